@@ -1,0 +1,85 @@
+#pragma once
+// What the program asks of its graph widget: one plot, an X and a Y axis, two cursors.
+// The plotter, the scales and the cursor read-outs talk to this, so tests can drive them on a fake.
+#include <QString>
+#include <cstdint>
+
+enum class GraphAxis { X, Y };
+enum class LineStyle { Solid, Step, Dash, Dot, DashDot };
+enum class PointStyle { None, EmptySquare, SolidSquare, EmptyDiamond, SolidDiamond, Asterisk, Cross };
+enum class InteractionMode { Zoom, Pan, Cursor };
+
+using Rgb = std::uint32_t;  // 0xRRGGBB
+
+struct AxisColours {
+    Rgb line = 0xFFFF00;
+    Rgb ticks = 0xFFFF00;
+    Rgb grid = 0xFFFF00;
+    Rgb labels = 0xFFFF00;
+};
+
+// The screen scheme by default: black background and plot area, yellow axes, green line, blue fill.
+struct GraphColours {
+    Rgb background = 0x000000;
+    Rgb plotArea = 0x000000;
+    AxisColours x;
+    AxisColours y;
+    Rgb plotLine = 0x00FF00;
+    Rgb plotFill = 0x0000FF;
+};
+
+class GraphControl {
+public:
+    virtual ~GraphControl() = default;
+
+    // Plot "Plot-1": a new point at X = number of values appended since the last clear.
+    virtual void appendValue(double value) = 0;
+    virtual void clearData() = 0;
+    virtual int pointCount() const = 0;
+
+    // Axes "XAxis" and "YAxis-1". Reading gives the range now shown, whoever set it;
+    // setting switches the axis's automatic flag off.
+    virtual double axisMinimum(GraphAxis axis) const = 0;
+    virtual double axisMaximum(GraphAxis axis) const = 0;
+    virtual void setAxisMinimum(GraphAxis axis, double value) = 0;
+    virtual void setAxisMaximum(GraphAxis axis, double value) = 0;
+    // Both ends at once, so no step shows a maximum under the minimum.
+    virtual void setAxisRange(GraphAxis axis, double minimum, double maximum) = 0;
+    virtual bool axisAutomatic(GraphAxis axis) const = 0;
+    // While on, the range is refitted to all points after every append.
+    virtual void setAxisAutomatic(GraphAxis axis, bool on) = 0;
+    // Fit once to enclose all points; the automatic flag is left as it is.
+    virtual void fitAxis(GraphAxis axis) = 0;
+    virtual QString axisCaption(GraphAxis axis) const = 0;
+    virtual void setAxisCaption(GraphAxis axis, const QString &caption) = 0;
+    // "#.###k" and ".###k": up to three decimals with an SI prefix letter; "" the default; blanks: no numbers.
+    virtual QString axisLabelFormat(GraphAxis axis) const = 0;
+    virtual void setAxisLabelFormat(GraphAxis axis, const QString &format) = 0;
+    virtual bool axisGridLines(GraphAxis axis) const = 0;
+    virtual void setAxisGridLines(GraphAxis axis, bool on) = 0;
+
+    // Drawing style of "Plot-1".
+    virtual int lineWidth() const = 0;                 // 0..5
+    virtual void setLineWidth(int width) = 0;
+    virtual LineStyle lineStyle() const = 0;
+    virtual void setLineStyle(LineStyle style) = 0;
+    virtual PointStyle pointStyle() const = 0;
+    virtual void setPointStyle(PointStyle style) = 0;
+    virtual bool fillToBase() const = 0;
+    virtual void setFillToBase(bool on) = 0;
+    virtual GraphColours colours() const = 0;
+    virtual void setColours(const GraphColours &colours) = 0;
+
+    virtual InteractionMode interactionMode() const = 0;
+    virtual void setInteractionMode(InteractionMode mode) = 0;
+
+    // Cursors "Cursor-1" and "Cursor-2", numbered 1 and 2. A snapping cursor sits on a point of the plot.
+    virtual double cursorX(int cursor) const = 0;
+    virtual double cursorY(int cursor) const = 0;
+    virtual void setCursorX(int cursor, double x) = 0;
+    virtual bool cursorVisible(int cursor) const = 0;
+    virtual void setCursorVisible(int cursor, bool visible) = 0;
+    virtual void setCursorSnap(int cursor, bool snap) = 0;
+
+    virtual void redraw() = 0;
+};

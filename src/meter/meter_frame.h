@@ -1,0 +1,25 @@
+#pragma once
+// The meter's 9-byte frame as the program keeps it: the last accepted frame, one byte per field,
+// and the ninth byte of the last candidate examined.
+#include <cstdint>
+
+struct MeterFrame {
+    std::uint8_t FRAME_MODE = 255;   // function code 0..25
+    std::uint8_t FRAME_FLAGS1 = 0;   // m V A F M K ohm Hz
+    std::uint8_t FRAME_FLAGS2 = 0;   // MIN REL hFE % s dBm n u
+    std::uint8_t FRAME_DIGIT1 = 0;   // rightmost digit; bit 3 is the decimal point to its left
+    std::uint8_t FRAME_DIGIT2 = 0;
+    std::uint8_t FRAME_DIGIT3 = 0;
+    std::uint8_t FRAME_DIGIT4 = 0;   // leftmost digit; bit 3 is MAX
+    std::uint8_t FRAME_FLAGS3 = 0;   // AUTO, always-set, AC, minus, HOLD, BAT, diode, beep
+    std::uint16_t FRAME_CHECKSUM = 0;
+
+    // Start, the watchdog's No and Clear memory zero the flags, digits and checksum; the mode stays.
+    void resetFlags()
+    {
+        FRAME_FLAGS1 = FRAME_FLAGS2 = FRAME_FLAGS3 = 0;
+        FRAME_CHECKSUM = 0;
+    }
+};
+
+inline constexpr int kFrameLength = 9;

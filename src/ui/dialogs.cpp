@@ -1,0 +1,67 @@
+#include "ui/dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+
+QMessageBox::Icon boxIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Exclamation: return QMessageBox::Warning;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::Critical: return QMessageBox::Critical;
+    case MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+MessageAnswer WidgetDialogs::message(const MessageRequest &request)
+{
+    QMessageBox box(boxIcon(request.icon), request.title, request.text, QMessageBox::NoButton, parent_);
+    if (!request.detail.isEmpty())
+        box.setDetailedText(request.detail);
+    if (request.buttons == MessageButtons::YesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    const int answer = box.exec();
+    if (request.buttons == MessageButtons::Ok)
+        return MessageAnswer::Ok;
+    return answer == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+}
+
+QString WidgetDialogs::saveFileName(const SaveRequest &request)
+{
+    QFileDialog dialog(parent_, request.title, request.initialLocation, request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+bool WidgetDialogs::print(QPrinter &printer, const PrintRequest &request, int &copies)
+{
+    QPrintDialog dialog(&printer, parent_);
+    QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintShowPageSize;
+    if (request.allowSelection)
+        options |= QAbstractPrintDialog::PrintSelection;
+    if (request.allowPrintToFile)
+        options |= QAbstractPrintDialog::PrintToFile;
+    if (request.allowCopies)
+        options |= QAbstractPrintDialog::PrintCollateCopies;
+    dialog.setOptions(options);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    copies = printer.copyCount();
+    return true;
+}

@@ -1,10 +1,12 @@
+#include "ui/main_window.h"
+
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QLabel placeholder(QStringLiteral("Vantrel 1.0"));
-    placeholder.show();
+    MainWindow window(QCoreApplication::applicationDirPath());
+    QObject::connect(&window, &MainWindow::exitConfirmed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    window.show();
     return app.exec();
 }

@@ -1,0 +1,102 @@
+#include "display/lcd_panel.h"
+
+#include <QLabel>
+
+namespace {
+
+// Where each label sits, as fractions of the panel (the panel's own size is the window layout's business).
+struct Place {
+    double x, y, w, h;
+};
+constexpr Place kAnnunciatorRow[] = {
+    {0.03, 0.04, 0.19, 0.20},  // AUTO_LBL
+    {0.23, 0.04, 0.21, 0.20},  // HOLD_LBL
+    {0.45, 0.04, 0.15, 0.20},  // BATTERY_LBL
+    {0.61, 0.04, 0.15, 0.20},  // MIN_LBL
+    {0.77, 0.04, 0.21, 0.20},  // FUNCTION_LBL
+};
+constexpr Place kNeg = {0.03, 0.55, 0.09, 0.06};
+constexpr Place kDigits = {0.13, 0.26, 0.62, 0.68};
+constexpr Place kUnit = {0.76, 0.48, 0.23, 0.30};
+
+QFont lcdFont(int pixelSize)
+{
+    QFont font;
+    // Tahoma where it is installed, otherwise any bold sans serif.
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setBold(true);
+    font.setPixelSize(std::max(1, pixelSize));
+    return font;
+}
+
+QLabel *lcdLabel(QWidget *parent, const char *name, Qt::Alignment align)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAlignment(align);
+    label->setAutoFillBackground(true);
+    QPalette p = label->palette();
+    p.setColor(QPalette::Window, Qt::black);
+    p.setColor(QPalette::WindowText, QColor(0, 255, 0));
+    label->setPalette(p);
+    return label;
+}
+
+void place(QLabel *label, const Place &at, const QSize &size)
+{
+    label->setGeometry(int(at.x * size.width()), int(at.y * size.height()), int(at.w * size.width()),
+                       int(at.h * size.height()));
+}
+
+} // namespace
+
+LcdPanel::LcdPanel(QWidget *parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("DIGIT_FRAME"));
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::black);
+    setPalette(p);
+
+    DIGIT_LBL = lcdLabel(this, "DIGIT_LBL", Qt::AlignRight | Qt::AlignVCenter);
+    NEG_LBL = lcdLabel(this, "NEG_LBL", Qt::AlignCenter);
+    MODE_LBL = lcdLabel(this, "MODE_LBL", Qt::AlignLeft | Qt::AlignVCenter);
+    AUTO_LBL = lcdLabel(this, "AUTO_LBL", Qt::AlignCenter);
+    HOLD_LBL = lcdLabel(this, "HOLD_LBL", Qt::AlignCenter);
+    BATTERY_LBL = lcdLabel(this, "BATTERY_LBL", Qt::AlignCenter);
+    MIN_LBL = lcdLabel(this, "MIN_LBL", Qt::AlignCenter);
+    FUNCTION_LBL = lcdLabel(this, "FUNCTION_LBL", Qt::AlignCenter);
+    MIN_LBL->setText(QStringLiteral("MIN"));
+
+    // The minus sign is a green bar: no text, just its colour.
+    QPalette neg = NEG_LBL->palette();
+    neg.setColor(QPalette::Window, QColor(0, 255, 0));
+    NEG_LBL->setPalette(neg);
+
+    blank();
+}
+
+void LcdPanel::blank()
+{
+    NEG_LBL->hide();
+    MIN_LBL->hide();
+    for (QLabel *l : {DIGIT_LBL, MODE_LBL, BATTERY_LBL, AUTO_LBL, HOLD_LBL, FUNCTION_LBL})
+        l->clear();
+}
+
+void LcdPanel::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    const QSize s = size();
+    QLabel *row[] = {AUTO_LBL, HOLD_LBL, BATTERY_LBL, MIN_LBL, FUNCTION_LBL};
+    for (int i = 0; i < 5; ++i) {
+        place(row[i], kAnnunciatorRow[i], s);
+        row[i]->setFont(lcdFont(int(s.height() * 0.13)));
+    }
+    place(NEG_LBL, kNeg, s);
+    place(DIGIT_LBL, kDigits, s);
+    DIGIT_LBL->setFont(lcdFont(int(s.height() * 0.52)));
+    place(MODE_LBL, kUnit, s);
+    MODE_LBL->setFont(lcdFont(int(s.height() * 0.17)));
+}

@@ -1,0 +1,26 @@
+#pragma once
+// DIGIT_FRAME: the virtual LCD, a panel of labels that repeats what the meter's display shows.
+#include <QFrame>
+
+class QLabel;
+
+class LcdPanel final : public QFrame {
+    Q_OBJECT
+public:
+    explicit LcdPanel(QWidget *parent);
+
+    // Start-up state: minus sign and MIN hidden, every caption empty.
+    void blank();
+
+    QLabel *DIGIT_LBL;
+    QLabel *NEG_LBL;
+    QLabel *MODE_LBL;
+    QLabel *FUNCTION_LBL;
+    QLabel *MIN_LBL;
+    QLabel *HOLD_LBL;
+    QLabel *AUTO_LBL;
+    QLabel *BATTERY_LBL;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+};

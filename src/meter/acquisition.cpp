@@ -1,0 +1,187 @@
+#include "meter/acquisition.h"
+
+#include "meter/serial_link.h"
+#include "ui/dialogs.h"
+
+namespace {
+
+const QString kPortSettings = QStringLiteral("4800,n,8,1");
+
+template <typename F, typename... Args>
+auto call(const F &hook, Args &&...args)
+{
+    using R = decltype(hook(std::forward<Args>(args)...));
+    if (!hook)
+        return R();
+    return hook(std::forward<Args>(args)...);
+}
+
+} // namespace
+
+AcquisitionControl::AcquisitionControl(RunState &run, MeterFrame &frame, Reading &reading, SerialLink &link,
+                                       Dialogs &dialogs, AcquisitionHooks hooks, QObject *parent)
+    : QObject(parent), run_(run), frame_(frame), reading_(reading), link_(link), dialogs_(dialogs),
+      hooks_(std::move(hooks)), watchdog_(this)
+{
+    watchdog_.setObjectName(QStringLiteral("UNLINK_TIMER"));
+    watchdog_.setInterval(watchdogPeriod_);
+    connect(&watchdog_, &QTimer::timeout, this, &AcquisitionControl::onWatchdog);
+    connect(&link_, &SerialLink::notified, this, &AcquisitionControl::onNotified);
+}
+
+void AcquisitionControl::START_ACQUISITION()
+{
+    RESET_MINMAX();
+    if (run_.RUNNING)
+        return;
+
+    if (call(hooks_.bufferFull)) {
+        run_.RUNNING = false;
+        call(hooks_.setRunCommands, false);
+        link_.close();
+        disarmWatchdog();
+        call(hooks_.stopGauge);
+        call(hooks_.stopSampler);
+        dialogs_.message({QStringLiteral("Vantrel"), QStringLiteral("Buffer Full! Please reset buffer before continue."),
+                          MessageIcon::None, MessageButtons::Ok, {}});
+        call(hooks_.setPortMenusEnabled, true);
+        return;
+    }
+
+    // Two copies logging into one buffer file would overwrite each other's blocks.
+    const QString refused = call(hooks_.claimBuffer);
+    if (!refused.isEmpty()) {
+        dialogs_.message({QStringLiteral("Vantrel"), refused, MessageIcon::Exclamation, MessageButtons::Ok, {}});
+        return;
+    }
+
+    run_.RUNNING = true;
+    call(hooks_.setRunCommands, true);
+    run_.NEW_READING = false;
+    frame_.resetFlags();
+
+    link_.setThreshold(kFirstThreshold);
+    link_.discardInput();
+    link_.setPortNumber(run_.COM_PORT);
+    const bool opened = link_.setSettings(kPortSettings) && (link_.isOpen() || link_.open());
+    if (!opened) {
+        // Whatever got as far as the port is put back as Stop leaves it, so a refused start holds nothing.
+        tearDown();
+        dialogs_.message({QStringLiteral("Vantrel"), QStringLiteral("Cannot open COM %1!").arg(run_.COM_PORT),
+                          MessageIcon::Exclamation, MessageButtons::Ok, link_.lastErrorDetail()});
+        return;
+    }
+    link_.setRetryWhileLost(true);
+
+    armWatchdog();
+    call(hooks_.stopGauge);
+    call(hooks_.startSampler);
+    call(hooks_.restartGraph);
+    call(hooks_.setPortMenusEnabled, false);
+}
+
+void AcquisitionControl::STOP_ACQUISITION()
+{
+    tearDown();
+    run_.STOPPED = true;
+}
+
+void AcquisitionControl::tearDown()
+{
+    run_.RUNNING = false;
+    call(hooks_.setRunCommands, false);
+    link_.setRetryWhileLost(false);
+    if (link_.isOpen()) {
+        link_.close();
+        link_.discardInput();
+    }
+    disarmWatchdog();
+    call(hooks_.stopGauge);
+    call(hooks_.stopSampler);
+    call(hooks_.setPortMenusEnabled, true);
+}
+
+void AcquisitionControl::shutDown()
+{
+    link_.setRetryWhileLost(false);
+    link_.close();
+    disarmWatchdog();
+    call(hooks_.stopGauge);
+    call(hooks_.stopSampler);
+}
+
+void AcquisitionControl::onNotified(bool dataReceived)
+{
+    if (!dataReceived)
+        return;
+    const QByteArray chunk = link_.readAll();
+    if (run_.RUNNING)
+        READ_FRAME(chunk);
+}
+
+void AcquisitionControl::READ_FRAME(const QByteArray &chunk)
+{
+    // Any byte at all, valid or not, proves the meter is there; but while the watchdog's own question
+    // is open it stays disarmed, so that a second question cannot open over the first.
+    if (!watchdogAsking_)
+        armWatchdog();
+
+    const bool accepted = call(hooks_.searchFrame, chunk);
+    if (accepted) {
+        run_.NEW_READING = true;
+        if (call(hooks_.decodeReading)) {
+            STOP_ACQUISITION();
+            dialogs_.message({QStringLiteral("Warning"),
+                              QStringLiteral("Please disable relative mode before acquiring data"),
+                              MessageIcon::Exclamation, MessageButtons::Ok, {}});
+        }
+        call(hooks_.showReading);
+    }
+    link_.discardInput();
+    if (accepted)
+        link_.setThreshold(kFirstThreshold);
+    else
+        link_.setThreshold(link_.threshold() == kFirstThreshold ? kFirstThreshold + 1 : kFirstThreshold);
+}
+
+void AcquisitionControl::onWatchdog()
+{
+    disarmWatchdog();
+    watchdogAsking_ = true;
+    const MessageAnswer answer =
+        dialogs_.message({QStringLiteral("Warning"), QStringLiteral("No data for more than 10sec, Continue?"),
+                          MessageIcon::Question, MessageButtons::YesNo, {}});
+    watchdogAsking_ = false;
+    if (answer == MessageAnswer::Yes) {
+        if (run_.RUNNING)
+            armWatchdog();
+        return;
+    }
+    endRunWithoutData();
+}
+
+void AcquisitionControl::endRunWithoutData()
+{
+    run_.RUNNING = false;
+    call(hooks_.setRunCommands, false);
+    link_.setRetryWhileLost(false);
+    link_.close();
+    frame_.resetFlags();
+    disarmWatchdog();
+    call(hooks_.stopGauge);
+    call(hooks_.stopSampler);
+    call(hooks_.setPortMenusEnabled, true);
+}
+
+void AcquisitionControl::armWatchdog()
+{
+    watchdog_.stop();
+    watchdog_.setInterval(watchdogPeriod_);
+    watchdog_.start();
+}
+
+void AcquisitionControl::disarmWatchdog()
+{
+    watchdog_.stop();
+    watchdog_.setInterval(watchdogPeriod_);
+}

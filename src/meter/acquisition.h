@@ -1,0 +1,71 @@
+#pragma once
+// The life of an acquisition run: Start, Stop, the port's receive notification and the no-data watchdog.
+// It owns the port's use and the watchdog; the rest of the window is reached through the hooks below.
+#include "meter/meter_frame.h"
+#include "meter/reading.h"
+#include "meter/run_state.h"
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+
+class Dialogs;
+class SerialLink;
+
+// What a run starts and stops outside the port. Every hook may be left empty.
+struct AcquisitionHooks {
+    std::function<void(bool running)> setRunCommands;     // Start and Stop, menu items and buttons
+    std::function<void(bool enabled)> setPortMenusEnabled; // the COM and RATE menus
+    std::function<bool()> bufferFull;                      // BUFFER_FULL
+    // Takes the sample buffer for this copy of the program; "" when it is ours, else the reason why not.
+    std::function<QString()> claimBuffer;
+    std::function<void()> startSampler;  // SAMPLE_TIMER at 200 ms, INTERVAL_ADJUST and RESTART_SCHEDULE set
+    std::function<void()> stopSampler;
+    std::function<void()> stopGauge;     // ANALOG_TIMER stopped, period 200 ms
+    std::function<void()> restartGraph;  // clear the plot and reset the X axis as Start does
+    // Frame search of one chunk: true when a frame was accepted into the kept MeterFrame.
+    std::function<bool(const QByteArray &chunk)> searchFrame;
+    // DECODE_READING: true when the relative-mode guard fired.
+    std::function<bool()> decodeReading;
+    std::function<void()> showReading;   // SHOW_LCD, then SET_ANALOG
+};
+
+class AcquisitionControl final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kWatchdogMs = 15000;
+    static constexpr int kFirstThreshold = 9;
+
+    AcquisitionControl(RunState &run, MeterFrame &frame, Reading &reading, SerialLink &link,
+                       Dialogs &dialogs, AcquisitionHooks hooks, QObject *parent);
+
+    void START_ACQUISITION();
+    void STOP_ACQUISITION();
+    void RESET_MINMAX() { run_.MINMAX_RESET = true; }
+    // Exit confirmed: the port is closed and every timer stopped, nothing is asked.
+    void shutDown();
+
+    const QTimer &UNLINK_TIMER() const { return watchdog_; }
+    // Tests only: the program always waits the full 15 s.
+    void setWatchdogPeriodForTest(int ms) { watchdogPeriod_ = ms; }
+
+private:
+    void onNotified(bool dataReceived);
+    void READ_FRAME(const QByteArray &chunk);
+    void onWatchdog();
+    void endRunWithoutData();
+    void armWatchdog();
+    void disarmWatchdog();
+    // What Stop, a failed Start and the watchdog's No have in common: the run is over, the port closed.
+    void tearDown();
+
+    RunState &run_;
+    MeterFrame &frame_;
+    Reading &reading_;
+    SerialLink &link_;
+    Dialogs &dialogs_;
+    AcquisitionHooks hooks_;
+    QTimer watchdog_;
+    int watchdogPeriod_ = kWatchdogMs;
+    bool watchdogAsking_ = false;
+};

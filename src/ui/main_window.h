@@ -1,0 +1,123 @@
+#pragma once
+// MAIN_FRM: the program's one window. It builds the panel tree under the names the rest of the program
+// uses, and wires menus, buttons, timers and the port to the procedures that own each change.
+#include "meter/meter_frame.h"
+#include "meter/reading.h"
+#include "meter/run_state.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QTimer>
+#include <memory>
+
+class AcquisitionControl;
+class Clock;
+class Dialogs;
+class LcdPanel;
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QScrollBar;
+class QToolButton;
+class SerialLink;
+class ShortcutGuard;
+
+class MainWindow final : public QMainWindow {
+    Q_OBJECT
+public:
+    // programDir: the program's own folder, where the help, the settings and the sample buffer live.
+    // A null link, dialogs or clock means the real one.
+    explicit MainWindow(const QString &programDir, SerialLink *link = nullptr, Dialogs *dialogs = nullptr,
+                        Clock *clock = nullptr, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    void START_ACQUISITION();
+    void STOP_ACQUISITION();
+    void EXIT_PROGRAM();
+    void SAVE_LOG();
+    void SAVE_LOG_AS();
+    void PRINT_GRAPH();
+    void CLEAR_MEMORY();
+    void ZOOM_ALL();
+    void PAGE_UP();
+    void PAGE_DOWN();
+    void SHOW_HELP_CONTENTS();
+    void showHelpIndex();
+    void showHelpTopic(int topic);
+    void showAbout();
+    void choosePort(int comPort);
+
+    const RunState &runState() const { return run_; }
+    AcquisitionControl &acquisition() { return *acquisition_; }
+    QAction *menuItem(const QString &name) const { return actions_.value(name); }
+    QToolButton *button(const QString &name) const { return buttons_.value(name); }
+
+signals:
+    // The user confirmed the exit; everything is closed and saved, the program may end now.
+    void exitConfirmed();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildPanels();
+    void buildMenus();
+    void wireCommands();
+    void startUp();
+    void setRunCommands(bool running);
+    void setPortMenusEnabled(bool enabled);
+    void layOut();
+
+    QString programDir_;
+    std::unique_ptr<SerialLink> ownLink_;
+    std::unique_ptr<Dialogs> ownDialogs_;
+    std::unique_ptr<Clock> ownClock_;
+    SerialLink *link_;
+    Dialogs *dialogs_;
+    Clock *clock_;
+
+    RunState run_;
+    MeterFrame frame_;
+    Reading reading_;
+    QString helpFile_;
+
+    QHash<QString, QAction *> actions_;
+    QHash<QString, QMenu *> menus_;
+    QHash<QString, QToolButton *> buttons_;
+    ShortcutGuard *shortcutGuard_ = nullptr;
+    AcquisitionControl *acquisition_ = nullptr;
+    QTimer SAMPLE_TIMER;
+    bool exiting_ = false;
+
+public:
+    // The panel tree; each member's object name is its own name.
+    QWidget *PIC_MAIN = nullptr;
+    QFrame *BUTTON_FRAME = nullptr;
+    QFrame *MODE_FRAME = nullptr;
+    QComboBox *AMPLITUDE_COMBO = nullptr;
+    QComboBox *SAMPLE_COMBO = nullptr;
+    QComboBox *GRAPH_MODE_COMBO = nullptr;
+    QWidget *PIC_NORMAL = nullptr;
+    QWidget *PIC_SCROLL = nullptr;
+    QFrame *VIRTUAL_FRAME = nullptr;
+    LcdPanel *DIGIT_FRAME = nullptr;
+    QWidget *KNOB_ANALOG = nullptr;
+    QFrame *MAIN_FRAME = nullptr;
+    QWidget *MEMORY_BAR = nullptr;
+    QPlainTextEdit *DATA_LOG_TXT = nullptr;
+    QFrame *SCOPE_FRAME = nullptr;
+    QFrame *CURSOR_FRAME = nullptr;
+    QLabel *X1_LBL = nullptr, *Y1_LBL = nullptr, *X2_LBL = nullptr, *Y2_LBL = nullptr;
+    QLabel *X1_X2_LBL = nullptr, *Y1_Y2_LBL = nullptr;
+    QLabel *X1_VAL_LBL = nullptr, *Y1_VAL_LBL = nullptr, *X2_VAL_LBL = nullptr, *Y2_VAL_LBL = nullptr;
+    QLabel *X1_X2_VAL_LBL = nullptr, *Y1_Y2_VAL_LBL = nullptr;
+    QWidget *PIC_GRAPH = nullptr;
+    QWidget *GRAPH_CWGraph = nullptr;
+    QLabel *picPRINT = nullptr;
+    QScrollBar *HScroll = nullptr;
+    QScrollBar *VScroll = nullptr;
+};

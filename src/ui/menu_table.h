@@ -1,0 +1,95 @@
+#pragma once
+// The menu bar as one table: every item in screen order with its name, caption, shortcut and help topic.
+#include <QHash>
+#include <QString>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QObject;
+
+enum class MenuRow { Submenu, Command, Toggle, Choice, Separator };
+
+struct MenuEntry {
+    int depth;            // 0: on the bar, 1: in a bar menu, 2: in a submenu
+    MenuRow row;
+    const char *name;     // object name of the action (submenus: of the menu and its action)
+    const char *caption;  // with the access key after "&"
+    const char *shortcut; // QKeySequence text, "" for none
+    int topic;            // help topic for F1 on the highlighted item; 0: the enclosing menu's topic
+};
+
+// A Choice row belongs to the exclusive group of its submenu; the first Choice of each group starts checked.
+inline constexpr MenuEntry kMenuTable[] = {
+    {0, MenuRow::Submenu, "file", "&File", "", 600},
+    {1, MenuRow::Command, "Save", "&Save", "Ctrl+S", 600},
+    {1, MenuRow::Command, "Save_As", "Save &As...", "Ctrl+A", 600},
+    {1, MenuRow::Separator, "file_separator0", "-", "", 0},
+    {1, MenuRow::Command, "MENU_PRINT_GRAPH", "&Print Graph", "Ctrl+P", 0},
+    {1, MenuRow::Separator, "file_separator1", "-", "", 0},
+    {1, MenuRow::Command, "Exit", "&Exit", "Ctrl+X", 300},
+    {0, MenuRow::Submenu, "run", "&Run", "", 300},
+    {1, MenuRow::Command, "MENU_START", "&Start", "Ctrl+F5", 300},
+    {1, MenuRow::Separator, "run_separator", "-", "", 0},
+    {1, MenuRow::Command, "MENU_STOP", "&Stop", "Shift+F5", 300},
+    {0, MenuRow::Submenu, "option", "&Option", "", 300},
+    {1, MenuRow::Submenu, "COM", "&COM Port", "", 300},
+    {2, MenuRow::Choice, "COM1", "COM 1", "", 300},
+    {2, MenuRow::Choice, "COM2", "COM 2", "", 300},
+    {2, MenuRow::Choice, "COM3", "COM 3", "", 300},
+    {2, MenuRow::Choice, "COM4", "COM 4", "", 300},
+    {1, MenuRow::Separator, "optionseparator1", "-", "", 0},
+    {1, MenuRow::Submenu, "RATE", "&Sampling Rate", "", 300},
+    {2, MenuRow::Choice, "SEC1", "1s", "", 300},
+    {2, MenuRow::Choice, "SEC2", "2s", "", 30},
+    {2, MenuRow::Choice, "SEC5", "5s", "", 300},
+    {2, MenuRow::Choice, "SEC10", "10s", "", 300},
+    {2, MenuRow::Choice, "SEC30", "30s", "", 300},
+    {2, MenuRow::Choice, "SEC60", "60s", "", 300},
+    {1, MenuRow::Separator, "optionseparator2", "-", "", 0},
+    {1, MenuRow::Submenu, "WIDTH", "Line &Width", "", 900},
+    {2, MenuRow::Choice, "WIDTH0", "0", "", 900},
+    {2, MenuRow::Choice, "WIDTH1", "1", "", 900},
+    {2, MenuRow::Choice, "WIDTH2", "2", "", 900},
+    {2, MenuRow::Choice, "WIDTH3", "3", "", 900},
+    {2, MenuRow::Choice, "WIDTH4", "4", "", 900},
+    {2, MenuRow::Choice, "WIDTH5", "5", "", 900},
+    {1, MenuRow::Separator, "optionseparator3", "-", "", 0},
+    {1, MenuRow::Submenu, "STYLE", "Line &Style", "", 900},
+    {2, MenuRow::Choice, "SOLID", "Solid", "", 900},
+    {2, MenuRow::Choice, "STEP", "Step", "", 900},
+    {2, MenuRow::Choice, "DASH", "Dash", "", 900},
+    {2, MenuRow::Choice, "DOT", "Dot", "", 900},
+    {2, MenuRow::Choice, "DASH_DOT", "Dash Dot", "", 900},
+    {1, MenuRow::Submenu, "POINT", "&Point Style", "", 900},
+    {2, MenuRow::Choice, "NONE", "NONE", "", 900},
+    {2, MenuRow::Choice, "ESQUARE", "Empty Square", "", 900},
+    {2, MenuRow::Choice, "SSQUARE", "Solid Square", "", 900},
+    {2, MenuRow::Choice, "EDIAMOND", "Empty Diamond", "", 900},
+    {2, MenuRow::Choice, "SDIAMOND", "Solid Diamond", "", 900},
+    {2, MenuRow::Choice, "ASTERISK", "Asterisk", "", 900},
+    {2, MenuRow::Choice, "CROSS", "Cross", "", 900},
+    {1, MenuRow::Separator, "optionseparator4", "-", "", 0},
+    {1, MenuRow::Toggle, "FILL", "&Fill to Base", "", 900},
+    {1, MenuRow::Toggle, "Grid", "&Grid Line", "", 900},
+    {0, MenuRow::Submenu, "TOOLS", "&Tools", "", 500},
+    {1, MenuRow::Command, "CLEAR_LOG", "&Clear Data Log Buffer", "", 500},
+    {1, MenuRow::Separator, "tool_separator", "-", "", 0},
+    {1, MenuRow::Command, "AUTO_ZOOM", "&Auto Zoom All", "", 700},
+    {0, MenuRow::Submenu, "help", "&Help", "", 100},
+    {1, MenuRow::Command, "Content", "&Content...", "F1", 100},
+    {1, MenuRow::Command, "INDEX", "&Index...", "", 0},
+    {1, MenuRow::Separator, "helpseparator1", "-", "", 0},
+    {1, MenuRow::Command, "About", "&About  Vantrel", "", 100},
+};
+
+// The property of every action that holds its help topic.
+inline constexpr char kHelpTopicProperty[] = "helpTopic";
+
+struct MenuBarItems {
+    QHash<QString, QAction *> actions;  // every row, separators and submenus included
+    QHash<QString, QMenu *> menus;      // the submenus by name
+};
+
+// Fills the bar from kMenuTable. Shortcuts are application-wide, so they reach their command from any widget.
+MenuBarItems buildMenuBar(QMenuBar *bar);

@@ -1,0 +1,32 @@
+#pragma once
+// Dialogs answered from queues the test fills, with every request recorded for checking its exact texts.
+#include "ui/dialogs.h"
+
+#include <QList>
+#include <QStringList>
+#include <functional>
+
+class ScriptedDialogs final : public Dialogs {
+public:
+    // Answers in order; an empty queue answers No to a question and OK to a notice.
+    QList<MessageAnswer> answers;
+    QStringList saveNames;      // "" answers as a cancel; an empty queue cancels too
+    QList<bool> printAnswers;   // an empty queue cancels
+    int printCopies = 1;
+
+    // Runs while a message box is "open", before it is answered: lets a test act inside the modal wait.
+    std::function<void(const MessageRequest &)> whileOpen;
+
+    QList<MessageRequest> messages;
+    QList<SaveRequest> saves;
+    QList<PrintRequest> prints;
+    int openBoxes = 0;       // boxes open right now
+    int mostOpenAtOnce = 0;  // the deepest stack of boxes seen
+
+    MessageAnswer message(const MessageRequest &request) override;
+    QString saveFileName(const SaveRequest &request) override;
+    bool print(QPrinter &printer, const PrintRequest &request, int &copies) override;
+
+    // The texts of every message so far, for a compact comparison.
+    QStringList texts() const;
+};

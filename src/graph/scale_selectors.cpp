@@ -50,9 +50,9 @@ constexpr std::array<SampleEntry, 8> SAMPLE_ENTRIES{{
 constexpr std::array<std::uint8_t, 5> SIGNED_FUNCTIONS{0, 2, 12, 13, 14};
 
 template <typename Entries>
-bool isEntry(const Entries &entries, int index)
+const typename Entries::value_type *entryAt(const Entries &entries, int index)
 {
-    return index >= 0 && index < int(entries.size());
+    return index >= 0 && index < int(entries.size()) ? &entries[index] : nullptr;
 }
 
 template <typename Entries>
@@ -64,6 +64,15 @@ QStringList textsOf(const Entries &entries)
     return texts;
 }
 
+// Entry 0 of both selectors is the automatic one; every other entry shares one tooltip.
+template <typename Entries>
+QString tooltipOf(const Entries &entries, int index, const char *automatic, const char *manual)
+{
+    if (!entryAt(entries, index))
+        return {};
+    return QString::fromUtf8(index == 0 ? automatic : manual);
+}
+
 } // namespace
 
 QStringList amplitudeEntries()
@@ -73,17 +82,14 @@ QStringList amplitudeEntries()
 
 std::optional<double> amplitudeRange(int index)
 {
-    if (!isEntry(AMPLITUDE_ENTRIES, index))
-        return std::nullopt;
-    return AMPLITUDE_ENTRIES[index].range;
+    const AmplitudeEntry *entry = entryAt(AMPLITUDE_ENTRIES, index);
+    return entry ? std::optional(entry->range) : std::nullopt;
 }
 
 QString amplitudeTooltip(int index)
 {
-    if (!isEntry(AMPLITUDE_ENTRIES, index))
-        return {};
-    return index == 0 ? QStringLiteral("Amplitude scale will automatically adjust to fit all samples")
-                      : QStringLiteral("Manual amplitude range");
+    return tooltipOf(AMPLITUDE_ENTRIES, index, "Amplitude scale will automatically adjust to fit all samples",
+                     "Manual amplitude range");
 }
 
 QStringList sampleEntries()
@@ -93,17 +99,14 @@ QStringList sampleEntries()
 
 std::optional<std::int16_t> sampleWindow(int index)
 {
-    if (!isEntry(SAMPLE_ENTRIES, index))
-        return std::nullopt;
-    return SAMPLE_ENTRIES[index].window;
+    const SampleEntry *entry = entryAt(SAMPLE_ENTRIES, index);
+    return entry ? std::optional(entry->window) : std::nullopt;
 }
 
 QString sampleTooltip(int index)
 {
-    if (!isEntry(SAMPLE_ENTRIES, index))
-        return {};
-    return index == 0 ? QStringLiteral("Time scale will automatically adjust to fit all samples")
-                      : QStringLiteral("Manual Time scale");
+    return tooltipOf(SAMPLE_ENTRIES, index, "Time scale will automatically adjust to fit all samples",
+                     "Manual Time scale");
 }
 
 bool isSignedFunction(std::uint8_t funcIndex, bool relOn)

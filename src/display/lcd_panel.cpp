@@ -1,5 +1,7 @@
 #include "display/lcd_panel.h"
 
+#include "display/lcd_state.h"
+
 #include <QLabel>
 
 namespace {
@@ -83,6 +85,20 @@ void LcdPanel::blank()
     MIN_LBL->hide();
     for (QLabel *l : {DIGIT_LBL, MODE_LBL, BATTERY_LBL, AUTO_LBL, HOLD_LBL, FUNCTION_LBL})
         l->clear();
+}
+
+void LcdPanel::apply(const LcdState &state)
+{
+    NEG_LBL->setVisible(state.NEG_LBL_visible);
+    DIGIT_LBL->setText(state.DIGIT_LBL);
+    MODE_LBL->setText(state.MODE_LBL);
+    BATTERY_LBL->setText(state.BATTERY_LBL);
+    AUTO_LBL->setText(state.AUTO_LBL);
+    HOLD_LBL->setText(state.HOLD_LBL);
+    MIN_LBL->setText(state.MIN_LBL);
+    MIN_LBL->setVisible(state.MIN_LBL_visible);
+    FUNCTION_LBL->setText(state.FUNCTION_LBL);
+    show();
 }
 
 void LcdPanel::resizeEvent(QResizeEvent *event)

@@ -3,6 +3,7 @@
 #include <QFrame>
 
 class QLabel;
+struct LcdState;
 
 class LcdPanel final : public QFrame {
     Q_OBJECT
@@ -11,6 +12,8 @@ public:
 
     // Start-up state: minus sign and MIN hidden, every caption empty.
     void blank();
+    // SHOW_LCD's labels for one accepted frame; the panel becomes visible again (Clear memory hides it).
+    void apply(const LcdState &state);
 
     QLabel *DIGIT_LBL;
     QLabel *NEG_LBL;

@@ -1,5 +1,7 @@
 #include "meter/acquisition.h"
 
+#include "meter/decode_reading.h"
+#include "meter/frame_search.h"
 #include "meter/serial_link.h"
 #include "ui/dialogs.h"
 
@@ -126,22 +128,19 @@ void AcquisitionControl::READ_FRAME(const QByteArray &chunk)
     if (!watchdogAsking_)
         armWatchdog();
 
-    const bool accepted = call(hooks_.searchFrame, chunk);
-    if (accepted) {
+    const FrameSearchResult found = ::READ_FRAME(chunk, frame_, link_.threshold());
+    if (found.accepted) {
         run_.NEW_READING = true;
-        if (call(hooks_.decodeReading)) {
+        if (DECODE_READING(frame_, reading_, run_).relGuard) {
             STOP_ACQUISITION();
-            dialogs_.message({QStringLiteral("Warning"),
-                              QStringLiteral("Please disable relative mode before acquiring data"),
+            dialogs_.message({QStringLiteral("Warning"), QString::fromLatin1(kRelWarningText),
                               MessageIcon::Exclamation, MessageButtons::Ok, {}});
         }
         call(hooks_.showReading);
     }
     link_.discardInput();
-    if (accepted)
-        link_.setThreshold(kFirstThreshold);
-    else
-        link_.setThreshold(link_.threshold() == kFirstThreshold ? kFirstThreshold + 1 : kFirstThreshold);
+    if (link_.threshold() != found.newThreshold)
+        link_.setThreshold(found.newThreshold);
 }
 
 void AcquisitionControl::onWatchdog()
@@ -157,10 +156,10 @@ void AcquisitionControl::onWatchdog()
             armWatchdog();
         return;
     }
-    endRunWithoutData();
+    endRun();
 }
 
-void AcquisitionControl::endRunWithoutData()
+void AcquisitionControl::endRun()
 {
     run_.RUNNING = false;
     call(hooks_.setRunCommands, false);

@@ -23,11 +23,7 @@ struct AcquisitionHooks {
     std::function<void()> stopSampler;
     std::function<void()> stopGauge;     // ANALOG_TIMER stopped, period 200 ms
     std::function<void()> restartGraph;  // clear the plot and reset the X axis as Start does
-    // Frame search of one chunk: true when a frame was accepted into the kept MeterFrame.
-    std::function<bool(const QByteArray &chunk)> searchFrame;
-    // DECODE_READING: true when the relative-mode guard fired.
-    std::function<bool()> decodeReading;
-    std::function<void()> showReading;   // SHOW_LCD, then SET_ANALOG
+    std::function<void()> showReading;   // SHOW_LCD, then SET_ANALOG, after each accepted frame
 };
 
 class AcquisitionControl final : public QObject {
@@ -42,6 +38,9 @@ public:
     void START_ACQUISITION();
     void STOP_ACQUISITION();
     void RESET_MINMAX() { run_.MINMAX_RESET = true; }
+    // The run ends as the watchdog's No and a full buffer end it: port closed, frame flags cleared,
+    // timers stopped, STOPPED left as it is.
+    void endRun();
     // Exit confirmed: the port is closed and every timer stopped, nothing is asked.
     void shutDown();
 
@@ -53,7 +52,6 @@ private:
     void onNotified(bool dataReceived);
     void READ_FRAME(const QByteArray &chunk);
     void onWatchdog();
-    void endRunWithoutData();
     void armWatchdog();
     void disarmWatchdog();
     // What Stop, a failed Start and the watchdog's No have in common: the run is over, the port closed.

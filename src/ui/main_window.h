@@ -1,9 +1,18 @@
 #pragma once
 // MAIN_FRM: the program's one window. It builds the panel tree under the names the rest of the program
 // uses, and wires menus, buttons, timers and the port to the procedures that own each change.
+#include "datalog/buffer_lock.h"
+#include "datalog/data_log_view.h"
+#include "datalog/sample_buffer.h"
+#include "datalog/sample_schedule.h"
+#include "datalog/text_export.h"
+#include "graph/graph_mode_state.h"
+#include "graph/plotter_state.h"
+#include "graph/scales_state.h"
 #include "meter/meter_frame.h"
 #include "meter/reading.h"
 #include "meter/run_state.h"
+#include "ui/dialogs.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -13,7 +22,10 @@
 class AcquisitionControl;
 class Clock;
 class Dialogs;
+class GaugeController;
 class LcdPanel;
+struct LogWindowUpdate;
+struct MemoryBarUpdate;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -49,9 +61,12 @@ public:
     void showHelpTopic(int topic);
     void showAbout();
     void choosePort(int comPort);
+    void chooseRate(int periodMs);
 
     const RunState &runState() const { return run_; }
+    const SampleBuffer &sampleBuffer() const { return buffer_; }
     AcquisitionControl &acquisition() { return *acquisition_; }
+    GaugeController &gauge() { return *gauge_; }
     QAction *menuItem(const QString &name) const { return actions_.value(name); }
     QToolButton *button(const QString &name) const { return buttons_.value(name); }
 
@@ -71,6 +86,13 @@ private:
     void setRunCommands(bool running);
     void setPortMenusEnabled(bool enabled);
     void layOut();
+    void SHOW_LCD();
+    void SAMPLE_TIMER_Timer();
+    void applyLogWindow(const LogWindowUpdate &update);
+    void applyMemoryBar(const MemoryBarUpdate &update);
+    void showTimeRemaining();
+    void writeTextLog();
+    void tell(const QString &title, const QString &text, MessageIcon icon);
 
     QString programDir_;
     std::unique_ptr<SerialLink> ownLink_;
@@ -84,14 +106,26 @@ private:
     MeterFrame frame_;
     Reading reading_;
     QString helpFile_;
+    SampleBuffer buffer_;
+    DataLogView logView_;
+    TextExportNames exportNames_;
+    SamplingState sampling_;
+    SampleSchedule schedule_;
+    BufferLock bufferLock_;
+    PlotterState plotter_;
+    ScalesState scales_;
+    GraphModeState graphMode_;
 
     QHash<QString, QAction *> actions_;
     QHash<QString, QMenu *> menus_;
     QHash<QString, QToolButton *> buttons_;
+    QList<QLabel *> readOutLabels_;  // the twelve cursor read-out labels, captions and values
     ShortcutGuard *shortcutGuard_ = nullptr;
     AcquisitionControl *acquisition_ = nullptr;
+    GaugeController *gauge_ = nullptr;
     QTimer SAMPLE_TIMER;
     bool exiting_ = false;
+    double memoryBarPointer_ = 100;  // until the slide widget is in
 
 public:
     // The panel tree; each member's object name is its own name.

@@ -1,0 +1,55 @@
+#include "display/gauge_controller.h"
+
+#include <QWidget>
+
+GaugeController::GaugeController(const Reading &reading, const RunState &run, QWidget *dial,
+                                 std::function<void(const GaugeNeedles &)> writeNeedles, QObject *parent)
+    : QObject(parent), reading_(reading), run_(run), dial_(dial), writeNeedles_(std::move(writeNeedles)),
+      timer_(this)
+{
+    timer_.setObjectName(QStringLiteral("ANALOG_TIMER"));
+    timer_.setInterval(period_);
+    connect(&timer_, &QTimer::timeout, this, &GaugeController::tick);
+}
+
+void GaugeController::SET_ANALOG()
+{
+    switch (::SET_ANALOG(reading_, run_, gauge_)) {
+    case GaugeAction::Unchanged:
+        return;
+    case GaugeAction::HideAndStop:
+        dial_->hide();
+        stop();
+        return;
+    case GaugeAction::ShowAndStart:
+        timer_.setInterval(period_);
+        timer_.start();
+        dial_->show();
+        return;
+    }
+}
+
+void GaugeController::stop()
+{
+    timer_.stop();
+    timer_.setInterval(period_);
+}
+
+void GaugeController::reset()
+{
+    dial_->hide();
+    gauge_ = GaugeState();
+    stop();
+}
+
+void GaugeController::hideDial()
+{
+    dial_->hide();
+}
+
+void GaugeController::tick()
+{
+    const GaugeNeedles needles = gaugeTick(reading_, gauge_);
+    if (writeNeedles_)
+        writeNeedles_(needles);
+}

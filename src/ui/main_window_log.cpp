@@ -1,0 +1,162 @@
+// The data log side of MAIN_FRM: the sampling timer's tick, paging, Clear memory and saving as text.
+#include "ui/main_window.h"
+
+#include "datalog/log_sample.h"
+#include "datalog/time_remaining.h"
+#include "display/gauge_controller.h"
+#include "display/lcd_panel.h"
+#include "meter/acquisition.h"
+#include "meter/segments.h"
+#include "meter/serial_link.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QToolButton>
+
+namespace {
+
+// Longer file work shows the busy pointer for as long as it runs.
+class BusyPointer {
+public:
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer &) = delete;
+    BusyPointer &operator=(const BusyPointer &) = delete;
+};
+
+} // namespace
+
+void MainWindow::SAMPLE_TIMER_Timer()
+{
+    const TickOutcome tick = schedule_.tick(run_.NEW_READING, buffer_.BUFFER_FULL);
+    if (tick.setInterval) {
+        SAMPLE_TIMER.stop();
+        SAMPLE_TIMER.start(tick.intervalMs);
+    }
+    if (!tick.logSample)
+        return;
+
+    const LogSampleResult logged = LOG_SAMPLE(logView_, buffer_, run_, reading_, tick.stamp, tick.stampText,
+                                              PACK_DIGIT(reading_), sampling_.SAMPLE_PERIOD_MS,
+                                              MEMORY_BAR->toolTip());
+    if (logged.logged) {
+        applyLogWindow(logged.window);
+        if (logged.store.bufferFull) {
+            acquisition_->endRun();
+            applyMemoryBar({true, MEMORY_BAR->toolTip(), 0});
+            tell(QStringLiteral("Vantrel"), QString::fromLatin1(kBufferFullMessage), MessageIcon::None);
+        } else if (logged.store.blockWriteFailed) {
+            // The samples stay in memory, but a run that cannot reach its file must not go on unseen.
+            STOP_ACQUISITION();
+            tell(QStringLiteral("Vantrel"), blockWriteFailedMessage(buffer_.filePath), MessageIcon::Exclamation);
+        }
+        applyMemoryBar(logged.memoryBar);
+    }
+    // Graph: PLOT_SAMPLE unless STOPPED, once the graph widget is in.
+}
+
+void MainWindow::applyLogWindow(const LogWindowUpdate &update)
+{
+    if (update.clearWindow)
+        DATA_LOG_TXT->clear();
+    if (!update.appendText.isEmpty()) {
+        DATA_LOG_TXT->moveCursor(QTextCursor::End);
+        QString text = update.appendText;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        DATA_LOG_TXT->insertPlainText(text);
+        DATA_LOG_TXT->moveCursor(QTextCursor::End);
+    }
+    buttons_.value(QStringLiteral("CMD_PAGEUP"))->setEnabled(update.CMD_PAGEUP_enabled);
+    buttons_.value(QStringLiteral("CMD_PAGEDOWN"))->setEnabled(update.CMD_PAGEDOWN_enabled);
+}
+
+void MainWindow::showTimeRemaining()
+{
+    applyMemoryBar(SHOW_TIME_REMAINING(buffer_.BLOCK_COUNT, buffer_.BLOCK_POS, buffer_.BUFFER_FULL,
+                                       sampling_.SAMPLE_PERIOD_MS, MEMORY_BAR->toolTip()));
+}
+
+void MainWindow::applyMemoryBar(const MemoryBarUpdate &update)
+{
+    if (!update.changed)
+        return;
+    MEMORY_BAR->setToolTip(update.tooltip);
+    memoryBarPointer_ = update.pointer;
+}
+
+void MainWindow::PAGE_UP()
+{
+    BusyPointer busy;
+    applyLogWindow(::PAGE_UP(logView_, buffer_));
+}
+
+void MainWindow::PAGE_DOWN()
+{
+    BusyPointer busy;
+    applyLogWindow(::PAGE_DOWN(logView_, buffer_));
+}
+
+void MainWindow::CLEAR_MEMORY()
+{
+    if (dialogs_->message({QStringLiteral("Vantrel"), QString::fromLatin1(kClearQuestion), MessageIcon::Question,
+                           MessageButtons::YesNo, {}}) != MessageAnswer::Yes)
+        return;
+    acquisition_->RESET_MINMAX();
+    plotter_.GRAPH_EMPTY = true;
+    DIGIT_FRAME->hide();
+    gauge_->hideDial();
+
+    const LogWindowUpdate cleared = clearDataLog(logView_, buffer_, exportNames_);
+    DATA_LOG_TXT->clear();
+    setWindowTitle(QString::fromLatin1(kProgramCaption));
+
+    run_.NEW_READING = false;
+    frame_.resetFlags();
+
+    // The port's input is put back as at Start; it is neither opened nor closed.
+    link_->setThreshold(AcquisitionControl::kFirstThreshold);
+    link_->discardInput();
+    link_->setSettings(QStringLiteral("4800,n,8,1"));
+
+    applyLogWindow(cleared);
+    buttons_.value(QStringLiteral("CMD_PAGEUP"))->setEnabled(false);
+    buttons_.value(QStringLiteral("CMD_PAGEDOWN"))->setEnabled(false);
+    showTimeRemaining();
+    // Graph: clear the plot and reset the X axis, once the graph widget is in.
+}
+
+void MainWindow::SAVE_LOG()
+{
+    if (saveLogNeedsDialog(exportNames_))
+        SAVE_LOG_AS();
+    else
+        writeTextLog();
+}
+
+void MainWindow::SAVE_LOG_AS()
+{
+    const SaveAsDialog box = saveAsDialog(exportNames_, programDir_);
+    SaveRequest request;
+    request.title = box.title;
+    request.filter = box.filter;
+    request.initialLocation = box.initialLocation;
+    request.confirmOverwrite = true;
+    request.pathMustExist = true;
+    if (!acceptChosenName(exportNames_, dialogs_->saveFileName(request)))
+        return;
+    writeTextLog();
+}
+
+void MainWindow::writeTextLog()
+{
+    ExportResult result;
+    {
+        BusyPointer busy;
+        result = WRITE_TEXT_LOG(buffer_, exportNames_.TEXT_FILE_NAME, programDir_);
+    }
+    if (result.ok)
+        setWindowTitle(result.caption);
+    else
+        tell(QStringLiteral("Vantrel"), result.message, MessageIcon::Exclamation);
+}

@@ -10,6 +10,7 @@
 #include "meter/acquisition.h"
 #include "meter/msg_table.h"
 #include "meter/serial_link.h"
+#include "settings/settings_record.h"
 #include "ui/menu_table.h"
 
 #include <QAction>
@@ -111,6 +112,44 @@ void MainWindow::wireCommands()
         connect(actions_.value(QString::fromLatin1(rate.item)), &QAction::triggered, this,
                 [this, periodMs] { chooseRate(periodMs); });
     }
+    for (const char *item : appearanceItemNames()) {
+        const QString name = QString::fromLatin1(item);
+        connect(actions_.value(name), &QAction::triggered, this, [this, name] { chooseAppearance(name); });
+    }
+}
+
+QList<const char *> MainWindow::appearanceItemNames()
+{
+    QList<const char *> names;
+    for (const AppearanceItem &i : LINE_WIDTH_ITEMS)
+        names << i.name;
+    for (const LineStyleItem &i : LINE_STYLE_ITEMS)
+        names << i.name;
+    for (const PointStyleItem &i : POINT_STYLE_ITEMS)
+        names << i.name;
+    names << FILL_ITEM.name << GRID_ITEM.name;
+    return names;
+}
+
+void MainWindow::chooseAppearance(const QString &item)
+{
+    chooseAppearanceItem(appearance_, item);
+    showAppearance();
+}
+
+void MainWindow::showAppearance()
+{
+    for (const char *item : appearanceItemNames())
+        actions_.value(QString::fromLatin1(item))->setChecked(appearanceItemChecked(appearance_, item));
+    // Graph: appearance_.applyTo(the graph), once the graph widget is in.
+}
+
+void MainWindow::applySettings(const SettingsRecord &settings)
+{
+    choosePort(settings.port);
+    chooseRate(settings.samplePeriodMs());
+    appearance_ = settings.appearance();
+    showAppearance();
 }
 
 void MainWindow::startUp()
@@ -178,6 +217,7 @@ void MainWindow::startUp()
     for (QLabel *l : std::as_const(readOutLabels_))
         l->setEnabled(false);
 
+    applySettings(LOAD_SETTINGS(programDir_));
     showTimeRemaining();
     picPRINT->hide();
 
@@ -234,6 +274,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     exiting_ = true;
     acquisition_->shutDown();
+    SAVE_SETTINGS(programDir_, SettingsRecord::fromState(run_.COM_PORT, int(sampling_.SAMPLE_PERIOD_MS), appearance_));
     event->accept();
     emit exitConfirmed();
 }

@@ -12,6 +12,8 @@
 #include "meter/meter_frame.h"
 #include "meter/reading.h"
 #include "meter/run_state.h"
+#include "settings/plot_appearance.h"
+#include "ui/layout_geometry.h"
 #include "ui/dialogs.h"
 
 #include <QHash>
@@ -26,6 +28,7 @@ class GaugeController;
 class LcdPanel;
 struct LogWindowUpdate;
 struct MemoryBarUpdate;
+struct SettingsRecord;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -65,8 +68,11 @@ public:
 
     const RunState &runState() const { return run_; }
     const SampleBuffer &sampleBuffer() const { return buffer_; }
+    // Tests only: lets a test bring the buffer near its end without logging 432,000 samples.
+    SampleBuffer &sampleBufferForTest() { return buffer_; }
     AcquisitionControl &acquisition() { return *acquisition_; }
     GaugeController &gauge() { return *gauge_; }
+    const QTimer &sampleTimer() const { return SAMPLE_TIMER; }
     QAction *menuItem(const QString &name) const { return actions_.value(name); }
     QToolButton *button(const QString &name) const { return buttons_.value(name); }
 
@@ -86,6 +92,11 @@ private:
     void setRunCommands(bool running);
     void setPortMenusEnabled(bool enabled);
     void layOut();
+    static QList<const char *> appearanceItemNames();
+    void chooseAppearance(const QString &item);
+    void showAppearance();
+    void applySettings(const SettingsRecord &settings);
+    void scrollContent();
     void SHOW_LCD();
     void SAMPLE_TIMER_Timer();
     void applyLogWindow(const LogWindowUpdate &update);
@@ -115,6 +126,9 @@ private:
     PlotterState plotter_;
     ScalesState scales_;
     GraphModeState graphMode_;
+    PlotAppearance appearance_;
+    LayoutState layout_;
+    QWidget *clientArea_ = nullptr;
 
     QHash<QString, QAction *> actions_;
     QHash<QString, QMenu *> menus_;

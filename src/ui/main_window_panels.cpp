@@ -4,6 +4,7 @@
 #include "display/lcd_panel.h"
 #include "graph/readout_labels.h"
 #include "ui/command_buttons.h"
+#include "ui/layout_geometry.h"
 #include "ui/menu_table.h"
 #include "ui/shortcut_guard.h"
 
@@ -14,12 +15,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
 
 namespace {
-
-constexpr int kTwipsPerInch = 1440;
 
 template <typename W>
 W *named(QWidget *parent, const char *name)
@@ -33,8 +33,11 @@ W *named(QWidget *parent, const char *name)
 
 void MainWindow::buildPanels()
 {
-    PIC_MAIN = named<QWidget>(this, "PIC_MAIN");
-    setCentralWidget(PIC_MAIN);
+    // The client area below the menu bar. PIC_MAIN is placed in it by hand, because a restored window
+    // keeps the content at its maximized size and lets the scroll bars move it.
+    clientArea_ = new QWidget(this);
+    setCentralWidget(clientArea_);
+    PIC_MAIN = named<QWidget>(clientArea_, "PIC_MAIN");
 
     BUTTON_FRAME = named<QFrame>(PIC_MAIN, "BUTTON_FRAME");
     buttons_ = buildCommandButtons(BUTTON_FRAME);
@@ -74,30 +77,24 @@ void MainWindow::buildPanels()
         readOutRow->addWidget(value, 1);
         readOutLabels_ << caption << value;
     }
-    auto label = [this](const char *name) { return CURSOR_FRAME->findChild<QLabel *>(QString::fromLatin1(name)); };
-    X1_LBL = label("X1_LBL");
-    Y1_LBL = label("Y1_LBL");
-    X2_LBL = label("X2_LBL");
-    Y2_LBL = label("Y2_LBL");
-    X1_X2_LBL = label("X1_X2_LBL");
-    Y1_Y2_LBL = label("Y1_Y2_LBL");
-    X1_VAL_LBL = label("X1_VAL_LBL");
-    Y1_VAL_LBL = label("Y1_VAL_LBL");
-    X2_VAL_LBL = label("X2_VAL_LBL");
-    Y2_VAL_LBL = label("Y2_VAL_LBL");
-    X1_X2_VAL_LBL = label("X1_X2_VAL_LBL");
-    Y1_Y2_VAL_LBL = label("Y1_Y2_VAL_LBL");
+    // readOutLabels_ holds caption and value of each READOUT_LABELS row in turn.
+    QLabel **members[] = {&X1_LBL, &X1_VAL_LBL, &Y1_LBL, &Y1_VAL_LBL, &X2_LBL, &X2_VAL_LBL,
+                          &Y2_LBL, &Y2_VAL_LBL, &X1_X2_LBL, &X1_X2_VAL_LBL, &Y1_Y2_LBL, &Y1_Y2_VAL_LBL};
+    for (int i = 0; i < readOutLabels_.size(); ++i)
+        *members[i] = readOutLabels_[i];
 
     PIC_GRAPH = named<QWidget>(SCOPE_FRAME, "PIC_GRAPH");
     GRAPH_CWGraph = named<QWidget>(PIC_GRAPH, "GRAPH_CWGraph");
     picPRINT = named<QLabel>(PIC_GRAPH, "picPRINT");
 
-    HScroll = new QScrollBar(Qt::Horizontal, this);
+    HScroll = new QScrollBar(Qt::Horizontal, clientArea_);
     HScroll->setObjectName(QStringLiteral("HScroll"));
-    VScroll = new QScrollBar(Qt::Vertical, this);
+    VScroll = new QScrollBar(Qt::Vertical, clientArea_);
     VScroll->setObjectName(QStringLiteral("VScroll"));
     HScroll->hide();
     VScroll->hide();
+    connect(HScroll, &QScrollBar::valueChanged, this, &MainWindow::scrollContent);
+    connect(VScroll, &QScrollBar::valueChanged, this, &MainWindow::scrollContent);
 }
 
 void MainWindow::buildMenus()
@@ -127,38 +124,59 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 
 void MainWindow::layOut()
 {
-    const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
-    auto px = [dpi](int twips) { return int(twips * dpi / kTwipsPerInch + 0.5); };
-    const int w = PIC_MAIN->width();
-    const int h = PIC_MAIN->height();
+    const double dpiX = logicalDpiX() > 0 ? logicalDpiX() : 96;
+    const double dpiY = logicalDpiY() > 0 ? logicalDpiY() : 96;
+    auto twips = [&](QSize px) { return TwipSize{pixelsToTwips(px.width(), dpiX), pixelsToTwips(px.height(), dpiY)}; };
+    auto place = [&](QWidget *w, const TwipRect &r) { w->setGeometry(twipsToPixels(r, dpiX, dpiY)); };
+    auto placeBar = [&](QScrollBar *bar, const ScrollBarLayout &b) {
+        bar->setVisible(b.visible);
+        bar->setEnabled(b.enabled);
+        if (b.visible) {
+            place(bar, b.rect);
+            bar->setRange(b.minimum, b.maximum);
+            bar->raise();
+        }
+    };
 
-    BUTTON_FRAME->setGeometry(0, 0, w, px(612));
-    for (const ButtonEntry &e : kButtonTable)
-        buttons_.value(QString::fromLatin1(e.name))
-            ->setGeometry(px(e.left), px(kButtonTop), px(e.width), px(kButtonHeight));
-    MODE_FRAME->setGeometry(0, px(600), w, px(492));
-    AMPLITUDE_COMBO->setGeometry(px(120), px(120), px(2412), px(324));
-    SAMPLE_COMBO->setGeometry(px(2760), px(120), px(2172), px(324));
-    GRAPH_MODE_COMBO->setGeometry(px(5160), px(120), px(1572), px(324));
-    const int top = px(1080);
-    const int ch = h - top;
-    PIC_NORMAL->setGeometry(0, top, w, ch);
-    PIC_SCROLL->setGeometry(0, 0, w, ch);
-    MAIN_FRAME->setGeometry(0, 0, px(2292), ch);
-    MEMORY_BAR->setGeometry(px(360), px(120), px(1452), px(1212));
-    DATA_LOG_TXT->setGeometry(0, px(1452), px(2292), ch - px(1452));
-    const int left = px(2280);
-    VIRTUAL_FRAME->setGeometry(left, 0, w - left, px(1452));
-    const int v = w - left, d = px(3132), k = px(2532);
-    if (v / 2 < d) {
-        DIGIT_FRAME->setGeometry(0, 0, d, px(1452));
-        KNOB_ANALOG->setGeometry(d, 0, k, px(1452));
-    } else {
-        DIGIT_FRAME->setGeometry(v / 4 - d / 2, 0, d, px(1452));
-        KNOB_ANALOG->setGeometry(3 * v / 4 - k / 2, 0, k, px(1452));
+    const WindowShowState show = isMinimized() ? WindowShowState::Minimized
+                                 : isMaximized() ? WindowShowState::Maximized
+                                                 : WindowShowState::Normal;
+    QSize maximizedClient = clientArea_->size();
+    if (screen())
+        maximizedClient = screen()->availableGeometry().size() - QSize(0, menuBar()->sizeHint().height());
+    const ResizeLayout layout = resizeLayout(show, twips(clientArea_->size()), twips(maximizedClient), layout_);
+
+    if (layout.maximized) {
+        const MaximizedLayout &m = *layout.maximized;
+        const std::pair<QWidget *, TwipRect> panels[] = {
+            {PIC_MAIN, m.PIC_MAIN},         {BUTTON_FRAME, m.BUTTON_FRAME},   {MODE_FRAME, m.MODE_FRAME},
+            {PIC_NORMAL, m.PIC_NORMAL},     {PIC_SCROLL, m.PIC_SCROLL},       {MAIN_FRAME, m.MAIN_FRAME},
+            {MEMORY_BAR, m.MEMORY_BAR},     {DATA_LOG_TXT, m.DATA_LOG_TXT},   {VIRTUAL_FRAME, m.VIRTUAL_FRAME},
+            {DIGIT_FRAME, m.DIGIT_FRAME},   {KNOB_ANALOG, m.KNOB_ANALOG},     {SCOPE_FRAME, m.SCOPE_FRAME},
+            {CURSOR_FRAME, m.CURSOR_FRAME}, {PIC_GRAPH, m.PIC_GRAPH},         {GRAPH_CWGraph, m.GRAPH_CWGraph},
+            {AMPLITUDE_COMBO, AMPLITUDE_COMBO_RECT}, {SAMPLE_COMBO, SAMPLE_COMBO_RECT},
+            {GRAPH_MODE_COMBO, GRAPH_MODE_COMBO_RECT},
+        };
+        for (const auto &[widget, rect] : panels)
+            place(widget, rect);
+        for (const ButtonPlace &b : BUTTON_PLACES)
+            place(buttons_.value(QString::fromLatin1(b.name)), b.rect);
+        HScroll->setValue(0);
+        VScroll->setValue(0);
+        placeBar(VScroll, m.VScroll);
+        placeBar(HScroll, m.HScroll);
     }
-    SCOPE_FRAME->setGeometry(left, px(1440), w - left, ch - px(1440));
-    CURSOR_FRAME->setGeometry(0, 0, SCOPE_FRAME->width(), px(492));
-    PIC_GRAPH->setGeometry(0, px(492), SCOPE_FRAME->width(), SCOPE_FRAME->height() - px(492));
-    GRAPH_CWGraph->setGeometry(0, 0, PIC_GRAPH->width(), PIC_GRAPH->height());
+    if (layout.restored) {
+        place(PIC_NORMAL, layout.restored->PIC_NORMAL);
+        placeBar(VScroll, layout.restored->VScroll);
+        placeBar(HScroll, layout.restored->HScroll);
+    }
+}
+
+void MainWindow::scrollContent()
+{
+    const double dpiX = logicalDpiX() > 0 ? logicalDpiX() : 96;
+    const double dpiY = logicalDpiY() > 0 ? logicalDpiY() : 96;
+    PIC_SCROLL->move(twipsToPixels(scrollOffset(HScroll->value()), dpiX),
+                     twipsToPixels(scrollOffset(VScroll->value()), dpiY));
 }

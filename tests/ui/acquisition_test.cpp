@@ -1,0 +1,325 @@
+// The life of a run through the real window: Start, Stop, a refused port, the watchdog, relative mode
+// and the full buffer, on a fake port with scripted answers.
+#include "window_rig.h"
+
+#include "datalog/sample_buffer.h"
+#include "display/gauge_controller.h"
+#include "meter/acquisition.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+
+namespace {
+
+// The command states of the two run states, as a test reads them back.
+void verifyCommands(WindowRig &rig, bool running)
+{
+    QCOMPARE(rig.item("MENU_START")->isEnabled(), !running);
+    QCOMPARE(rig.button("CMD_PLAY")->isEnabled(), !running);
+    QCOMPARE(rig.item("MENU_STOP")->isEnabled(), running);
+    QCOMPARE(rig.button("CMD_STOP")->isEnabled(), running);
+    QCOMPARE(rig.widget<QMenu>("COM")->isEnabled(), !running);
+    QCOMPARE(rig.widget<QMenu>("RATE")->isEnabled(), !running);
+    QCOMPARE(rig.window->acquisition().UNLINK_TIMER().isActive(), running);
+    QCOMPARE(rig.window->sampleTimer().isActive(), running);
+    QCOMPARE(rig.window->runState().RUNNING, running);
+}
+
+} // namespace
+
+class AcquisitionTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startOpensThePortAndStopClosesIt()
+    {
+        WindowRig rig;
+        rig.item("COM2")->trigger();
+        rig.button("CMD_PLAY")->click();
+
+        verifyCommands(rig, true);
+        QVERIFY(rig.link.isOpen());
+        QCOMPARE(rig.link.portNumber(), 2);
+        QCOMPARE(rig.link.settingsGiven.last(), QStringLiteral("4800,n,8,1"));
+        QCOMPARE(rig.link.threshold(), 9);
+        QVERIFY(rig.link.retryWhileLost);
+        QCOMPARE(rig.window->sampleTimer().interval(), 200);
+        QCOMPARE(rig.window->acquisition().UNLINK_TIMER().interval(), 15000);
+        QVERIFY(rig.dialogs.messages.isEmpty());
+
+        rig.item("MENU_STOP")->trigger();
+        verifyCommands(rig, false);
+        QVERIFY(!rig.link.isOpen());
+        QVERIFY(!rig.link.retryWhileLost);
+        QVERIFY(rig.window->runState().STOPPED);
+
+        // A second start opens the port again.
+        rig.item("MENU_START")->trigger();
+        QCOMPARE(rig.link.openCalls, 2);
+        verifyCommands(rig, true);
+    }
+
+    void startTwiceOnlyResetsMinMax()
+    {
+        WindowRig rig;
+        rig.window->START_ACQUISITION();
+        rig.send(WindowRig::volts("1.234"));
+        QVERIFY(!rig.window->runState().STOPPED);
+        const int thresholds = rig.link.thresholdsSet.size();
+        const int discards = rig.link.discardCalls;
+
+        rig.window->START_ACQUISITION();
+        QCOMPARE(rig.link.openCalls, 1);
+        QCOMPARE(rig.link.thresholdsSet.size(), thresholds);
+        QCOMPARE(rig.link.discardCalls, discards);
+        QVERIFY(rig.window->runState().MINMAX_RESET);
+        QVERIFY(rig.window->runState().NEW_READING);
+        verifyCommands(rig, true);
+    }
+
+    void stopTwiceIsHarmless()
+    {
+        WindowRig rig;
+        rig.window->START_ACQUISITION();
+        rig.window->STOP_ACQUISITION();
+        rig.window->STOP_ACQUISITION();
+        QCOMPARE(rig.link.closeCalls, 1);
+        verifyCommands(rig, false);
+        QVERIFY(rig.dialogs.messages.isEmpty());
+    }
+
+    void refusedPortTellsWhichAndWhy_data()
+    {
+        QTest::addColumn<int>("port");
+        QTest::addColumn<bool>("settingsAccepted");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("open refused") << 2 << true << "Cannot open COM 2!";
+        QTest::newRow("settings refused") << 3 << false << "Cannot open COM 3!";
+        QTest::newRow("port 4") << 4 << true << "Cannot open COM 4!";
+    }
+    void refusedPortTellsWhichAndWhy()
+    {
+        QFETCH(int, port);
+        QFETCH(bool, settingsAccepted);
+        QFETCH(QString, text);
+        WindowRig rig;
+        rig.link.openSucceeds = false;
+        rig.link.settingsAccepted = settingsAccepted;
+        rig.link.errorDetail = QStringLiteral("/dev/ttyS1: Permission denied");
+        rig.item(qPrintable(QStringLiteral("COM%1").arg(port)))->trigger();
+        rig.button("CMD_PLAY")->click();
+
+        QCOMPARE(rig.dialogs.messages.size(), 1);
+        const MessageRequest &m = rig.dialogs.messages.first();
+        QCOMPARE(m.text, text);
+        QCOMPARE(m.title, QStringLiteral("Vantrel"));
+        QCOMPARE(m.icon, MessageIcon::Exclamation);
+        QCOMPARE(m.buttons, MessageButtons::Ok);
+        if (settingsAccepted)
+            QCOMPARE(m.detail, rig.link.errorDetail);
+        verifyCommands(rig, false);
+        QVERIFY(!rig.link.isOpen());
+        QVERIFY(!rig.link.retryWhileLost);
+
+        // The user picks a port that works and starts again.
+        rig.link.openSucceeds = rig.link.settingsAccepted = true;
+        rig.item("COM1")->trigger();
+        rig.button("CMD_PLAY")->click();
+        verifyCommands(rig, true);
+        QCOMPARE(rig.link.portNumber(), 1);
+    }
+
+    void watchdogYesGoesOnAndNoEndsTheRun()
+    {
+        WindowRig rig;
+        rig.window->acquisition().setWatchdogPeriodForTest(30);
+        rig.window->START_ACQUISITION();
+        rig.send(WindowRig::volts("1.234"));  // a frame without REL: STOPPED becomes false
+        rig.dialogs.answers = {MessageAnswer::Yes, MessageAnswer::No};
+
+        QTRY_COMPARE(rig.dialogs.messages.size(), 2);
+        for (const MessageRequest &m : std::as_const(rig.dialogs.messages)) {
+            QCOMPARE(m.text, QStringLiteral("No data for more than 10sec, Continue?"));
+            QCOMPARE(m.title, QStringLiteral("Warning"));
+            QCOMPARE(m.icon, MessageIcon::Question);
+            QCOMPARE(m.buttons, MessageButtons::YesNo);
+        }
+        QVERIFY(!rig.window->runState().RUNNING);
+        QVERIFY(!rig.link.isOpen());
+        QVERIFY(!rig.link.retryWhileLost);
+        QVERIFY(!rig.window->runState().STOPPED);  // the No keeps STOPPED as it was
+        QVERIFY(!rig.window->acquisition().UNLINK_TIMER().isActive());
+        QVERIFY(!rig.window->sampleTimer().isActive());
+        QVERIFY(!rig.window->gauge().ANALOG_TIMER().isActive());
+        QVERIFY(rig.item("MENU_START")->isEnabled());
+        QVERIFY(rig.widget<QMenu>("COM")->isEnabled());
+        QTest::qWait(100);
+        QCOMPARE(rig.dialogs.messages.size(), 2);
+    }
+
+    void bytesKeepTheWatchdogQuietEvenWhenInvalid()
+    {
+        WindowRig rig;
+        rig.window->acquisition().setWatchdogPeriodForTest(80);
+        rig.window->START_ACQUISITION();
+        for (int i = 0; i < 8; ++i) {
+            rig.link.feed(QByteArray(10, '\x55'));
+            QTest::qWait(25);
+        }
+        QVERIFY(rig.dialogs.messages.isEmpty());
+        QVERIFY(rig.window->runState().RUNNING);
+    }
+
+    void oneWatchdogQuestionAtATime()
+    {
+        WindowRig rig;
+        rig.window->acquisition().setWatchdogPeriodForTest(20);
+        rig.window->START_ACQUISITION();
+        // While the first question is open, bytes arrive and several periods pass in its modal wait.
+        rig.dialogs.whileOpen = [&rig](const MessageRequest &) {
+            rig.link.feed(QByteArray(10, '\x55'));
+            QTest::qWait(100);
+        };
+        rig.dialogs.answers = {MessageAnswer::Yes, MessageAnswer::No};
+        QTRY_COMPARE(rig.dialogs.messages.size(), 2);
+        QCOMPARE(rig.dialogs.mostOpenAtOnce, 1);
+        QVERIFY(!rig.window->runState().RUNNING);
+    }
+
+    void lostDeviceEndsInTheNoDataQuestion()
+    {
+        WindowRig rig;
+        rig.window->acquisition().setWatchdogPeriodForTest(30);
+        rig.window->START_ACQUISITION();
+        rig.send(WindowRig::volts("5.000"));
+        rig.link.loseDevice();
+        rig.dialogs.answers = {MessageAnswer::No};
+        QTRY_COMPARE(rig.dialogs.messages.size(), 1);
+        QCOMPARE(rig.dialogs.messages.first().text, QStringLiteral("No data for more than 10sec, Continue?"));
+        verifyCommands(rig, false);
+    }
+
+    void relativeModeOnTheFirstFrameStopsTheRun()
+    {
+        WindowRig rig;
+        rig.window->START_ACQUISITION();
+        MeterDisplay rel = WindowRig::volts("0.012");
+        rel.rel = true;
+        rig.send(rel);
+
+        QCOMPARE(rig.dialogs.messages.size(), 1);
+        const MessageRequest &m = rig.dialogs.messages.first();
+        QCOMPARE(m.text, QStringLiteral("Please disable relative mode before acquiring data"));
+        QCOMPARE(m.title, QStringLiteral("Warning"));
+        QCOMPARE(m.icon, MessageIcon::Exclamation);
+        QCOMPARE(m.buttons, MessageButtons::Ok);
+        verifyCommands(rig, false);
+        QVERIFY(!rig.link.isOpen());
+        QVERIFY(rig.window->runState().STOPPED);
+        QCOMPARE(rig.widget<QLabel>("DIGIT_LBL")->text(), QString());  // the LCD kept its blank start
+    }
+
+    void relativeModeLaterInTheRunIsShown()
+    {
+        WindowRig rig;
+        rig.window->START_ACQUISITION();
+        rig.send(WindowRig::volts("1.500"));
+        MeterDisplay rel = WindowRig::volts("0.012");
+        rel.rel = true;
+        rig.send(rel);
+
+        QVERIFY(rig.dialogs.messages.isEmpty());
+        QVERIFY(rig.window->runState().RUNNING);
+        QCOMPARE(rig.widget<QLabel>("FUNCTION_LBL")->text(), QStringLiteral("REL"));
+        QCOMPARE(rig.widget<QLabel>("DIGIT_LBL")->text(), QStringLiteral("0.012"));
+    }
+
+    void onlyDataNotificationsWhileRunningAreDecoded()
+    {
+        WindowRig rig;
+        rig.link.raiseLineError();
+        QCOMPARE(rig.link.readCalls, 0);
+
+        // Bytes that reach an idle program are read and dropped.
+        rig.link.open();
+        rig.send(WindowRig::volts("1.234"));
+        QCOMPARE(rig.link.readCalls, 1);
+        QVERIFY(!rig.window->runState().NEW_READING);
+        QCOMPARE(rig.widget<QLabel>("DIGIT_LBL")->text(), QString());
+    }
+
+    void thresholdAlternatesUntilFramesLineUp()
+    {
+        WindowRig rig;
+        rig.window->START_ACQUISITION();
+        rig.link.feed(QByteArray(9, '\x01'));
+        QCOMPARE(rig.link.threshold(), 10);
+        rig.link.feed(QByteArray(10, '\x01'));
+        QCOMPARE(rig.link.threshold(), 9);
+        rig.link.feed(QByteArray(9, '\x01'));
+        QCOMPARE(rig.link.threshold(), 10);
+        // At threshold 10 a lone frame waits for one more byte; then the chunk is cut after it.
+        rig.send(WindowRig::volts("1.234"));
+        QVERIFY(!rig.window->runState().NEW_READING);
+        rig.link.feed(QByteArray(1, '\x01'));
+        QVERIFY(rig.window->runState().NEW_READING);
+        QCOMPARE(rig.link.threshold(), 9);
+        QVERIFY(rig.link.pending().isEmpty());
+    }
+
+    void fullBufferRefusesStart()
+    {
+        WindowRig rig;
+        rig.window->sampleBufferForTest().BUFFER_FULL = true;
+        rig.button("CMD_PLAY")->click();
+
+        QCOMPARE(rig.dialogs.messages.size(), 1);
+        const MessageRequest &m = rig.dialogs.messages.first();
+        QCOMPARE(m.text, QStringLiteral("Buffer Full! Please reset buffer before continue."));
+        QCOMPARE(m.title, QStringLiteral("Vantrel"));
+        QCOMPARE(m.icon, MessageIcon::None);
+        QCOMPARE(m.buttons, MessageButtons::Ok);
+        QCOMPARE(rig.link.openCalls, 0);
+        verifyCommands(rig, false);
+    }
+
+    void bufferFillingDuringTheRunStopsIt()
+    {
+        WindowRig rig;
+        SampleBuffer &buffer = rig.window->sampleBufferForTest();
+        buffer.BLOCK_COUNT = kBufferBlocks - 1;
+        buffer.BLOCK_POS = kBlockRecords;  // the next sample completes the last block
+        rig.window->START_ACQUISITION();
+        rig.send(WindowRig::volts("1.234"));
+
+        QTRY_COMPARE(rig.dialogs.messages.size(), 1);
+        QCOMPARE(rig.dialogs.messages.first().text, QStringLiteral("Buffer Full! Please reset buffer before continue."));
+        QVERIFY(rig.window->sampleBuffer().BUFFER_FULL);
+        verifyCommands(rig, false);
+        QVERIFY(!rig.link.isOpen());
+        QVERIFY(!rig.link.retryWhileLost);
+        QVERIFY(!rig.window->runState().STOPPED);
+        QCOMPARE(rig.widget<QWidget>("MEMORY_BAR")->toolTip(), QStringLiteral("0 Min"));
+    }
+
+    void secondCopyCannotLogIntoTheSameBuffer()
+    {
+        WindowRig first;
+        first.window->START_ACQUISITION();
+        QVERIFY(first.window->runState().RUNNING);
+
+        FakeSerialLink link;
+        ScriptedDialogs dialogs;
+        FakeClock clock;
+        MainWindow second(first.dir.path(), &link, &dialogs, &clock);
+        second.START_ACQUISITION();
+        QVERIFY(!second.runState().RUNNING);
+        QCOMPARE(link.openCalls, 0);
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages.first().title, QStringLiteral("Vantrel"));
+        QVERIFY(!dialogs.messages.first().text.isEmpty());
+    }
+};
+
+QTEST_MAIN(AcquisitionTest)
+#include "acquisition_test.moc"

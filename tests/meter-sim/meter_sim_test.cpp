@@ -5,10 +5,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSerialPort>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -111,7 +113,7 @@ private slots:
                                "prefix none\nfunc TEMP C\nshow 23.5 for 3 frames\nfunc DCV\non HOLD\n"
                                "show \" OF \" for 3 frames\n";
         QProcess sim;
-        const QString pty = start(sim, {"--scenario", writeScenario(script), "--rate", "20", "--once"});
+        const QString pty = start(sim, {"--scenario", writeScenario(script), "--rate", "10", "--once"});
         QVERIFY(pty.startsWith(QStringLiteral("/dev/")));
         PtyReader reader(pty);
         QVERIFY(reader.isOpen());
@@ -200,21 +202,71 @@ private slots:
         QVERIFY2(waiting.size() > 0 && waiting.size() <= 2 * kFrameLength, qPrintable(QString::number(waiting.size())));
     }
 
+    void survivesReadersComingAndGoing_data()
+    {
+        QTest::addColumn<bool>("qtSerialPort");
+        QTest::newRow("plain reads") << false;
+        QTest::newRow("QSerialPort, as the program opens it") << true;
+    }
     // Every Start and Stop of the program opens and closes the port; the meter goes on regardless.
     void survivesReadersComingAndGoing()
     {
+        QFETCH(bool, qtSerialPort);
         QProcess sim;
         const QString pty = start(sim, loopArgs());
         QVERIFY(!pty.isEmpty());
         for (int run = 0; run < 4; ++run) {
-            PtyReader reader(pty);
-            QVERIFY(reader.isOpen());
-            const QStringList frames = ShownText().framesIn(reader.readFor(400));
-            QVERIFY2(!frames.isEmpty(), qPrintable(QStringLiteral("run %1").arg(run)));
+            QByteArray bytes;
+            if (qtSerialPort) {
+                QSerialPort port(pty);
+                port.setBaudRate(4800);
+                QVERIFY2(port.open(QIODevice::ReadOnly), qPrintable(port.errorString()));
+                QDeadlineTimer deadline(400);
+                while (!deadline.hasExpired()) {
+                    if (port.waitForReadyRead(int(deadline.remainingTime())))
+                        bytes += port.readAll();
+                }
+                port.close();
+            } else {
+                PtyReader reader(pty);
+                QVERIFY(reader.isOpen());
+                bytes = reader.readFor(400);
+            }
+            QVERIFY2(!ShownText().framesIn(bytes).isEmpty(), qPrintable(QStringLiteral("run %1").arg(run)));
         }
         QCOMPARE(sim.state(), QProcess::Running);
         stop(sim);
         QCOMPARE(sim.exitCode(), 0);
+    }
+
+    // A pseudo-terminal made here stands in for a serial port: the simulator only sees a tty path.
+    void sendsOnASerialDevice()
+    {
+        const int master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+        QVERIFY(master >= 0);
+        QVERIFY(grantpt(master) == 0 && unlockpt(master) == 0);
+        const QString device = QString::fromLocal8Bit(ptsname(master));
+        QProcess sim;
+        sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        sim.start(kSimulator, loopArgs() << "--device" << device);
+        QVERIFY(sim.waitForStarted(5000));
+
+        QByteArray bytes;
+        QDeadlineTimer deadline(1000);
+        char buf[256];
+        while (!deadline.hasExpired()) {
+            pollfd p{master, POLLIN, 0};
+            if (::poll(&p, 1, 50) > 0) {
+                const ssize_t n = ::read(master, buf, sizeof buf);
+                if (n > 0)
+                    bytes.append(buf, n);
+            }
+        }
+        stop(sim);
+        ::close(master);
+        QCOMPARE(sim.exitCode(), 0);
+        QVERIFY(sim.readAllStandardOutput().isEmpty());
+        QCOMPARE(collapsed(ShownText().framesIn(bytes)).mid(0, 2), (QStringList{"1.234 V", "2.345 V"}));
     }
 
     void refusesBadOptions_data()

@@ -211,7 +211,7 @@ struct Parser {
         // instead of leaving someone to wonder why the display never changes.
         MeterFrame kept;
         if (!flaws.invalid && !READ_FRAME(step.bytes, kept, kFrameLength).accepted)
-            return fail(QStringLiteral("the program's frame checks refuse \"%1\" with these annunciators "
+            return fail(QStringLiteral("the program's frame checks refuse \"%1\" with this prefix and these annunciators "
                                        "for function %2 (add \"invalid\" to send it anyway)")
                             .arg(digits)
                             .arg(state.function));

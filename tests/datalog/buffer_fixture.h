@@ -2,6 +2,7 @@
 // Shared by the data log tests: a varied, valid record for every sample number, a buffer filled
 // through STORE_SAMPLE, and a clock the test sets.
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "datalog/clock.h"
@@ -49,6 +50,18 @@ inline QByteArray recordBytes(qint64 from, qint64 to)
     }
     return bytes;
 }
+
+// A buffer in a folder of its own with samples 0..samples-1 logged.
+struct LoggedBuffer {
+    QTemporaryDir dir;
+    SampleBuffer buffer;
+    explicit LoggedBuffer(qint64 samples = 0)
+    {
+        buffer.filePath = bufferFilePath(dir.path());
+        logSamples(buffer, 0, samples);
+    }
+    QString path(const char *name) const { return dir.filePath(QLatin1String(name)); }
+};
 
 class FakeClock final : public Clock {
 public:

@@ -22,13 +22,11 @@ LogWindowUpdate logOne(DataLogView &view, SampleBuffer &buffer, qint64 n)
     return u;
 }
 
-struct Logged {
-    QTemporaryDir dir;
-    SampleBuffer buffer;
+// A buffer and its log window, samples logged as LOG_SAMPLE does.
+struct ViewedLog : LoggedBuffer {
     DataLogView view;
-    explicit Logged(qint64 samples)
+    explicit ViewedLog(qint64 samples)
     {
-        buffer.filePath = bufferFilePath(dir.path());
         for (qint64 n = 0; n < samples; ++n)
             logOne(view, buffer, n);
     }
@@ -49,7 +47,7 @@ class DataLogViewTest : public QObject {
 private slots:
     void livePageAcrossABlock()
     {
-        Logged log(0);
+        ViewedLog log(0);
         LogWindowUpdate u = logOne(log.view, log.buffer, 0);
         QVERIFY(u.clearWindow);
         QCOMPARE(u.appendText, liveText(0) + kCrLf);
@@ -75,7 +73,7 @@ private slots:
 
     void pagingThroughThreeBlocks()
     {
-        Logged log(3005);
+        ViewedLog log(3005);
         LogWindowUpdate u = PAGE_DOWN(log.view, log.buffer);  // already on the live page
         QVERIFY(!u.clearWindow && u.appendText.isEmpty());
         QVERIFY(u.CMD_PAGEUP_enabled && !u.CMD_PAGEDOWN_enabled);
@@ -111,7 +109,7 @@ private slots:
 
     void pageDownRightAfterABlockIsEmpty()
     {
-        Logged log(2000);
+        ViewedLog log(2000);
         PAGE_UP(log.view, log.buffer);
         QCOMPARE(log.view.VIEW_BLOCK, 0);
         PAGE_DOWN(log.view, log.buffer);
@@ -133,7 +131,7 @@ private slots:
     {
         QFETCH(qint64, fileSize);
         QFETCH(int, records);
-        Logged log(2000);
+        ViewedLog log(2000);
         if (fileSize < 0)
             QVERIFY(QFile::remove(log.buffer.filePath));
         else
@@ -150,7 +148,7 @@ private slots:
 
     void clearEmptiesTheLog()
     {
-        Logged log(1500);
+        ViewedLog log(1500);
         TextExportNames names{QStringLiteral("/x/log.txt"), QStringLiteral("/x/log.txt")};
         const LogWindowUpdate u = clearDataLog(log.view, log.buffer, names);
         QVERIFY(u.clearWindow && u.appendText.isEmpty() && !u.CMD_PAGEUP_enabled && !u.CMD_PAGEDOWN_enabled);

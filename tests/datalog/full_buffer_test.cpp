@@ -12,9 +12,8 @@ class FullBufferTest : public QObject {
 private slots:
     void fullRun()
     {
-        QTemporaryDir dir;
-        SampleBuffer buffer;
-        buffer.filePath = bufferFilePath(dir.path());
+        LoggedBuffer log;
+        SampleBuffer &buffer = log.buffer;
         for (qint64 n = 0; n < kBufferSamples; ++n) {
             const StoreResult r = STORE_SAMPLE(buffer, recordForSample(n));
             QVERIFY(r.stored && !r.blockWriteFailed);
@@ -34,8 +33,8 @@ private slots:
         QVERIFY(last.text.endsWith(pageLine(recordForSample(kBufferSamples - 1)) + QStringLiteral("\r\n")));
         QCOMPARE(readPage(buffer, kBufferBlocks).records, 0);  // the live page right after the last block
 
-        const QString target = dir.filePath(QStringLiteral("log.txt"));
-        QVERIFY(WRITE_TEXT_LOG(buffer, target, dir.path()).ok);
+        const QString target = log.path("log.txt");
+        QVERIFY(WRITE_TEXT_LOG(buffer, target, log.dir.path()).ok);
         const QList<QByteArray> lines = fileBytes(target).split('\n');
         QCOMPARE(lines.size(), qsizetype(kBufferSamples) + 1);  // the last line end leaves an empty tail
         QVERIFY(lines.last().isEmpty());

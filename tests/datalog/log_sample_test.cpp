@@ -26,9 +26,8 @@ private slots:
         QFETCH(bool, stopped);
         QFETCH(int, func);
         QFETCH(bool, full);
-        QTemporaryDir dir;
-        SampleBuffer buffer;
-        buffer.filePath = bufferFilePath(dir.path());
+        LoggedBuffer log;
+        SampleBuffer &buffer = log.buffer;
         buffer.BUFFER_FULL = full;
         DataLogView view;
         RunState run;
@@ -44,9 +43,8 @@ private slots:
 
     void oneSample()
     {
-        QTemporaryDir dir;
-        SampleBuffer buffer;
-        buffer.filePath = bufferFilePath(dir.path());
+        LoggedBuffer log;
+        SampleBuffer &buffer = log.buffer;
         DataLogView view;
         RunState run;
         run.STOPPED = false;

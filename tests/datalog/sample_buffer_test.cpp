@@ -5,6 +5,7 @@
 #include <QTest>
 #include <csignal>
 #include <sys/resource.h>
+#include <vector>
 
 #include "buffer_fixture.h"
 #include "datalog/buffer_lock.h"
@@ -41,6 +42,14 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+std::vector<SampleRecord> recordsOf(qint64 from, qint64 to)
+{
+    std::vector<SampleRecord> records;
+    for (qint64 n = from; n < to; ++n)
+        records.push_back(recordForSample(n));
+    return records;
+}
+
 } // namespace
 
 class SampleBufferTest : public QObject {
@@ -48,9 +57,8 @@ class SampleBufferTest : public QObject {
 private slots:
     void blockBoundaryAndNoTruncation()
     {
-        QTemporaryDir dir;
-        SampleBuffer buffer;
-        buffer.filePath = bufferFilePath(dir.path());
+        LoggedBuffer log;
+        SampleBuffer &buffer = log.buffer;
         // Left-overs of an earlier run past the first block must stay untouched.
         QVERIFY(writeFile(buffer.filePath, QByteArray(20000, '\xEE')));
 
@@ -121,9 +129,8 @@ private slots:
 
     void diskFullKeepsTheBlockUntilItFits()
     {
-        QTemporaryDir dir;
-        SampleBuffer buffer;
-        buffer.filePath = bufferFilePath(dir.path());
+        LoggedBuffer log;
+        SampleBuffer &buffer = log.buffer;
         {
             const FileSizeLimit limit(12000);  // block 1 can be written only in part
             QVERIFY(logSamples(buffer, 0, 1000));
@@ -132,9 +139,7 @@ private slots:
             QVERIFY(r.blockWriteFailed);
             QVERIFY(buffer.pendingBlocks.count(1));
             // The half-written block in the file is not what paging shows.
-            QCOMPARE(readPage(buffer, 1).text, pageText(reinterpret_cast<const SampleRecord *>(
-                                                            buffer.pendingBlocks.at(1).constData()),
-                                                        kBlockRecords));
+            QCOMPARE(readPage(buffer, 1).text, pageText(recordsOf(1000, 2000).data(), kBlockRecords));
         }
         QVERIFY(logSamples(buffer, 2000, 3000));
         QVERIFY(buffer.pendingBlocks.empty());
@@ -143,9 +148,8 @@ private slots:
 
     void clearDropsWhatWasNotWritten()
     {
-        QTemporaryDir dir;
-        SampleBuffer buffer;
-        buffer.filePath = bufferFilePath(dir.path());
+        LoggedBuffer log;
+        SampleBuffer &buffer = log.buffer;
         QVERIFY(QDir().mkpath(buffer.filePath));
         QVERIFY(logSamples(buffer, 0, 999));
         QVERIFY(STORE_SAMPLE(buffer, recordForSample(999)).blockWriteFailed);
@@ -159,9 +163,8 @@ private slots:
 
     void fullBufferRefusesMore()
     {
-        QTemporaryDir dir;
-        SampleBuffer buffer;
-        buffer.filePath = bufferFilePath(dir.path());
+        LoggedBuffer log;
+        SampleBuffer &buffer = log.buffer;
         buffer.BLOCK_COUNT = kBufferBlocks - 1;
         buffer.BLOCK_POS = kBlockRecords;
         const StoreResult last = STORE_SAMPLE(buffer, recordForSample(0));

@@ -18,17 +18,6 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-struct Logged {
-    QTemporaryDir dir;
-    SampleBuffer buffer;
-    explicit Logged(qint64 samples)
-    {
-        buffer.filePath = bufferFilePath(dir.path());
-        logSamples(buffer, 0, samples);
-    }
-    QString path(const char *name) const { return dir.filePath(QLatin1String(name)); }
-};
-
 enum class Fault { FolderIsAFile, TargetIsAFolder, DiskFull, BufferFileGone, BufferFileShort };
 
 } // namespace
@@ -40,7 +29,7 @@ class TextExportTest : public QObject {
 private slots:
     void fileFromFileAndMemory()
     {
-        Logged log(2010);
+        LoggedBuffer log(2010);
         QCOMPARE(log.buffer.BLOCK_COUNT, 2);
         QCOMPARE(log.buffer.BLOCK_POS, 11);
         const QString target = log.path("log.txt");
@@ -62,7 +51,7 @@ private slots:
 
     void pendingBlockIsExportedFromMemory()
     {
-        Logged log(1000);
+        LoggedBuffer log(1000);
         // Block 1 cannot be written; the file holds only block 0.
         QVERIFY(QFile::remove(log.buffer.filePath));
         QVERIFY(QDir().mkpath(log.buffer.filePath));
@@ -78,7 +67,7 @@ private slots:
 
     void emptyBufferGivesEmptyFile()
     {
-        Logged log(0);
+        LoggedBuffer log(0);
         const QString target = log.path("empty.txt");
         const ExportResult r = WRITE_TEXT_LOG(log.buffer, target, log.dir.path());
         QVERIFY(r.ok);
@@ -101,7 +90,7 @@ private slots:
     {
         QFETCH(Fault, fault);
         QFETCH(bool, namesBufferFile);
-        Logged log(1500);
+        LoggedBuffer log(1500);
         QString target = log.path("log.txt");
         QVERIFY(writeFile(target, "old contents\r\n"));
         rlimit saved{};

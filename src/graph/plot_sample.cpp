@@ -104,6 +104,10 @@ std::optional<CursorReadouts> PLOT_SAMPLE(GraphControl &graph, Reading &reading,
 
     plotter.GRAPH_EMPTY = false;
     graph.appendValue(value);
+    // The append may have refitted or scrolled the X axis; going back to AUTO must show the range
+    // with the newest point on it, not the one from just before it.
+    scales.SAVED_X_MIN = graph.axisMinimum(GraphAxis::X);
+    scales.SAVED_X_MAX = graph.axisMaximum(GraphAxis::X);
 
     if (mode.GRAPH_MODE != GRAPH_MODE_CURSOR)
         return std::nullopt;

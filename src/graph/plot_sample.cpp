@@ -12,7 +12,8 @@
 #include <array>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 constexpr std::uint8_t LAST_PLOTTED_FUNCTION = 14;
 constexpr std::uint8_t DC_VOLTS = 0;
@@ -79,7 +80,8 @@ double plotTolerance(double value)
 }
 
 std::optional<CursorReadouts> PLOT_SAMPLE(GraphControl &graph, Reading &reading, RunState &run,
-                                          PlotterState &plotter, ScalesState &scales, const GraphModeState &mode)
+                                          PlotterState &plotter, ScalesState &scales,
+                                          const GraphModeState &mode)
 {
     if (reading.FUNC_INDEX > LAST_PLOTTED_FUNCTION)
         return std::nullopt;

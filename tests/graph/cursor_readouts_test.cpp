@@ -8,7 +8,8 @@
 
 Q_DECLARE_METATYPE(ReadoutForm)
 
-namespace {
+namespace
+{
 
 // Twelve samples logged two seconds apart, both cursors snapping, on samples 3 and 10.
 void twoSecondRun(PlotFixture &f, double y3, double y10)
@@ -26,7 +27,8 @@ void twoSecondRun(PlotFixture &f, double y3, double y10)
 
 } // namespace
 
-class CursorReadoutsTest : public QObject {
+class CursorReadoutsTest : public QObject
+{
     Q_OBJECT
 private slots:
     void refresh_data()
@@ -38,14 +40,22 @@ private slots:
         QTest::addColumn<QString>("y2");
         QTest::addColumn<QString>("x1x2");
         QTest::addColumn<QString>("y1y2");
-        QTest::newRow("magnitude") << ReadoutForm::Magnitude << 0.0015 << 0.0005 << "1.5mV" << "0.5mV" << "14s"
+        QTest::newRow("magnitude") << ReadoutForm::Magnitude << 0.0015 << 0.0005 << "1.5mV"
+                                   << "0.5mV"
+                                   << "14s"
                                    << "1.0mV";
-        QTest::newRow("per-sample") << ReadoutForm::PerSample << 0.0015 << 0.0005 << "1.5mV" << "0.5mV" << "-14s"
+        QTest::newRow("per-sample") << ReadoutForm::PerSample << 0.0015 << 0.0005 << "1.5mV"
+                                    << "0.5mV"
+                                    << "-14s"
                                     << "1.0mV";
         QTest::newRow("magnitude, cursor 1 lower") << ReadoutForm::Magnitude << 0.0005 << 0.0015 << "0.5mV"
-                                                   << "1.5mV" << "14s" << "1.0mV";
+                                                   << "1.5mV"
+                                                   << "14s"
+                                                   << "1.0mV";
         QTest::newRow("per-sample, cursor 1 lower") << ReadoutForm::PerSample << 0.0005 << 0.0015 << "0.5mV"
-                                                    << "1.5mV" << "-14s" << "-1.0mV";
+                                                    << "1.5mV"
+                                                    << "-14s"
+                                                    << "-1.0mV";
     }
     void refresh()
     {
@@ -85,12 +95,18 @@ private slots:
         QTest::addColumn<double>("period");
         QTest::addColumn<QString>("time");
         QTest::addColumn<QString>("span"); // "" = not written
-        QTest::newRow("1 s: sample numbers") << 7.0 << 1000.0 << "7s" << "7s";
-        QTest::newRow("60 s") << 7.0 << 60000.0 << "420s" << "420s";
-        QTest::newRow("negative span") << -7.0 << 5000.0 << "-35s" << "-35s";
-        QTest::newRow("rounded to whole seconds") << 0.4 << 1000.0 << "0s" << "0s";
-        QTest::newRow("just left of zero") << -0.3 << 1000.0 << "0s" << "0s";
-        QTest::newRow("period without a factor") << 7.0 << 1500.0 << "11s" << "";
+        QTest::newRow("1 s: sample numbers") << 7.0 << 1000.0 << "7s"
+                                             << "7s";
+        QTest::newRow("60 s") << 7.0 << 60000.0 << "420s"
+                              << "420s";
+        QTest::newRow("negative span") << -7.0 << 5000.0 << "-35s"
+                                       << "-35s";
+        QTest::newRow("rounded to whole seconds") << 0.4 << 1000.0 << "0s"
+                                                  << "0s";
+        QTest::newRow("just left of zero") << -0.3 << 1000.0 << "0s"
+                                           << "0s";
+        QTest::newRow("period without a factor") << 7.0 << 1500.0 << "11s"
+                                                 << "";
     }
     void timeAndSpan()
     {

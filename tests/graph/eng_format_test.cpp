@@ -2,7 +2,8 @@
 
 #include <QTest>
 
-class EngFormatTest : public QObject {
+class EngFormatTest : public QObject
+{
     Q_OBJECT
 private slots:
     void format_data()

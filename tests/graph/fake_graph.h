@@ -8,7 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-class FakeGraph : public GraphControl {
+class FakeGraph : public GraphControl
+{
 public:
     struct Axis {
         double minimum = 0;

@@ -2,7 +2,8 @@
 
 #include <QTest>
 
-class PlotSampleTest : public QObject {
+class PlotSampleTest : public QObject
+{
     Q_OBJECT
 private slots:
     void restart_data()

@@ -19,6 +19,14 @@ constexpr std::uint8_t LAST_PLOTTED_FUNCTION = 14;
 constexpr std::uint8_t DC_VOLTS = 0;
 constexpr std::uint8_t TEMPERATURE = 14;
 
+const QString CELSIUS = QStringLiteral("°C");
+const QString FAHRENHEIT = QStringLiteral("°F");
+
+bool isTemperatureUnit(const QString &unit)
+{
+    return unit == CELSIUS || unit == FAHRENHEIT;
+}
+
 struct ToleranceStep {
     double below;
     double tolerance;
@@ -40,8 +48,11 @@ void restartGraph(GraphControl &graph, Reading &reading, RunState &run, PlotterS
     // A temperature frame whose unit letter is unreadable keeps the previous function's unit; coming
     // from DC volts that would caption the chart "V". The plotter writes the Reading back here, so the
     // following frames keep "°C" too: this is the one place where the plot sets the meter's state.
-    if (plotter.PLOTTED_FUNCTION == DC_VOLTS && reading.FUNC_INDEX == TEMPERATURE)
-        reading.BASE_UNIT = QStringLiteral("°C");
+    // A frame that did read its letter keeps it: a forced "°C" on a °F reading would be wrong, and
+    // the next frame's "°F" would restart the chart and drop this first point.
+    if (plotter.PLOTTED_FUNCTION == DC_VOLTS && reading.FUNC_INDEX == TEMPERATURE &&
+        !isTemperatureUnit(reading.BASE_UNIT))
+        reading.BASE_UNIT = CELSIUS;
     plotter.PLOTTED_FUNCTION = reading.FUNC_INDEX;
     plotter.PLOTTED_UNIT = reading.BASE_UNIT;
     graph.clearData();

@@ -20,6 +20,7 @@ private slots:
         QTest::newRow("°C to °F") << 14 << "°C" << 14 << "°F" << true << "°F";
         QTest::newRow("temperature, unit kept from DC volts") << 0 << "V" << 14 << "V" << true << "°C";
         QTest::newRow("temperature, empty unit after DC volts") << 0 << "V" << 14 << "" << true << "°C";
+        QTest::newRow("°F right after DC volts") << 0 << "V" << 14 << "°F" << true << "°F";
         QTest::newRow("empty unit keeps the caption") << 4 << "ohm" << 4 << "" << false << "ohm";
     }
     void restart()

@@ -6,7 +6,8 @@
 #include "graph/scales_state.h"
 #include "meter/reading.h"
 
-namespace {
+namespace
+{
 
 // Before anything is plotted, AUTO shows the meter's whole reach on a short stretch of samples.
 constexpr double EMPTY_GRAPH_AMPLITUDE = 40000000;

@@ -8,7 +8,8 @@
 #include <array>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 struct SpanFactor {
     double periodMs;

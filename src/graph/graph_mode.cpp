@@ -5,7 +5,8 @@
 
 #include <array>
 
-namespace {
+namespace
+{
 
 struct GraphModeEntry {
     const char *text;
@@ -18,7 +19,8 @@ constexpr std::array<GraphModeEntry, 3> GRAPH_MODE_ENTRIES{{
     {"Pan",
      "Pressing the mouse button and drag along the graph will pan the whole screen to any direction you want",
      InteractionMode::Pan},
-    {"Cursor", "Cursors can help you to measure the amplitude and relative time between two samples on the graph",
+    {"Cursor",
+     "Cursors can help you to measure the amplitude and relative time between two samples on the graph",
      InteractionMode::Cursor},
 }};
 

@@ -12,11 +12,20 @@
 #include <array>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 constexpr std::uint8_t LAST_PLOTTED_FUNCTION = 14;
 constexpr std::uint8_t DC_VOLTS = 0;
 constexpr std::uint8_t TEMPERATURE = 14;
+
+const QString CELSIUS = QStringLiteral("°C");
+const QString FAHRENHEIT = QStringLiteral("°F");
+
+bool isTemperatureUnit(const QString &unit)
+{
+    return unit == CELSIUS || unit == FAHRENHEIT;
+}
 
 struct ToleranceStep {
     double below;
@@ -39,8 +48,11 @@ void restartGraph(GraphControl &graph, Reading &reading, RunState &run, PlotterS
     // A temperature frame whose unit letter is unreadable keeps the previous function's unit; coming
     // from DC volts that would caption the chart "V". The plotter writes the Reading back here, so the
     // following frames keep "°C" too: this is the one place where the plot sets the meter's state.
-    if (plotter.PLOTTED_FUNCTION == DC_VOLTS && reading.FUNC_INDEX == TEMPERATURE)
-        reading.BASE_UNIT = QStringLiteral("°C");
+    // A frame that did read its letter keeps it: a forced "°C" on a °F reading would be wrong, and
+    // the next frame's "°F" would restart the chart and drop this first point.
+    if (plotter.PLOTTED_FUNCTION == DC_VOLTS && reading.FUNC_INDEX == TEMPERATURE &&
+        !isTemperatureUnit(reading.BASE_UNIT))
+        reading.BASE_UNIT = CELSIUS;
     plotter.PLOTTED_FUNCTION = reading.FUNC_INDEX;
     plotter.PLOTTED_UNIT = reading.BASE_UNIT;
     graph.clearData();
@@ -79,7 +91,8 @@ double plotTolerance(double value)
 }
 
 std::optional<CursorReadouts> PLOT_SAMPLE(GraphControl &graph, Reading &reading, RunState &run,
-                                          PlotterState &plotter, ScalesState &scales, const GraphModeState &mode)
+                                          PlotterState &plotter, ScalesState &scales,
+                                          const GraphModeState &mode)
 {
     if (reading.FUNC_INDEX > LAST_PLOTTED_FUNCTION)
         return std::nullopt;
@@ -104,6 +117,10 @@ std::optional<CursorReadouts> PLOT_SAMPLE(GraphControl &graph, Reading &reading,
 
     plotter.GRAPH_EMPTY = false;
     graph.appendValue(value);
+    // The append may have refitted or scrolled the X axis; going back to AUTO must show the range
+    // with the newest point on it, not the one from just before it.
+    scales.SAVED_X_MIN = graph.axisMinimum(GraphAxis::X);
+    scales.SAVED_X_MAX = graph.axisMaximum(GraphAxis::X);
 
     if (mode.GRAPH_MODE != GRAPH_MODE_CURSOR)
         return std::nullopt;

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <array>
 
-namespace {
+namespace
+{
 
 struct AmplitudeEntry {
     const char *text;
@@ -49,14 +50,12 @@ constexpr std::array<SampleEntry, 8> SAMPLE_ENTRIES{{
 
 constexpr std::array<std::uint8_t, 5> SIGNED_FUNCTIONS{0, 2, 12, 13, 14};
 
-template <typename Entries>
-const typename Entries::value_type *entryAt(const Entries &entries, int index)
+template <typename Entries> const typename Entries::value_type *entryAt(const Entries &entries, int index)
 {
     return index >= 0 && index < int(entries.size()) ? &entries[index] : nullptr;
 }
 
-template <typename Entries>
-QStringList textsOf(const Entries &entries)
+template <typename Entries> QStringList textsOf(const Entries &entries)
 {
     QStringList texts;
     for (const auto &entry : entries)
@@ -111,5 +110,6 @@ QString sampleTooltip(int index)
 
 bool isSignedFunction(std::uint8_t funcIndex, bool relOn)
 {
-    return relOn || std::find(SIGNED_FUNCTIONS.begin(), SIGNED_FUNCTIONS.end(), funcIndex) != SIGNED_FUNCTIONS.end();
+    return relOn ||
+           std::find(SIGNED_FUNCTIONS.begin(), SIGNED_FUNCTIONS.end(), funcIndex) != SIGNED_FUNCTIONS.end();
 }

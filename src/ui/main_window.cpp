@@ -5,10 +5,17 @@
 #include "display/gauge_controller.h"
 #include "display/lcd_panel.h"
 #include "display/lcd_state.h"
+#include "graph/amplitude_scale.h"
 #include "graph/graph_mode.h"
+#include "graph/graph_restart.h"
+#include "graph/graph_widget.h"
+#include "graph/print_graph.h"
+#include "graph/sample_window.h"
 #include "graph/scale_selectors.h"
+#include "graph/zoom_all.h"
 #include "meter/acquisition.h"
 #include "meter/msg_table.h"
+#include "meter/qt_serial_link.h"
 #include "meter/serial_link.h"
 #include "settings/settings_record.h"
 #include "ui/menu_table.h"
@@ -19,6 +26,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QToolButton>
 
 namespace {
@@ -37,7 +45,10 @@ MainWindow::MainWindow(const QString &programDir, SerialLink *link, Dialogs *dia
         ownDialogs_ = std::make_unique<WidgetDialogs>(this);
         dialogs_ = ownDialogs_.get();
     }
-    Q_ASSERT(link_);  // the real serial link becomes the default once it exists
+    if (!link_) {
+        ownLink_ = std::make_unique<QtSerialLink>(programDir_);
+        link_ = ownLink_.get();
+    }
 
     buildPanels();
     buildMenus();
@@ -58,6 +69,9 @@ MainWindow::MainWindow(const QString &programDir, SerialLink *link, Dialogs *dia
     };
     hooks.stopSampler = [this] { SAMPLE_TIMER.stop(); };
     hooks.stopGauge = [this] { gauge_->stop(); };
+    hooks.restartGraph = [this] {
+        restartGraphForRun(*GRAPH_CWGraph, plotter_, scales_, sampling_.SAMPLE_PERIOD_MS);
+    };
     hooks.showReading = [this] {
         SHOW_LCD();
         gauge_->SET_ANALOG();
@@ -112,6 +126,13 @@ void MainWindow::wireCommands()
         connect(actions_.value(QString::fromLatin1(rate.item)), &QAction::triggered, this,
                 [this, periodMs] { chooseRate(periodMs); });
     }
+    connect(AMPLITUDE_COMBO, &QComboBox::activated, this, &MainWindow::AMPLITUDE_COMBO_Click);
+    connect(SAMPLE_COMBO, &QComboBox::activated, this, &MainWindow::SAMPLE_COMBO_Click);
+    connect(GRAPH_MODE_COMBO, &QComboBox::activated, this, &MainWindow::GRAPH_MODE_COMBO_Click);
+    connect(GRAPH_CWGraph, &GraphWidget::cursorMoved, this, [this](int cursor, double x, double y) {
+        applyReadouts(GRAPH_CWGraph_CursorMoved(*GRAPH_CWGraph, plotter_, reading_, cursor, x, y));
+    });
+    connect(menus_.value(QStringLiteral("COM")), &QMenu::aboutToShow, this, &MainWindow::describePorts);
     for (const char *item : appearanceItemNames()) {
         const QString name = QString::fromLatin1(item);
         connect(actions_.value(name), &QAction::triggered, this, [this, name] { chooseAppearance(name); });
@@ -141,7 +162,7 @@ void MainWindow::showAppearance()
 {
     for (const char *item : appearanceItemNames())
         actions_.value(QString::fromLatin1(item))->setChecked(appearanceItemChecked(appearance_, item));
-    // Graph: appearance_.applyTo(the graph), once the graph widget is in.
+    appearance_.applyTo(*GRAPH_CWGraph);
 }
 
 void MainWindow::applySettings(const SettingsRecord &settings)
@@ -166,15 +187,19 @@ void MainWindow::startUp()
     menus_.value(QStringLiteral("help"))->setEnabled(true);
     helpFile_ = programDir_ + QStringLiteral("/VANTREL.HLP");
 
+    // Choosing index 0 runs each selector's handler, as the user's choice would.
     GRAPH_MODE_COMBO->addItems(graphModeEntries());
     GRAPH_MODE_COMBO->setCurrentIndex(0);
+    GRAPH_MODE_COMBO_Click(0);
     graphMode_.GRAPH_MODE = GRAPH_MODE_ZOOM;
     GRAPH_MODE_COMBO->setToolTip(graphModeTooltip(0));
     AMPLITUDE_COMBO->addItems(amplitudeEntries());
     AMPLITUDE_COMBO->setCurrentIndex(0);
+    AMPLITUDE_COMBO_Click(0);
     scales_.AMPLITUDE_RANGE = 0;
     SAMPLE_COMBO->addItems(sampleEntries());
     SAMPLE_COMBO->setCurrentIndex(0);
+    SAMPLE_COMBO_Click(0);
     scales_.SAMPLE_WINDOW = 0;
 
     (void)MSG_TABLE();  // filled once, here, before any frame can need it
@@ -214,8 +239,7 @@ void MainWindow::startUp()
 
     DIGIT_FRAME->blank();
 
-    for (QLabel *l : std::as_const(readOutLabels_))
-        l->setEnabled(false);
+    startGraph();
 
     applySettings(LOAD_SETTINGS(programDir_));
     showTimeRemaining();
@@ -299,8 +323,81 @@ void MainWindow::tell(const QString &title, const QString &text, MessageIcon ico
     dialogs_->message({title, text, icon, MessageButtons::Ok, {}});
 }
 
-void MainWindow::PRINT_GRAPH() {}
-void MainWindow::ZOOM_ALL() {}
+void MainWindow::startGraph()
+{
+    graphMode_.GRAPH_MODE = GRAPH_MODE_ZOOM;
+    GRAPH_CWGraph->setInteractionMode(InteractionMode::Zoom);
+    GRAPH_CWGraph->setCursorVisible(1, false);
+    GRAPH_CWGraph->setCursorVisible(2, false);
+    for (QLabel *l : std::as_const(readOutLabels_))
+        l->setEnabled(false);
+    GRAPH_CWGraph->setAxisMinimum(GraphAxis::X, 0);
+    GRAPH_CWGraph->setAxisAutomatic(GraphAxis::X, true);
+}
+
+void MainWindow::AMPLITUDE_COMBO_Click(int index)
+{
+    if (const auto tooltip = ::AMPLITUDE_COMBO_Click(index, *GRAPH_CWGraph, scales_, plotter_, reading_))
+        AMPLITUDE_COMBO->setToolTip(*tooltip);
+}
+
+void MainWindow::SAMPLE_COMBO_Click(int index)
+{
+    if (const auto tooltip = ::SAMPLE_COMBO_Click(index, *GRAPH_CWGraph, scales_, graphMode_))
+        SAMPLE_COMBO->setToolTip(*tooltip);
+}
+
+void MainWindow::GRAPH_MODE_COMBO_Click(int index)
+{
+    const auto chosen = ::GRAPH_MODE_COMBO_Click(index, *GRAPH_CWGraph, graphMode_, plotter_, reading_);
+    if (!chosen)
+        return;
+    GRAPH_MODE_COMBO->setToolTip(chosen->tooltip);
+    for (QLabel *l : std::as_const(readOutLabels_))
+        l->setEnabled(chosen->labelsEnabled);
+    if (chosen->readouts)
+        applyReadouts(*chosen->readouts);
+}
+
+void MainWindow::applyReadouts(const CursorReadouts &r)
+{
+    const std::pair<QLabel *, const std::optional<QString> *> labels[] = {
+        {X1_VAL_LBL, &r.X1}, {Y1_VAL_LBL, &r.Y1}, {X2_VAL_LBL, &r.X2},
+        {Y2_VAL_LBL, &r.Y2}, {X1_X2_VAL_LBL, &r.X1_X2}, {Y1_Y2_VAL_LBL, &r.Y1_Y2},
+    };
+    for (const auto &[label, text] : labels)
+        if (*text)
+            label->setText(**text);
+}
+
+void MainWindow::ZOOM_ALL()
+{
+    const ScaleSelectorsShown shown = ::ZOOM_ALL(*GRAPH_CWGraph, scales_);
+    AMPLITUDE_COMBO->setCurrentIndex(shown.amplitudeIndex);
+    AMPLITUDE_COMBO->setToolTip(shown.amplitudeTooltip);
+    SAMPLE_COMBO->setCurrentIndex(shown.sampleIndex);
+    SAMPLE_COMBO->setToolTip(shown.sampleTooltip);
+}
+
+void MainWindow::PRINT_GRAPH()
+{
+    QPrinter printer;
+    ::PRINT_GRAPH(*GRAPH_CWGraph, *dialogs_, printer, actions_.value(QStringLiteral("FILL"))->isChecked());
+}
+
+void MainWindow::describePorts()
+{
+    // Which device each COM item stands for, so the user can see where a link points.
+    const auto *serial = dynamic_cast<const QtSerialLink *>(link_);
+    if (!serial)
+        return;
+    for (int port = 1; port <= 4; ++port) {
+        const QString device = serial->resolvedDevice(port);
+        QAction *item = actions_.value(QStringLiteral("COM%1").arg(port));
+        item->setToolTip(device);
+        item->setStatusTip(device);
+    }
+}
 
 void MainWindow::SHOW_HELP_CONTENTS()
 {

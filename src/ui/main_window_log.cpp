@@ -5,6 +5,9 @@
 #include "datalog/time_remaining.h"
 #include "display/gauge_controller.h"
 #include "display/lcd_panel.h"
+#include "graph/graph_restart.h"
+#include "graph/graph_widget.h"
+#include "graph/plot_sample.h"
 #include "meter/acquisition.h"
 #include "meter/segments.h"
 #include "meter/serial_link.h"
@@ -46,14 +49,19 @@ void MainWindow::SAMPLE_TIMER_Timer()
             acquisition_->endRun();
             applyMemoryBar({true, MEMORY_BAR->toolTip(), 0});
             tell(QStringLiteral("Vantrel"), QString::fromLatin1(kBufferFullMessage), MessageIcon::None);
-        } else if (logged.store.blockWriteFailed) {
-            // The samples stay in memory, but a run that cannot reach its file must not go on unseen.
-            STOP_ACQUISITION();
-            tell(QStringLiteral("Vantrel"), blockWriteFailedMessage(buffer_.filePath), MessageIcon::Exclamation);
         }
         applyMemoryBar(logged.memoryBar);
     }
-    // Graph: PLOT_SAMPLE unless STOPPED, once the graph widget is in.
+    if (!run_.STOPPED) {
+        if (const auto readouts = PLOT_SAMPLE(*GRAPH_CWGraph, reading_, run_, plotter_, scales_, graphMode_))
+            applyReadouts(*readouts);
+    }
+    if (logged.store.blockWriteFailed) {
+        // The samples stay in memory, but a run that cannot reach its file must not go on unseen.
+        // The sample is plotted first, so the graph shows what the log holds.
+        STOP_ACQUISITION();
+        tell(QStringLiteral("Vantrel"), blockWriteFailedMessage(buffer_.filePath), MessageIcon::Exclamation);
+    }
 }
 
 void MainWindow::applyLogWindow(const LogWindowUpdate &update)
@@ -123,7 +131,7 @@ void MainWindow::CLEAR_MEMORY()
     buttons_.value(QStringLiteral("CMD_PAGEUP"))->setEnabled(false);
     buttons_.value(QStringLiteral("CMD_PAGEDOWN"))->setEnabled(false);
     showTimeRemaining();
-    // Graph: clear the plot and reset the X axis, once the graph widget is in.
+    clearGraphForClearMemory(*GRAPH_CWGraph, plotter_, scales_);
 }
 
 void MainWindow::SAVE_LOG()

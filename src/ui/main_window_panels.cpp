@@ -2,6 +2,7 @@
 #include "ui/main_window.h"
 
 #include "display/lcd_panel.h"
+#include "graph/graph_widget.h"
 #include "graph/readout_labels.h"
 #include "ui/command_buttons.h"
 #include "ui/layout_geometry.h"
@@ -84,7 +85,7 @@ void MainWindow::buildPanels()
         *members[i] = readOutLabels_[i];
 
     PIC_GRAPH = named<QWidget>(SCOPE_FRAME, "PIC_GRAPH");
-    GRAPH_CWGraph = named<QWidget>(PIC_GRAPH, "GRAPH_CWGraph");
+    GRAPH_CWGraph = new GraphWidget(PIC_GRAPH);
     picPRINT = named<QLabel>(PIC_GRAPH, "picPRINT");
 
     HScroll = new QScrollBar(Qt::Horizontal, clientArea_);

@@ -70,6 +70,8 @@ LcdPanel::LcdPanel(QWidget *parent) : QFrame(parent)
     MIN_LBL = lcdLabel(this, "MIN_LBL", Qt::AlignCenter);
     FUNCTION_LBL = lcdLabel(this, "FUNCTION_LBL", Qt::AlignCenter);
     MIN_LBL->setText(QStringLiteral("MIN"));
+    for (QLabel *l : findChildren<QLabel *>())
+        l->setFont(lcdFont(12));
 
     // The minus sign is a green bar: no text, just its colour.
     QPalette neg = NEG_LBL->palette();

@@ -1,0 +1,506 @@
+// The window as the user meets it: its start-up state, menus, buttons and shortcuts, the exit
+// question, the LCD and the gauge after frames, and the log commands.
+#include "window_rig.h"
+
+#include "display/gauge_controller.h"
+#include "graph/graph_widget.h"
+#include "meter/acquisition.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QStringList itemTexts(const QComboBox *combo)
+{
+    QStringList out;
+    for (int i = 0; i < combo->count(); ++i)
+        out << combo->itemText(i);
+    return out;
+}
+
+QStringList menuRows(const QMenu *menu)
+{
+    QStringList out;
+    for (const QAction *a : menu->actions())
+        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+
+QByteArray settingsBytes(const WindowRig &rig)
+{
+    QFile file(rig.dir.filePath(QStringLiteral("DEFAULT.CFG")));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startsIdleAndBlank()
+    {
+        WindowRig rig;
+        MainWindow &w = *rig.window;
+        QCOMPARE(w.objectName(), QStringLiteral("MAIN_FRM"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Vantrel 1.0"));
+        QVERIFY(w.windowState() & Qt::WindowMaximized);
+
+        QCOMPARE(itemTexts(w.GRAPH_MODE_COMBO), QStringList({"Zoom", "Pan", "Cursor"}));
+        QCOMPARE(w.GRAPH_MODE_COMBO->toolTip(), QStringLiteral("Drag a box over the area to zoom in"));
+        QCOMPARE(itemTexts(w.AMPLITUDE_COMBO),
+                 QStringList({"AUTO Amplitude Scale", "4n", "40n", "400n", "4u", "40u", "400u", "4m", "40m", "0.4", "4",
+                              "40", "400", "4K", "40K", "400K", "4M", "40M"}));
+        QCOMPARE(itemTexts(w.SAMPLE_COMBO),
+                 QStringList({"AUTO Sample Scale", "10 samples", "20 samples", "50 samples", "100 samples",
+                              "200 samples", "500 samples", "1000 samples"}));
+        for (const QComboBox *c : {w.GRAPH_MODE_COMBO, w.AMPLITUDE_COMBO, w.SAMPLE_COMBO})
+            QCOMPARE(c->currentIndex(), 0);
+
+        for (const char *name : {"DIGIT_LBL", "MODE_LBL", "BATTERY_LBL", "AUTO_LBL", "HOLD_LBL", "FUNCTION_LBL"})
+            QVERIFY2(rig.widget<QLabel>(name)->text().isEmpty(), name);
+        QVERIFY(rig.widget<QLabel>("NEG_LBL")->isHidden());
+        QVERIFY(rig.widget<QLabel>("MIN_LBL")->isHidden());
+        QVERIFY(w.KNOB_ANALOG->isHidden());
+        QVERIFY(w.picPRINT->isHidden());
+        QVERIFY(w.DATA_LOG_TXT->isReadOnly());
+        QVERIFY(w.DATA_LOG_TXT->toPlainText().isEmpty());
+        QVERIFY(!rig.button("CMD_PAGEUP")->isEnabled());
+        QVERIFY(!rig.button("CMD_PAGEDOWN")->isEnabled());
+        QVERIFY(!rig.button("CMD_STOP")->isEnabled());
+        QVERIFY(rig.button("CMD_PLAY")->isEnabled());
+        for (QLabel *l : {w.X1_LBL, w.X1_VAL_LBL, w.Y1_Y2_LBL, w.Y1_Y2_VAL_LBL})
+            QVERIFY(!l->isEnabled());
+        QCOMPARE(w.MEMORY_BAR->toolTip(), QStringLiteral("5 Days 0 Hr 0 Min"));
+        QCOMPARE(w.GRAPH_CWGraph->interactionMode(), InteractionMode::Zoom);
+        QVERIFY(!w.GRAPH_CWGraph->cursorVisible(1));
+
+        // No settings file: the default set, and the file is not created by starting.
+        for (const char *name : {"COM1", "SEC1", "WIDTH0", "SOLID", "NONE", "Grid"})
+            QVERIFY2(rig.item(name)->isChecked(), name);
+        QVERIFY(!rig.item("FILL")->isChecked());
+        QVERIFY(!QFile::exists(rig.dir.filePath(QStringLiteral("DEFAULT.CFG"))));
+        QVERIFY(!rig.link.isOpen());
+        QCOMPARE(rig.link.settingsGiven, QStringList{QStringLiteral("4800,n,8,1")});
+    }
+
+    void menuBarInOrder()
+    {
+        WindowRig rig;
+        QStringList bar;
+        for (const QAction *a : rig.window->menuBar()->actions())
+            bar << a->text();
+        QCOMPARE(bar, QStringList({"&File", "&Run", "&Option", "&Tools", "&Help"}));
+        QCOMPARE(menuRows(rig.widget<QMenu>("file")),
+                 QStringList({"&Save", "Save &As...", "-", "&Print Graph", "-", "&Exit"}));
+        QCOMPARE(menuRows(rig.widget<QMenu>("run")), QStringList({"&Start", "-", "&Stop"}));
+        QCOMPARE(menuRows(rig.widget<QMenu>("option")),
+                 QStringList({"&COM Port", "-", "&Sampling Rate", "-", "Line &Width", "-", "Line &Style",
+                              "&Point Style", "-", "&Fill to Base", "&Grid Line"}));
+        QCOMPARE(menuRows(rig.widget<QMenu>("TOOLS")),
+                 QStringList({"&Clear Data Log Buffer", "-", "&Auto Zoom All"}));
+        QCOMPARE(menuRows(rig.widget<QMenu>("help")),
+                 QStringList({"&Content...", "&Index...", "-", "&About  Vantrel"}));
+        QCOMPARE(menuRows(rig.widget<QMenu>("POINT")),
+                 QStringList({"NONE", "Empty Square", "Solid Square", "Empty Diamond", "Solid Diamond", "Asterisk",
+                              "Cross"}));
+        QCOMPARE(rig.item("file_separator1")->isSeparator(), true);
+
+        const QList<std::pair<const char *, const char *>> shortcuts = {
+            {"Save", "Ctrl+S"},        {"Save_As", "Ctrl+A"},    {"MENU_PRINT_GRAPH", "Ctrl+P"}, {"Exit", "Ctrl+X"},
+            {"MENU_START", "Ctrl+F5"}, {"MENU_STOP", "Shift+F5"}, {"Content", "F1"}};
+        for (const auto &[name, keys] : shortcuts)
+            QCOMPARE(rig.item(name)->shortcut(), QKeySequence(QString::fromLatin1(keys)));
+        QCOMPARE(rig.item("SEC2")->property("helpTopic").toInt(), 30);
+        QCOMPARE(rig.item("CROSS")->property("helpTopic").toInt(), 900);
+    }
+
+    void everyGroupKeepsOneCheckMark_data()
+    {
+        QTest::addColumn<QStringList>("group");
+        QTest::newRow("port") << QStringList({"COM1", "COM2", "COM3", "COM4"});
+        QTest::newRow("rate") << QStringList({"SEC1", "SEC2", "SEC5", "SEC10", "SEC30", "SEC60"});
+        QTest::newRow("width") << QStringList({"WIDTH0", "WIDTH1", "WIDTH2", "WIDTH3", "WIDTH4", "WIDTH5"});
+        QTest::newRow("line") << QStringList({"SOLID", "STEP", "DASH", "DOT", "DASH_DOT"});
+        QTest::newRow("point")
+            << QStringList({"NONE", "ESQUARE", "SSQUARE", "EDIAMOND", "SDIAMOND", "ASTERISK", "CROSS"});
+    }
+    void everyGroupKeepsOneCheckMark()
+    {
+        QFETCH(QStringList, group);
+        WindowRig rig;
+        for (const QString &chosen : group) {
+            QAction *item = rig.window->menuItem(chosen);
+            item->trigger();
+            item->trigger();  // choosing the checked item again keeps it checked
+            for (const QString &other : group)
+                QCOMPARE(rig.window->menuItem(other)->isChecked(), other == chosen);
+        }
+    }
+
+    void buttonsNameTheirCommand()
+    {
+        WindowRig rig;
+        const QList<std::pair<const char *, const char *>> tips = {
+            {"CMD_SAVE", "Save To File"},      {"CMD_PRINT", "Print Graph"},
+            {"CMD_PLAY", "Start linkage"},     {"CMD_STOP", "Stop linkage"},
+            {"CMD_PAGEUP", "Page Up Data Log"}, {"CMD_PAGEDOWN", "Page Down Data Log"},
+            {"CMD_RESET", "Clear Memory Buffer"}, {"CMD_ZOOM", "Zoom all data "},
+            {"CMD_HELP", "Help"},              {"CMD_EXIT", "Exit"}};
+        QWidget *previous = nullptr;
+        for (const auto &[name, tip] : tips) {
+            QToolButton *b = rig.button(name);
+            QCOMPARE(b->toolTip(), QString::fromLatin1(tip));
+            QCOMPARE(b->accessibleName(), QString::fromLatin1(tip));
+            QVERIFY(b->text().isEmpty());
+            QVERIFY(!b->icon().isNull());
+            if (previous)
+                QCOMPARE(previous->nextInFocusChain(), b);
+            previous = b;
+        }
+    }
+
+    void shortcutsReachTheirCommandFromAnyWidget_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<QString>("effect");
+        for (const char *focus : {"DATA_LOG_TXT", "AMPLITUDE_COMBO", "GRAPH_MODE_COMBO"}) {
+            const QString f = QString::fromLatin1(focus);
+            QTest::addRow("%s Ctrl+A", focus) << f << QKeySequence("Ctrl+A") << "save dialog";
+            QTest::addRow("%s Ctrl+S", focus) << f << QKeySequence("Ctrl+S") << "save dialog";
+            QTest::addRow("%s Ctrl+X", focus) << f << QKeySequence("Ctrl+X") << "quit question";
+            QTest::addRow("%s Ctrl+P", focus) << f << QKeySequence("Ctrl+P") << "print dialog";
+            QTest::addRow("%s Ctrl+F5", focus) << f << QKeySequence("Ctrl+F5") << "running";
+        }
+    }
+    void shortcutsReachTheirCommandFromAnyWidget()
+    {
+        QFETCH(QString, focus);
+        QFETCH(QKeySequence, keys);
+        QFETCH(QString, effect);
+        WindowRig rig;
+        rig.window->show();
+        QApplication::setActiveWindow(rig.window.get());
+        QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+        QWidget *target = rig.window->findChild<QWidget *>(focus);
+        target->setFocus();
+        QTest::keySequence(target, keys);
+
+        if (effect == "save dialog") {
+            QCOMPARE(rig.dialogs.saves.size(), 1);
+            QCOMPARE(rig.dialogs.saves.first().title, QStringLiteral("Save As"));
+        } else if (effect == "quit question") {
+            QCOMPARE(rig.dialogs.texts(), QStringList{QStringLiteral("Are you sure to quit?")});
+            QVERIFY(rig.window->isVisible());
+        } else if (effect == "print dialog") {
+            QCOMPARE(rig.dialogs.prints.size(), 1);
+        } else {
+            QVERIFY(rig.window->runState().RUNNING);
+            QTest::keySequence(target, QKeySequence("Shift+F5"));
+            QVERIFY(!rig.window->runState().RUNNING);
+        }
+        if (auto *log = qobject_cast<QPlainTextEdit *>(target))
+            QVERIFY(!log->textCursor().hasSelection());
+    }
+
+    void exitAsksFirst_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("close box") << "close";
+        QTest::newRow("Exit item") << "Exit";
+        QTest::newRow("Exit button") << "CMD_EXIT";
+    }
+    void exitAsksFirst()
+    {
+        QFETCH(QString, how);
+        WindowRig rig;
+        rig.window->show();
+        QSignalSpy ended(rig.window.get(), &MainWindow::exitConfirmed);
+        auto ask = [&] {
+            if (how == "close")
+                rig.window->close();
+            else if (how == "Exit")
+                rig.item("Exit")->trigger();
+            else
+                rig.button("CMD_EXIT")->click();
+        };
+        rig.window->START_ACQUISITION();
+
+        rig.dialogs.answers = {MessageAnswer::No};
+        ask();
+        const MessageRequest &question = rig.dialogs.messages.first();
+        QCOMPARE(question.text, QStringLiteral("Are you sure to quit?"));
+        QCOMPARE(question.title, QStringLiteral("Vantrel"));
+        QCOMPARE(question.icon, MessageIcon::Question);
+        QCOMPARE(question.buttons, MessageButtons::YesNo);
+        QVERIFY(rig.window->isVisible());
+        QVERIFY(rig.window->runState().RUNNING);
+        QVERIFY(rig.link.isOpen());
+        QCOMPARE(ended.count(), 0);
+        QVERIFY(settingsBytes(rig).isEmpty());
+
+        rig.dialogs.answers = {MessageAnswer::Yes};
+        ask();
+        QCOMPARE(ended.count(), 1);
+        QVERIFY(!rig.window->isVisible());
+        QVERIFY(!rig.link.isOpen());
+        QVERIFY(!rig.link.retryWhileLost);
+        QVERIFY(!rig.window->acquisition().UNLINK_TIMER().isActive());
+        QVERIFY(!rig.window->sampleTimer().isActive());
+        QCOMPARE(settingsBytes(rig), QByteArray::fromHex("01010000000001"));
+    }
+
+    void choicesSurviveARestart()
+    {
+        WindowRig rig;
+        for (const char *item : {"COM3", "SEC30", "WIDTH2", "DASH", "ASTERISK", "FILL", "Grid"})
+            rig.item(item)->trigger();
+        QCOMPARE(rig.window->GRAPH_CWGraph->lineWidth(), 2);
+        QCOMPARE(rig.window->GRAPH_CWGraph->lineStyle(), LineStyle::Dash);
+        QVERIFY(rig.window->GRAPH_CWGraph->fillToBase());
+        QVERIFY(!rig.window->GRAPH_CWGraph->axisGridLines(GraphAxis::X));
+        rig.dialogs.answers = {MessageAnswer::Yes};
+        rig.window->EXIT_PROGRAM();
+        QCOMPARE(settingsBytes(rig), QByteArray::fromHex("031e0202050100"));
+
+        FakeSerialLink link;
+        ScriptedDialogs dialogs;
+        MainWindow again(rig.dir.path(), &link, &dialogs, &rig.clock);
+        for (const char *item : {"COM3", "SEC30", "WIDTH2", "DASH", "ASTERISK", "FILL"})
+            QVERIFY2(again.menuItem(QString::fromLatin1(item))->isChecked(), item);
+        QVERIFY(!again.menuItem(QStringLiteral("Grid"))->isChecked());
+        QCOMPARE(again.MEMORY_BAR->toolTip(), QStringLiteral("150 Days 0 Hr 0 Min"));
+        again.START_ACQUISITION();
+        QCOMPARE(link.portNumber(), 3);
+    }
+
+    void lcdShowsWhatTheMeterShows_data()
+    {
+        QTest::addColumn<int>("function");
+        QTest::addColumn<QString>("digits");
+        QTest::addColumn<bool>("negative");
+        QTest::addColumn<int>("prefix");
+        QTest::addColumn<QString>("flags");  // h hold, a auto, b bat, n min, x max, r rel
+        QTest::addColumn<QStringList>("shown");  // DIGIT, MODE, FUNCTION, HOLD, AUTO, BATTERY, NEG, MIN
+
+        QTest::newRow("decimal") << 0 << "3.999" << false << int(UnitPrefix::None) << ""
+                                 << QStringList({"3.999", "V", "", "", "", "", "hidden", "hidden"});
+        QTest::newRow("negative millivolts") << 0 << "123.4" << true << int(UnitPrefix::Milli) << "a"
+                                             << QStringList({"123.4", "mV", "", "", "AUTO", "", "shown", "hidden"});
+        QTest::newRow("overflow kilo-ohm") << 8 << " OF " << false << int(UnitPrefix::Kilo) << "hb"
+                                           << QStringList({" OF ", "KOHM", "", "HOLD", "", "BAT", "hidden", "hidden"});
+        QTest::newRow("negative overflow") << 0 << " OF " << true << int(UnitPrefix::None) << ""
+                                           << QStringList({" OF ", "V", "", "", "", "", "shown", "hidden"});
+        QTest::newRow("min and max") << 0 << "1.000" << false << int(UnitPrefix::None) << "nx"
+                                     << QStringList({"1.000", "V", "MAX", "", "", "", "hidden", "MIN"});
+        QTest::newRow("diode") << 19 << "0.512" << false << int(UnitPrefix::None) << ""
+                                         << QStringList({"0.512", "V", "DIODE", "", "", "", "hidden", "hidden"});
+    }
+    void lcdShowsWhatTheMeterShows()
+    {
+        QFETCH(int, function);
+        QFETCH(QString, digits);
+        QFETCH(bool, negative);
+        QFETCH(int, prefix);
+        QFETCH(QString, flags);
+        QFETCH(QStringList, shown);
+        WindowRig rig;
+        rig.window->START_ACQUISITION();
+        rig.send(WindowRig::volts("0.000"));  // REL-free first frame, so the guard stays quiet
+        MeterDisplay d;
+        d.function = std::uint8_t(function);
+        d.digits = digits;
+        d.negative = negative;
+        d.prefix = UnitPrefix(prefix);
+        d.hold = flags.contains('h');
+        d.autoRange = flags.contains('a');
+        d.bat = flags.contains('b');
+        d.min = flags.contains('n');
+        d.max = flags.contains('x');
+        rig.send(d);
+
+        QCOMPARE(rig.widget<QLabel>("DIGIT_LBL")->text(), shown[0]);
+        QCOMPARE(rig.widget<QLabel>("MODE_LBL")->text(), shown[1]);
+        QCOMPARE(rig.widget<QLabel>("FUNCTION_LBL")->text(), shown[2]);
+        QCOMPARE(rig.widget<QLabel>("HOLD_LBL")->text(), shown[3]);
+        QCOMPARE(rig.widget<QLabel>("AUTO_LBL")->text(), shown[4]);
+        QCOMPARE(rig.widget<QLabel>("BATTERY_LBL")->text(), shown[5]);
+        QCOMPARE(rig.widget<QLabel>("NEG_LBL")->isHidden(), shown[6] == "hidden");
+        QVERIFY(rig.widget<QLabel>("NEG_LBL")->text().isEmpty());
+        QCOMPARE(rig.widget<QLabel>("MIN_LBL")->isHidden(), shown[7] == "hidden");
+        QVERIFY(rig.widget<QWidget>("DIGIT_FRAME")->isVisibleTo(rig.window.get()));
+    }
+
+    void lcdLooksLikeAnLcd()
+    {
+        WindowRig rig;
+        rig.window->show();
+        for (const char *name : {"DIGIT_LBL", "MODE_LBL", "HOLD_LBL"}) {
+            const QLabel *l = rig.widget<QLabel>(name);
+            QCOMPARE(l->palette().color(QPalette::Window), QColor(Qt::black));
+            QCOMPARE(l->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+            QVERIFY(l->font().bold());
+        }
+        QCOMPARE(rig.widget<QLabel>("NEG_LBL")->palette().color(QPalette::Window), QColor(0, 255, 0));
+        QVERIFY(rig.widget<QLabel>("DIGIT_LBL")->font().pixelSize() > rig.widget<QLabel>("MODE_LBL")->font().pixelSize());
+    }
+
+    void gaugeTravelsTowardsTheReading()
+    {
+        WindowRig rig;
+        rig.window->gauge().setTickPeriodForTest(5);
+        rig.window->START_ACQUISITION();
+        rig.send(WindowRig::volts("3.999"));
+        QVERIFY(rig.window->KNOB_ANALOG->isVisibleTo(rig.window.get()));
+        QVERIFY(rig.window->gauge().ANALOG_TIMER().isActive());
+        QCOMPARE(rig.window->gauge().state().GAUGE_TARGET, 3999.0);
+        QTRY_COMPARE(rig.window->gauge().state().GAUGE_VALUE, 3999.0);
+
+        // Continuity has no gauge: the dial goes and its timer stops.
+        MeterDisplay cont;
+        cont.function = 20;
+        cont.digits = QStringLiteral("12.3");
+        rig.send(cont);
+        QVERIFY(rig.window->KNOB_ANALOG->isHidden());
+        QVERIFY(!rig.window->gauge().ANALOG_TIMER().isActive());
+        QCOMPARE(rig.window->gauge().state().GAUGE_VALUE, 0.0);
+
+        // Stop leaves the dial where it is.
+        rig.send(WindowRig::volts("1.000"));
+        rig.window->STOP_ACQUISITION();
+        QVERIFY(!rig.window->gauge().ANALOG_TIMER().isActive());
+        QVERIFY(rig.window->KNOB_ANALOG->isVisibleTo(rig.window.get()));
+    }
+
+    void sampleGoesToLogBufferAndGraph()
+    {
+        WindowRig rig;
+        rig.clock.set(9 * 3600 + 5 * 60 + 3.1);
+        rig.window->START_ACQUISITION();
+        rig.send(WindowRig::volts("1.234", true));
+        QTRY_COMPARE(rig.window->sampleBuffer().BLOCK_POS, std::int16_t(2));
+        QCOMPARE(rig.window->DATA_LOG_TXT->toPlainText(), QStringLiteral("9:05:03 AM    -1.234 V\n"));
+        QCOMPARE(rig.window->GRAPH_CWGraph->pointCount(), 1);
+        QCOMPARE(rig.window->GRAPH_CWGraph->pointValue(0), -1.234);
+        QCOMPARE(rig.window->sampleTimer().interval(), 1000);
+
+        // A second Start clears the graph again.
+        rig.window->STOP_ACQUISITION();
+        rig.window->START_ACQUISITION();
+        QCOMPARE(rig.window->GRAPH_CWGraph->pointCount(), 0);
+    }
+
+    void clearMemoryAsksAndEmptiesEverything()
+    {
+        WindowRig rig;
+        rig.window->START_ACQUISITION();
+        rig.send(WindowRig::volts("1.234"));
+        QTRY_COMPARE(rig.window->sampleBuffer().BLOCK_POS, std::int16_t(2));
+        rig.window->STOP_ACQUISITION();
+
+        rig.dialogs.answers = {MessageAnswer::No};
+        rig.button("CMD_RESET")->click();
+        QCOMPARE(rig.dialogs.messages.last().text, QStringLiteral("Are you sure to clear all memory?"));
+        QCOMPARE(rig.dialogs.messages.last().title, QStringLiteral("Vantrel"));
+        QCOMPARE(rig.dialogs.messages.last().icon, MessageIcon::Question);
+        QCOMPARE(rig.window->sampleBuffer().BLOCK_POS, std::int16_t(2));
+        QVERIFY(!rig.window->DATA_LOG_TXT->toPlainText().isEmpty());
+
+        rig.dialogs.answers = {MessageAnswer::Yes};
+        rig.item("CLEAR_LOG")->trigger();
+        QCOMPARE(rig.window->sampleBuffer().BLOCK_POS, std::int16_t(1));
+        QVERIFY(rig.window->DATA_LOG_TXT->toPlainText().isEmpty());
+        QCOMPARE(rig.window->GRAPH_CWGraph->pointCount(), 0);
+        QVERIFY(rig.widget<QWidget>("DIGIT_FRAME")->isHidden());
+        QVERIFY(rig.window->KNOB_ANALOG->isHidden());
+        QCOMPARE(rig.window->windowTitle(), QStringLiteral("Vantrel 1.0"));
+        QCOMPARE(rig.window->MEMORY_BAR->toolTip(), QStringLiteral("5 Days 0 Hr 0 Min"));
+    }
+
+    void saveWritesTheLogAndNamesItInTheCaption()
+    {
+        WindowRig rig;
+        rig.window->START_ACQUISITION();
+        rig.send(WindowRig::volts("1.234"));
+        QTRY_COMPARE(rig.window->sampleBuffer().BLOCK_POS, std::int16_t(2));
+
+        rig.button("CMD_SAVE")->click();  // no name yet: Cancel in the dialog writes nothing
+        QCOMPARE(rig.dialogs.saves.size(), 1);
+        QCOMPARE(rig.dialogs.saves.first().filter, QStringLiteral("*.txt"));
+        QCOMPARE(rig.dialogs.saves.first().initialLocation, rig.dir.path());
+        QCOMPARE(rig.window->windowTitle(), QStringLiteral("Vantrel 1.0"));
+
+        const QString path = rig.dir.filePath(QStringLiteral("log.txt"));
+        rig.dialogs.saveNames = {path};
+        rig.button("CMD_SAVE")->click();
+        QCOMPARE(rig.window->windowTitle(), QStringLiteral("Vantrel 1.0 - ") + path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().endsWith("1.234V\r\n"));
+
+        rig.item("Save")->trigger();  // the second save needs no dialog
+        QCOMPARE(rig.dialogs.saves.size(), 2);
+        QVERIFY(rig.dialogs.messages.isEmpty());
+    }
+
+    void failedSaveTellsTheUser()
+    {
+        WindowRig rig;
+        QFile blocker(rig.dir.filePath(QStringLiteral("file")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        rig.dialogs.saveNames = {rig.dir.filePath(QStringLiteral("file/log.txt"))};
+        rig.item("Save_As")->trigger();
+        QCOMPARE(rig.dialogs.messages.size(), 1);
+        QCOMPARE(rig.dialogs.messages.first().title, QStringLiteral("Vantrel"));
+        QCOMPARE(rig.window->windowTitle(), QStringLiteral("Vantrel 1.0"));
+    }
+
+    void cursorModeEnablesTheReadOuts()
+    {
+        WindowRig rig;
+        MainWindow &w = *rig.window;
+        w.GRAPH_MODE_COMBO->setCurrentIndex(2);
+        emit w.GRAPH_MODE_COMBO->activated(2);
+        QVERIFY(w.X1_VAL_LBL->isEnabled());
+        QVERIFY(w.Y1_Y2_LBL->isEnabled());
+        QVERIFY(w.GRAPH_CWGraph->cursorVisible(1));
+        QCOMPARE(w.GRAPH_CWGraph->interactionMode(), InteractionMode::Cursor);
+        QVERIFY(!w.X1_VAL_LBL->text().isEmpty());
+
+        w.GRAPH_MODE_COMBO->setCurrentIndex(1);
+        emit w.GRAPH_MODE_COMBO->activated(1);
+        QVERIFY(!w.X1_VAL_LBL->isEnabled());
+        QVERIFY(!w.GRAPH_CWGraph->cursorVisible(2));
+    }
+
+    void zoomAllPutsBothSelectorsBackToAuto()
+    {
+        WindowRig rig;
+        MainWindow &w = *rig.window;
+        w.AMPLITUDE_COMBO->setCurrentIndex(10);
+        emit w.AMPLITUDE_COMBO->activated(10);
+        w.SAMPLE_COMBO->setCurrentIndex(4);
+        emit w.SAMPLE_COMBO->activated(4);
+        QCOMPARE(w.AMPLITUDE_COMBO->toolTip(), QStringLiteral("Manual amplitude range"));
+        QCOMPARE(w.GRAPH_CWGraph->axisMaximum(GraphAxis::X) - w.GRAPH_CWGraph->axisMinimum(GraphAxis::X), 100.0);
+
+        rig.button("CMD_ZOOM")->click();
+        QCOMPARE(w.AMPLITUDE_COMBO->currentIndex(), 0);
+        QCOMPARE(w.SAMPLE_COMBO->currentIndex(), 0);
+        QCOMPARE(w.SAMPLE_COMBO->toolTip(), QStringLiteral("Time scale will automatically adjust to fit all samples"));
+        QVERIFY(w.GRAPH_CWGraph->axisAutomatic(GraphAxis::Y));
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

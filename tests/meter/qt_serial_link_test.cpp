@@ -94,11 +94,13 @@ struct MeterOnCom1 {
         meter = std::make_unique<Pty>();
         return meter->ok() && linkCom1(dir, meter->slave());
     }
+    // The pty goes, and COM1 is left pointing at nothing: the freed pty number may soon serve another
+    // program on this machine, which must not look like the meter coming back.
     bool unplug()
     {
         QSignalSpy lost(&link, &SerialLink::deviceLost);
         meter->hangUp();
-        return lost.wait(2000);
+        return linkCom1(dir, dir.filePath("unplugged")) && lost.wait(2000);
     }
 };
 
@@ -301,10 +303,10 @@ private slots:
         if (lineHungUp) {
             if (!f.meter->hangUpLine())
                 QSKIP("hanging up a line that another descriptor holds exclusively needs root");
+            QVERIFY(lost.wait(2000));
         } else {
-            f.meter->hangUp();
+            QVERIFY(f.unplug());
         }
-        QVERIFY(lost.wait(2000));
         QVERIFY(!f.link.isOpen());
         QVERIFY(f.link.readAll().isEmpty());
         f.link.discardInput();
@@ -315,7 +317,7 @@ private slots:
         QVERIFY2(cpuUsed < 0.5, qPrintable(QString("%1 s of processor time in 2 s").arg(cpuUsed)));
         QCOMPARE(lost.count(), 1);
         QCOMPARE(restored.count(), 0);
-        if (retry)  // the pty's slave went with its master
+        if (retry)
             QVERIFY2(f.link.lastErrorDetail().contains("No such device"), qPrintable(f.link.lastErrorDetail()));
     }
 

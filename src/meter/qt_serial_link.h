@@ -1,6 +1,7 @@
 #pragma once
 // The program's serial port to the meter, on QSerialPort: COM n is the device the link COMn in the
-// program's folder points to, or else /dev/ttyS<n-1>.
+// program's folder points to, or else /dev/ttyS<n-1>. QSerialPort reports no line errors or modem-line
+// changes, so notified() always carries true here.
 #include "meter/serial_link.h"
 #include "meter/serial_settings.h"
 

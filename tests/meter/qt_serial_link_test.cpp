@@ -10,7 +10,10 @@
 #include <memory>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -94,11 +97,13 @@ struct MeterOnCom1 {
         meter = std::make_unique<Pty>();
         return meter->ok() && linkCom1(dir, meter->slave());
     }
+    // The pty goes, and COM1 is left pointing at nothing: the freed pty number may soon serve another
+    // program on this machine, which must not look like the meter coming back.
     bool unplug()
     {
         QSignalSpy lost(&link, &SerialLink::deviceLost);
         meter->hangUp();
-        return lost.wait(2000);
+        return linkCom1(dir, dir.filePath("unplugged")) && lost.wait(2000);
     }
 };
 
@@ -276,6 +281,50 @@ private slots:
         QVERIFY(second.lastErrorDetail().isEmpty());
     }
 
+    // Run as someone outside the device's group (a child process that gives up root), the refusal
+    // names the group to join.
+    void permissionDeniedNamesTheGroup()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root to become another user");
+        MeterOnCom1 f;
+        QVERIFY(f.plugIn());
+        QVERIFY(QFile::setPermissions(f.dir.path(), QFile::permissions(f.dir.path()) | QFile::ExeOther |
+                                                        QFile::ReadOther));
+        const group *dialout = ::getgrnam("dialout");
+        if (!dialout)
+            QSKIP("no group 'dialout' on this machine");
+        const QByteArray device = QFile::encodeName(f.meter->slave());
+        QVERIFY(::chown(device.constData(), 0, dialout->gr_gid) == 0);
+        QVERIFY(::chmod(device.constData(), 0660) == 0);
+
+        int out[2];
+        QVERIFY(::pipe(out) == 0);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            ::close(out[0]);
+            QByteArray detail = "could not give up root";
+            if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
+                QtSerialLink link(f.dir.path());
+                detail = link.open() ? QByteArray("opened") : link.lastErrorDetail().toUtf8();
+            }
+            [[maybe_unused]] auto written = ::write(out[1], detail.constData(), size_t(detail.size()));
+            ::_exit(0);
+        }
+        ::close(out[1]);
+        QByteArray detail;
+        char buf[512];
+        for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;)
+            detail.append(buf, n);
+        ::close(out[0]);
+        ::waitpid(child, nullptr, 0);
+
+        QVERIFY2(detail.contains("Permission denied on " + f.meter->slave().toUtf8()), detail.constData());
+        QVERIFY2(detail.contains("Add your user to the group 'dialout' and log in again."),
+                 detail.constData());
+    }
+
     // The other side going away closes the line, tells the window, and leaves the processor idle,
     // also while the lost device is being looked for again.
     void lostDeviceClosesWithoutSpinning_data()
@@ -301,10 +350,10 @@ private slots:
         if (lineHungUp) {
             if (!f.meter->hangUpLine())
                 QSKIP("hanging up a line that another descriptor holds exclusively needs root");
+            QVERIFY(lost.wait(2000));
         } else {
-            f.meter->hangUp();
+            QVERIFY(f.unplug());
         }
-        QVERIFY(lost.wait(2000));
         QVERIFY(!f.link.isOpen());
         QVERIFY(f.link.readAll().isEmpty());
         f.link.discardInput();
@@ -315,7 +364,7 @@ private slots:
         QVERIFY2(cpuUsed < 0.5, qPrintable(QString("%1 s of processor time in 2 s").arg(cpuUsed)));
         QCOMPARE(lost.count(), 1);
         QCOMPARE(restored.count(), 0);
-        if (retry)  // the pty's slave went with its master
+        if (retry)
             QVERIFY2(f.link.lastErrorDetail().contains("No such device"), qPrintable(f.link.lastErrorDetail()));
     }
 

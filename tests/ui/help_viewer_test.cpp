@@ -127,7 +127,7 @@ private slots:
 
     void folderOfAProgramFolder()
     {
-        QCOMPARE(QDir::cleanPath(HelpViewer::folderIn("/opt/vantrel")), QStringLiteral("/opt/vantrel/VANTREL.HLP"));
+        QCOMPARE(QDir::cleanPath(HelpViewer::folderIn("bin")), QStringLiteral("bin/VANTREL.HLP"));
     }
 
     // The help is written by hand: every link must reach a topic, and every anchor it names.

@@ -104,9 +104,13 @@ GraphWidget::GraphWidget(QWidget *parent) : QWidget(parent)
     graph_->setObjectName(QStringLiteral("Plot-1"));
     graph_->setAdaptiveSampling(true);
 
-    plot_->addLayer(QStringLiteral("cursors"), plot_->layer(QStringLiteral("axes")), QCustomPlot::limAbove);
+    // Every buffered layer costs a full-size composite on each repaint, so there are two buffers: the
+    // graph, and on top the cursors with the zoom box (never shown together), redrawn on their own.
+    plot_->addLayer(QStringLiteral("cursors"), plot_->layer(QStringLiteral("overlay")), QCustomPlot::limAbove);
     cursorLayer_ = plot_->layer(QStringLiteral("cursors"));
     cursorLayer_->setMode(QCPLayer::lmBuffered);
+    plot_->layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmLogical);
+    plot_->selectionRect()->setLayer(cursorLayer_);
     for (int i = 0; i < 2; ++i) {
         auto *tracer = new QCPItemTracer(plot_);
         tracer->setObjectName(QStringLiteral("Cursor-%1").arg(i + 1));
@@ -173,6 +177,7 @@ void GraphWidget::appendValue(double value)
 void GraphWidget::clearData()
 {
     values_.clear();
+    ++clears_;
     for (Cursor &cursor : cursors_) {
         if (cursor.snap)
             placeCursor(cursor, cursor.x, 0);
@@ -498,18 +503,21 @@ void GraphWidget::refeedIfNeeded()
     const QCPRange range = plot_->xAxis->range();
     const int columns = std::max(plot_->axisRect()->width(), 1);
     const int n = values_.count();
-    const bool viewChanged = range.lower != fed_.lo || range.upper != fed_.hi || columns != fed_.columns;
+    const bool viewChanged = range.lower != fed_.lo || range.upper != fed_.hi || columns != fed_.columns
+                             || clears_ != fed_.clears;
     // New points beyond the view's right edge (plus the one that carries the line out of it) change nothing drawn.
-    const bool newPointsShown = n != fed_.count && (n < fed_.count || fed_.count - 1 <= std::ceil(range.upper) + 1);
+    const bool newPointsShown = n != fed_.count && fed_.count - 1 <= std::ceil(range.upper) + 1;
     if (!viewChanged && !newPointsShown)
         return;
-    fed_ = {range.lower, range.upper, columns, n};
+    fed_ = {range.lower, range.upper, columns, n, clears_};
     const std::vector<EnvelopePoint> points = values_.visiblePoints(range.lower, range.upper, columns);
     QVector<QCPGraphData> data;
     data.reserve(qsizetype(points.size()));
     for (const EnvelopePoint &p : points)
         data.append(QCPGraphData(p.key, p.value));
     graph_->data()->set(data, true);
+    // A line with several points in each pixel column looks the same without antialiasing, at a fraction of the cost.
+    graph_->setAntialiased(points.size() <= std::size_t(columns));
 }
 
 void GraphWidget::replotCursors()

@@ -100,6 +100,7 @@ private:
         double hi = 0;
         int columns = 0;
         int count = -1;
+        unsigned clears = 0;
     };
 
     QCPAxis *axisOf(GraphAxis axis) const;
@@ -128,6 +129,7 @@ private:
     QSharedPointer<LabelFormatTicker> yTicker_;
     ValueEnvelope values_;
     FedView fed_;
+    unsigned clears_ = 0;  // a clear makes what was fed stale even when count and range come out the same
     bool autoX_ = true;
     bool autoY_ = true;
     int settingRange_ = 0;  // > 0 while the range is set by the program, not by the user's gestures

@@ -65,7 +65,10 @@ private slots:
     {
         ShownGraph shown;
         GraphWidget &graph = shown.graph;
-        appendAll(graph, {5, 6, 7});
+        // The same count and ranges as before the clear: what is drawn must still be the new points.
+        graph.setAxisRange(GraphAxis::Y, -10, 10);
+        appendAll(graph, {5, 6});
+        graph.plot()->replot(QCustomPlot::rpImmediateRefresh);
         graph.clearData();
         QCOMPARE(graph.pointCount(), 0);
         appendAll(graph, {1.5, -2.5});

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -33,6 +34,8 @@ int main(int argc, char *argv[])
 {
     // Before Qt starts any thread, so that every thread leaves the signals to the signalfd.
     SignalWatch::blockTerminationSignals();
+    // A closed stdout (meter-sim | head -1) must not kill the simulator before it removes its link.
+    std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("meter-sim"));
 

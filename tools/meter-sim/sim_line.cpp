@@ -103,7 +103,8 @@ int SimLine::queued() const
 {
     int n = 0;
     if (m_isPty) {
-        // What the master wrote waits in the slave's input queue until someone reads it.
+        // What the master wrote waits in the slave's input queue until someone reads it; FIONREAD on
+        // the master would count the other direction, which is always empty here.
         if (ioctl(m_holdFd, FIONREAD, &n) != 0)
             return 0;
     } else if (ioctl(m_writeFd, TIOCOUTQ, &n) != 0) {

@@ -404,6 +404,18 @@ private slots:
         QVERIFY(rig.window->KNOB_ANALOG->isVisibleTo(rig.window.get()));
     }
 
+    void gaugeMovesWhenFramesComeFasterThanItsTicks()
+    {
+        WindowRig rig;
+        rig.window->gauge().setTickPeriodForTest(40);
+        rig.window->START_ACQUISITION();
+        for (int i = 0; i < 20 && rig.window->gauge().state().GAUGE_VALUE == 0; ++i) {
+            rig.send(WindowRig::volts("3.999"));
+            QTest::qWait(10);
+        }
+        QVERIFY(rig.window->gauge().state().GAUGE_VALUE > 0);
+    }
+
     void sampleGoesToLogBufferAndGraph()
     {
         WindowRig rig;

@@ -1,5 +1,6 @@
 // Cost of the graph widget at the sizes the program meets: 1,000 points and a full buffer of 432,000.
 #include "graph/graph_widget.h"
+#include "graph/value_envelope.h"
 
 #include <QApplication>
 #include <QFile>
@@ -64,6 +65,18 @@ void BM_AppendAndReplot(benchmark::State &state)
     }
 }
 BENCHMARK(BM_AppendAndReplot)->Arg(1000)->Arg(kFullBuffer)->Unit(benchmark::kMillisecond);
+
+// The reduction alone: a full buffer on 1200 pixel columns.
+void BM_EnvelopeView(benchmark::State &state)
+{
+    ValueEnvelope envelope;
+    QRandomGenerator random(1);
+    for (int i = 0; i < kFullBuffer; ++i)
+        envelope.append(sample(random, i));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(envelope.visiblePoints(0, kFullBuffer - 1, 1200));
+}
+BENCHMARK(BM_EnvelopeView)->Unit(benchmark::kMillisecond);
 
 // A pan step over the full buffer: a new view range, the envelope re-fed, the graph redrawn.
 void BM_PanReplot(benchmark::State &state)

@@ -1,0 +1,112 @@
+#include "graph/cursor_readouts.h"
+
+#include "graph/eng_format.h"
+#include "graph/graph_control.h"
+#include "graph/plotter_state.h"
+#include "meter/reading.h"
+
+#include <array>
+#include <cmath>
+
+namespace
+{
+
+struct SpanFactor {
+    double periodMs;
+    double secondsPerSample;
+};
+
+constexpr std::array<SpanFactor, 6> SPAN_FACTORS{{
+    {1000, 1},
+    {2000, 2},
+    {5000, 5},
+    {10000, 10},
+    {30000, 30},
+    {60000, 60},
+}};
+
+QString wholeSeconds(double seconds)
+{
+    // Adding zero turns a rounded -0 into 0, so a cursor just left of 0 reads "0s", not "-0s".
+    return QString::number(std::round(seconds) + 0.0, 'f', 0) + u's';
+}
+
+void writeDifferences(CursorReadouts &readouts, const GraphControl &graph, const PlotterState &plotter,
+                      const Reading &reading, ReadoutForm form)
+{
+    double dx = graph.cursorX(1) - graph.cursorX(2);
+    double dy = graph.cursorY(1) - graph.cursorY(2);
+    if (form == ReadoutForm::Magnitude) {
+        dx = std::abs(dx);
+        dy = std::abs(dy);
+    }
+    readouts.Y1_Y2 = amplitudeText(dy, reading.BASE_UNIT);
+    readouts.X1_X2 = spanText(dx, plotter.PLOTTED_PERIOD_MS);
+}
+
+} // namespace
+
+QString timeText(double x, double periodMs)
+{
+    return wholeSeconds(x * periodMs / 1000);
+}
+
+QString amplitudeText(double y, const QString &baseUnit)
+{
+    return ENG_FORMAT(y) + baseUnit;
+}
+
+std::optional<QString> spanText(double d, double periodMs)
+{
+    for (const SpanFactor &factor : SPAN_FACTORS) {
+        if (factor.periodMs == periodMs)
+            return wholeSeconds(d * factor.secondsPerSample);
+    }
+    return std::nullopt;
+}
+
+CursorReadouts refreshReadouts(const GraphControl &graph, const PlotterState &plotter, const Reading &reading,
+                               ReadoutForm form)
+{
+    CursorReadouts readouts;
+    readouts.X1 = timeText(graph.cursorX(1), plotter.PLOTTED_PERIOD_MS);
+    readouts.Y1 = amplitudeText(graph.cursorY(1), reading.BASE_UNIT);
+    readouts.X2 = timeText(graph.cursorX(2), plotter.PLOTTED_PERIOD_MS);
+    readouts.Y2 = amplitudeText(graph.cursorY(2), reading.BASE_UNIT);
+    writeDifferences(readouts, graph, plotter, reading, form);
+    return readouts;
+}
+
+CursorReadouts GRAPH_CWGraph_CursorMoved(const GraphControl &graph, const PlotterState &plotter,
+                                         const Reading &reading, int cursor, double x, double y)
+{
+    CursorReadouts readouts;
+    if (cursor == 1) {
+        readouts.X1 = timeText(x, plotter.PLOTTED_PERIOD_MS);
+        readouts.Y1 = amplitudeText(y, reading.BASE_UNIT);
+    } else if (cursor == 2) {
+        readouts.X2 = timeText(x, plotter.PLOTTED_PERIOD_MS);
+        readouts.Y2 = amplitudeText(y, reading.BASE_UNIT);
+    }
+    writeDifferences(readouts, graph, plotter, reading, ReadoutForm::Magnitude);
+    return readouts;
+}
+
+void clampCursors(GraphControl &graph)
+{
+    for (int cursor : {1, 2}) {
+        const double minimum = graph.axisMinimum(GraphAxis::X);
+        const double maximum = graph.axisMaximum(GraphAxis::X);
+        const double x = graph.cursorX(cursor);
+        if (x > maximum)
+            graph.setCursorX(cursor, maximum);
+        else if (x < minimum)
+            graph.setCursorX(cursor, minimum);
+    }
+}
+
+void placeCursorsMidRange(GraphControl &graph)
+{
+    graph.setCursorX(1, (graph.axisMinimum(GraphAxis::X) + graph.axisMaximum(GraphAxis::X)) / 2);
+    graph.setCursorX(2, graph.cursorX(1));
+}

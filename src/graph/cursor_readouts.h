@@ -1,0 +1,44 @@
+#pragma once
+// The cursor read-outs: time and amplitude of each cursor and between the two, as the texts the
+// window puts into its value labels, and keeping the cursors on the X range.
+#include <QString>
+#include <optional>
+
+class GraphControl;
+struct PlotterState;
+struct Reading;
+
+// A label whose text is none is left as it is.
+struct CursorReadouts {
+    std::optional<QString> X1;
+    std::optional<QString> Y1;
+    std::optional<QString> X2;
+    std::optional<QString> Y2;
+    std::optional<QString> X1_X2;
+    std::optional<QString> Y1_Y2;
+};
+
+// Magnitude: the distance between the cursors, as on entering Cursor mode and while dragging.
+// PerSample: cursor 1 minus cursor 2, signed, as refreshed after every plotted value.
+enum class ReadoutForm { Magnitude, PerSample };
+
+// Sample number x as whole seconds since the first sample: "14s".
+QString timeText(double x, double periodMs);
+// ENG_FORMAT followed by the unit: "1.5mV".
+QString amplitudeText(double y, const QString &baseUnit);
+// d samples as whole seconds; none for a period the read-out has no factor for.
+std::optional<QString> spanText(double d, double periodMs);
+
+// All six read-outs from both cursors' positions on the graph.
+CursorReadouts refreshReadouts(const GraphControl &graph, const PlotterState &plotter, const Reading &reading,
+                               ReadoutForm form);
+
+// The graph's cursor-moved event: the moved cursor's own read-outs from the event, the two
+// differences from both cursors' positions.
+CursorReadouts GRAPH_CWGraph_CursorMoved(const GraphControl &graph, const PlotterState &plotter,
+                                         const Reading &reading, int cursor, double x, double y);
+
+// Puts each cursor that lies outside the X range onto the nearer end of it.
+void clampCursors(GraphControl &graph);
+// Cursor 1 to the middle of the X range, cursor 2 onto where cursor 1 came to rest.
+void placeCursorsMidRange(GraphControl &graph);

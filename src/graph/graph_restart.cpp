@@ -1,0 +1,20 @@
+#include "graph/graph_restart.h"
+
+#include "graph/graph_control.h"
+#include "graph/plotter_state.h"
+#include "graph/sample_window.h"
+
+void restartGraphForRun(GraphControl &graph, PlotterState &plotter, const ScalesState &scales,
+                        double samplePeriodMs)
+{
+    plotter.PLOTTED_PERIOD_MS = samplePeriodMs;
+    graph.clearData();
+    resetXAxis(graph, scales);
+}
+
+void clearGraphForClearMemory(GraphControl &graph, PlotterState &plotter, const ScalesState &scales)
+{
+    plotter.GRAPH_EMPTY = true;
+    graph.clearData();
+    resetXAxis(graph, scales);
+}

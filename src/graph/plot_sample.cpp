@@ -1,0 +1,129 @@
+#include "graph/plot_sample.h"
+
+#include "graph/amplitude_scale.h"
+#include "graph/graph_control.h"
+#include "graph/graph_mode_state.h"
+#include "graph/plotter_state.h"
+#include "graph/sample_window.h"
+#include "graph/scales_state.h"
+#include "meter/reading.h"
+#include "meter/run_state.h"
+
+#include <array>
+#include <cmath>
+
+namespace
+{
+
+constexpr std::uint8_t LAST_PLOTTED_FUNCTION = 14;
+constexpr std::uint8_t DC_VOLTS = 0;
+constexpr std::uint8_t TEMPERATURE = 14;
+
+const QString CELSIUS = QStringLiteral("°C");
+const QString FAHRENHEIT = QStringLiteral("°F");
+
+bool isTemperatureUnit(const QString &unit)
+{
+    return unit == CELSIUS || unit == FAHRENHEIT;
+}
+
+struct ToleranceStep {
+    double below;
+    double tolerance;
+};
+
+constexpr std::array<ToleranceStep, 6> TOLERANCE_STEPS{{
+    {1e-9, 1e-14},
+    {1e-6, 1e-11},
+    {1e-3, 1e-8},
+    {1, 1e-5},
+    {1000, 0.01},
+    {1e6, 10},
+}};
+constexpr double TOLERANCE_FROM_1E6 = 10000;
+
+void restartGraph(GraphControl &graph, Reading &reading, RunState &run, PlotterState &plotter,
+                  const ScalesState &scales, const GraphModeState &mode)
+{
+    // A temperature frame whose unit letter is unreadable keeps the previous function's unit; coming
+    // from DC volts that would caption the chart "V". The plotter writes the Reading back here, so the
+    // following frames keep "°C" too: this is the one place where the plot sets the meter's state.
+    // A frame that did read its letter keeps it: a forced "°C" on a °F reading would be wrong, and
+    // the next frame's "°F" would restart the chart and drop this first point.
+    if (plotter.PLOTTED_FUNCTION == DC_VOLTS && reading.FUNC_INDEX == TEMPERATURE &&
+        !isTemperatureUnit(reading.BASE_UNIT))
+        reading.BASE_UNIT = CELSIUS;
+    plotter.PLOTTED_FUNCTION = reading.FUNC_INDEX;
+    plotter.PLOTTED_UNIT = reading.BASE_UNIT;
+    graph.clearData();
+    graph.setAxisCaption(GraphAxis::Y, reading.BASE_UNIT);
+    graph.setAxisCaption(GraphAxis::X, QStringLiteral("Sample No."));
+    setXMinimumToZero(graph, scales);
+    run.MINMAX_RESET = true;
+    if (scales.SAMPLE_WINDOW == 0)
+        graph.setAxisAutomatic(GraphAxis::X, true);
+    if (mode.GRAPH_MODE == GRAPH_MODE_CURSOR)
+        placeCursorsMidRange(graph);
+}
+
+void trackMinMax(RunState &run, PlotterState &plotter, double value)
+{
+    if (run.MINMAX_RESET) {
+        plotter.GRAPH_MAX = plotter.GRAPH_MIN = value;
+        run.MINMAX_RESET = false;
+    } else if (value > plotter.GRAPH_MAX) {
+        plotter.GRAPH_MAX = value;
+    } else if (value < plotter.GRAPH_MIN) {
+        plotter.GRAPH_MIN = value;
+    }
+}
+
+} // namespace
+
+double plotTolerance(double value)
+{
+    const double magnitude = std::abs(value);
+    for (const ToleranceStep &step : TOLERANCE_STEPS) {
+        if (magnitude < step.below)
+            return step.tolerance;
+    }
+    return TOLERANCE_FROM_1E6;
+}
+
+std::optional<CursorReadouts> PLOT_SAMPLE(GraphControl &graph, Reading &reading, RunState &run,
+                                          PlotterState &plotter, ScalesState &scales,
+                                          const GraphModeState &mode)
+{
+    if (reading.FUNC_INDEX > LAST_PLOTTED_FUNCTION)
+        return std::nullopt;
+
+    // Noted before the caption below updates PLOTTED_UNIT: °C to °F keeps function 14 but is a new chart.
+    const bool temperatureUnitChanged =
+        reading.FUNC_INDEX == TEMPERATURE && reading.BASE_UNIT != plotter.PLOTTED_UNIT;
+    if (reading.BASE_UNIT != plotter.PLOTTED_UNIT && !reading.BASE_UNIT.isEmpty()) {
+        plotter.PLOTTED_UNIT = reading.BASE_UNIT;
+        graph.setAxisCaption(GraphAxis::Y, reading.BASE_UNIT);
+    }
+    if (reading.FUNC_INDEX != plotter.PLOTTED_FUNCTION || temperatureUnitChanged)
+        restartGraph(graph, reading, run, plotter, scales, mode);
+
+    keepSampleWindow(graph, scales.SAMPLE_WINDOW);
+
+    const double value = reading.value();
+    trackMinMax(run, plotter, value);
+    const double tolerance = plotTolerance(value);
+    const bool flat = plotter.GRAPH_MAX - plotter.GRAPH_MIN <= tolerance;
+    SET_AMPLITUDE_SCALE(graph, scales, plotter, reading, tolerance, value, flat);
+
+    plotter.GRAPH_EMPTY = false;
+    graph.appendValue(value);
+    // The append may have refitted or scrolled the X axis; going back to AUTO must show the range
+    // with the newest point on it, not the one from just before it.
+    scales.SAVED_X_MIN = graph.axisMinimum(GraphAxis::X);
+    scales.SAVED_X_MAX = graph.axisMaximum(GraphAxis::X);
+
+    if (mode.GRAPH_MODE != GRAPH_MODE_CURSOR)
+        return std::nullopt;
+    clampCursors(graph);
+    return refreshReadouts(graph, plotter, reading, ReadoutForm::PerSample);
+}

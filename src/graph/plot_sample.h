@@ -1,0 +1,22 @@
+#pragma once
+// Appends each logged sample to the strip chart, restarting it when the measuring function or the
+// temperature unit changes, and keeps the scales and the cursor read-outs in step with it.
+#include "graph/cursor_readouts.h"
+
+#include <optional>
+
+class GraphControl;
+struct GraphModeState;
+struct PlotterState;
+struct Reading;
+struct RunState;
+struct ScalesState;
+
+// How close the plotted values must lie to count as flat, from the size of the newest one.
+double plotTolerance(double value);
+
+// Returns the per-sample read-outs in Cursor mode, nothing otherwise (and nothing for a reading
+// without a function to plot, which changes no state at all).
+std::optional<CursorReadouts> PLOT_SAMPLE(GraphControl &graph, Reading &reading, RunState &run,
+                                          PlotterState &plotter, ScalesState &scales,
+                                          const GraphModeState &mode);

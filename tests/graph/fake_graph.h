@@ -1,0 +1,156 @@
+#pragma once
+// A graph that keeps its points and ranges in memory and behaves as the graph contract says:
+// appends at X = count, setting a range switches automatic off, automatic refits after each append,
+// a fixed X range scrolls forward to the newest point, snapping cursors sit on points.
+#include "graph/graph_control.h"
+
+#include <QList>
+#include <algorithm>
+#include <cmath>
+
+class FakeGraph : public GraphControl
+{
+public:
+    struct Axis {
+        double minimum = 0;
+        double maximum = 10;
+        bool automatic = false;
+        QString caption;
+        QString labelFormat;
+        bool gridLines = true;
+    };
+    struct Cursor {
+        double x = 0;
+        double y = 0;
+        bool visible = false;
+        bool snap = false;
+    };
+
+    QList<double> points;
+    Axis x{0, 10, true, QStringLiteral("Sample No."), {}, true};
+    Axis y{0, 10, false, QStringLiteral("Amplitude"), QStringLiteral(".###k"), true};
+    Cursor cursors[2];
+    InteractionMode mode = InteractionMode::Zoom;
+    int redraws = 0;
+    bool sawInvertedRange = false; // some step left a maximum under its minimum
+
+    void appendValue(double value) override
+    {
+        points.append(value);
+        const double newest = points.size() - 1;
+        if (x.automatic) {
+            fit(GraphAxis::X);
+        } else if (newest > x.maximum) {
+            const double span = x.maximum - x.minimum;
+            x.maximum = newest;
+            x.minimum = newest - span;
+        }
+        if (y.automatic)
+            fit(GraphAxis::Y);
+    }
+    void clearData() override { points.clear(); }
+    int pointCount() const override { return int(points.size()); }
+
+    double axisMinimum(GraphAxis a) const override { return axis(a).minimum; }
+    double axisMaximum(GraphAxis a) const override { return axis(a).maximum; }
+    void setAxisMinimum(GraphAxis a, double value) override
+    {
+        axis(a).minimum = value;
+        axis(a).automatic = false;
+        noteRange(a);
+    }
+    void setAxisMaximum(GraphAxis a, double value) override
+    {
+        axis(a).maximum = value;
+        axis(a).automatic = false;
+        noteRange(a);
+    }
+    void setAxisRange(GraphAxis a, double minimum, double maximum) override
+    {
+        axis(a).minimum = minimum;
+        axis(a).maximum = maximum;
+        axis(a).automatic = false;
+        noteRange(a);
+    }
+    bool axisAutomatic(GraphAxis a) const override { return axis(a).automatic; }
+    void setAxisAutomatic(GraphAxis a, bool on) override { axis(a).automatic = on; }
+    void fitAxis(GraphAxis a) override { fit(a); }
+    QString axisCaption(GraphAxis a) const override { return axis(a).caption; }
+    void setAxisCaption(GraphAxis a, const QString &caption) override { axis(a).caption = caption; }
+    QString axisLabelFormat(GraphAxis a) const override { return axis(a).labelFormat; }
+    void setAxisLabelFormat(GraphAxis a, const QString &format) override { axis(a).labelFormat = format; }
+    bool axisGridLines(GraphAxis a) const override { return axis(a).gridLines; }
+    void setAxisGridLines(GraphAxis a, bool on) override { axis(a).gridLines = on; }
+
+    int lineWidth() const override { return width; }
+    void setLineWidth(int w) override { width = w; }
+    LineStyle lineStyle() const override { return line; }
+    void setLineStyle(LineStyle style) override { line = style; }
+    PointStyle pointStyle() const override { return point; }
+    void setPointStyle(PointStyle style) override { point = style; }
+    bool fillToBase() const override { return fill; }
+    void setFillToBase(bool on) override { fill = on; }
+    GraphColours colours() const override { return scheme; }
+    void setColours(const GraphColours &colours) override { scheme = colours; }
+
+    InteractionMode interactionMode() const override { return mode; }
+    void setInteractionMode(InteractionMode m) override { mode = m; }
+
+    double cursorX(int c) const override { return cursor(c).x; }
+    double cursorY(int c) const override
+    {
+        const Cursor &k = cursor(c);
+        const int index = int(k.x);
+        if (k.snap && index == k.x && index >= 0 && index < points.size())
+            return points[index];
+        return k.y;
+    }
+    void setCursorX(int c, double value) override
+    {
+        Cursor &k = cursor(c);
+        k.x = value;
+        if (k.snap && !points.isEmpty())
+            k.x = std::clamp(std::round(value), 0.0, double(points.size() - 1));
+    }
+    bool cursorVisible(int c) const override { return cursor(c).visible; }
+    void setCursorVisible(int c, bool visible) override { cursor(c).visible = visible; }
+    void setCursorSnap(int c, bool snap) override { cursor(c).snap = snap; }
+
+    void redraw() override { ++redraws; }
+
+    // Test helpers.
+    void appendValues(int count, double value = 1.0)
+    {
+        for (int i = 0; i < count; ++i)
+            appendValue(value);
+    }
+    Axis &axis(GraphAxis a) { return a == GraphAxis::X ? x : y; }
+    const Axis &axis(GraphAxis a) const { return a == GraphAxis::X ? x : y; }
+
+private:
+    Cursor &cursor(int c) { return cursors[c == 2 ? 1 : 0]; }
+    const Cursor &cursor(int c) const { return cursors[c == 2 ? 1 : 0]; }
+    void noteRange(GraphAxis a)
+    {
+        if (axis(a).maximum < axis(a).minimum)
+            sawInvertedRange = true;
+    }
+    void fit(GraphAxis a)
+    {
+        if (points.isEmpty())
+            return;
+        if (a == GraphAxis::X) {
+            x.minimum = 0;
+            x.maximum = points.size() - 1;
+        } else {
+            y.minimum = *std::min_element(points.begin(), points.end());
+            y.maximum = *std::max_element(points.begin(), points.end());
+        }
+    }
+
+    int width = 0;
+    LineStyle line = LineStyle::Solid;
+    PointStyle point = PointStyle::None;
+    bool fill = false;
+    GraphColours scheme;
+};

@@ -1,0 +1,134 @@
+// Speed of the data log: one sample, one page read back, a whole buffer exported (against a plain
+// copy of a file of the same size, written the same way).
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include "datalog/log_sample.h"
+#include "datalog/page_reader.h"
+#include "datalog/sample_text.h"
+#include "datalog/text_export.h"
+#include "meter/reading.h"
+#include "meter/run_state.h"
+
+namespace {
+
+SampleRecord recordFor(qint64 n)
+{
+    SampleRecord r;
+    r.bytes = {std::uint8_t(n / 3600 % 24), std::uint8_t(n / 60 % 60), std::uint8_t(n % 60), std::uint8_t(1 + n % 4),
+               std::uint8_t(n / 7 % 100),   std::uint8_t(n % 100),      std::uint8_t(n % 6),  std::uint8_t(n % 16)};
+    return r;
+}
+
+// A full buffer file, written once per process.
+struct FullBuffer {
+    QTemporaryDir dir;
+    SampleBuffer buffer;
+    FullBuffer()
+    {
+        buffer.filePath = bufferFilePath(dir.path());
+        for (qint64 n = 0; n < kBufferSamples; ++n)
+            STORE_SAMPLE(buffer, recordFor(n));
+        buffer.BUFFER_FULL = false;  // readers need only the counters
+    }
+};
+FullBuffer &fullBuffer()
+{
+    static FullBuffer b;
+    return b;
+}
+
+// LOG_SAMPLE as the tick runs it: live line, page append, record, block write every 1000th, memory bar.
+// The argument is how many blocks are already logged: the cost must not depend on it.
+void BM_OneSample(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    SampleBuffer buffer;
+    buffer.filePath = bufferFilePath(dir.path());
+    const auto startBlocks = std::int16_t(state.range(0));
+    buffer.BLOCK_COUNT = startBlocks;
+    DataLogView view;
+    RunState run;
+    run.STOPPED = false;
+    Reading reading;
+    reading.FUNC_INDEX = 0;
+    reading.UNIT_TEXT = QStringLiteral("mV");
+    reading.COUNT_VALUE = 1234;
+    reading.DP_DIVISOR = 1000;
+    reading.PREFIX_FACTOR = 1e-3;
+    QString tooltip;
+    int stamp = 0;
+    for (auto _ : state) {
+        stamp = (stamp + 1) % 86400;
+        const LogSampleResult r = LOG_SAMPLE(view, buffer, run, reading, stamp, clockText(stamp),
+                                             QStringLiteral("1.234"), 1000, tooltip);
+        if (r.memoryBar.changed)
+            tooltip = r.memoryBar.tooltip;
+        if (buffer.BLOCK_COUNT >= kBufferBlocks - 1) {
+            state.PauseTiming();
+            clearSampleBuffer(buffer);
+            buffer.BLOCK_COUNT = startBlocks;
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(r);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_OneSample)->Arg(0)->Arg(200)->Arg(430);
+
+void BM_ReadPage(benchmark::State &state)
+{
+    const SampleBuffer &buffer = fullBuffer().buffer;
+    int block = 0;
+    for (auto _ : state) {
+        const LogPage page = readPage(buffer, block);
+        benchmark::DoNotOptimize(page.text.constData());
+        block = (block + 37) % kBufferBlocks;
+    }
+}
+BENCHMARK(BM_ReadPage)->Unit(benchmark::kMillisecond);
+
+qint64 lastExportSize = 0;
+
+void BM_ExportFullBuffer(benchmark::State &state)
+{
+    const FullBuffer &full = fullBuffer();
+    const QString target = full.dir.filePath(QStringLiteral("export.txt"));
+    for (auto _ : state) {
+        const ExportResult r = WRITE_TEXT_LOG(full.buffer, target, full.dir.path());
+        if (!r.ok)
+            state.SkipWithError(qPrintable(r.message));
+    }
+    lastExportSize = QFile(target).size();
+    state.counters["bytes"] = double(lastExportSize);
+    state.SetBytesProcessed(state.iterations() * lastExportSize);
+}
+BENCHMARK(BM_ExportFullBuffer)->Unit(benchmark::kMillisecond);
+
+// The yardstick: copy a file of the export's size through a QSaveFile, in 1000-line-sized chunks.
+void BM_CopyFileOfExportSize(benchmark::State &state)
+{
+    const FullBuffer &full = fullBuffer();
+    const QString source = full.dir.filePath(QStringLiteral("export.txt"));
+    const QString target = full.dir.filePath(QStringLiteral("copy.txt"));
+    QByteArray chunk(kBlockRecords * kMaxLineBytes, Qt::Uninitialized);
+    for (auto _ : state) {
+        QFile in(source);
+        QSaveFile out(target);
+        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("cannot open");
+            break;
+        }
+        for (qint64 got; (got = in.read(chunk.data(), chunk.size())) > 0;)
+            out.write(chunk.constData(), got);
+        out.commit();
+    }
+    state.SetBytesProcessed(state.iterations() * QFile(source).size());
+}
+BENCHMARK(BM_CopyFileOfExportSize)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,23 @@
+#include "datalog/block_source.h"
+
+#include <cstring>
+
+int readBlockRecords(QIODevice &device, int block, SampleRecord *out)
+{
+    if (block < 0 || !device.seek(qint64(block) * kBlockBytes))
+        return 0;
+    const qint64 got = device.read(reinterpret_cast<char *>(out), kBlockBytes);
+    return got > 0 ? int(got / kRecordBytes) : 0;
+}
+
+int BlockSource::read(int block, SampleRecord *out)
+{
+    const auto pending = buffer_.pendingBlocks.find(block);
+    if (pending != buffer_.pendingBlocks.end()) {
+        std::memcpy(out, pending->second.constData(), kBlockBytes);
+        return kBlockRecords;
+    }
+    if (!file_.isOpen() && !file_.open(QIODevice::ReadOnly))
+        return 0;
+    return readBlockRecords(file_, block, out);
+}

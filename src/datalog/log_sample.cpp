@@ -1,0 +1,24 @@
+#include "datalog/log_sample.h"
+
+#include "datalog/sample_text.h"
+#include "meter/reading.h"
+#include "meter/run_state.h"
+
+namespace {
+constexpr int kFirstNonFunction = 15;
+}
+
+LogSampleResult LOG_SAMPLE(DataLogView &view, SampleBuffer &buffer, const RunState &run, const Reading &reading,
+                           int stamp, const QString &stampText, const QString &digitText,
+                           double SAMPLE_PERIOD_MS, const QString &tooltip)
+{
+    LogSampleResult result;
+    if (run.STOPPED || reading.FUNC_INDEX >= kFirstNonFunction || buffer.BUFFER_FULL)
+        return result;
+    result.logged = true;
+    result.window = appendLiveLine(view, buffer, liveLine(stampText, reading, digitText));
+    result.store = STORE_SAMPLE(buffer, makeSampleRecord(stamp, reading));
+    result.memoryBar =
+        SHOW_TIME_REMAINING(buffer.BLOCK_COUNT, buffer.BLOCK_POS, buffer.BUFFER_FULL, SAMPLE_PERIOD_MS, tooltip);
+    return result;
+}

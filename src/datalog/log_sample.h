@@ -1,0 +1,23 @@
+#pragma once
+// LOG_SAMPLE: one sample into the live page, the sample buffer and the memory bar.
+#include <QString>
+
+#include "datalog/data_log_view.h"
+#include "datalog/sample_buffer.h"
+#include "datalog/time_remaining.h"
+
+struct Reading;
+struct RunState;
+
+struct LogSampleResult {
+    bool logged = false;     // false: STOPPED, or no function (FUNC_INDEX 15 or more); nothing changed
+    LogWindowUpdate window;  // apply to DATA_LOG_TXT and the page buttons
+    StoreResult store;       // blockWriteFailed / bufferFull: the window stops the run and tells the user
+    MemoryBarUpdate memoryBar;
+};
+
+// `stamp`/`stampText` come from TickOutcome; `digitText` is PACK_DIGIT of the reading (unused for a
+// message); `tooltip` is MEMORY_BAR's current tooltip.
+LogSampleResult LOG_SAMPLE(DataLogView &view, SampleBuffer &buffer, const RunState &run, const Reading &reading,
+                           int stamp, const QString &stampText, const QString &digitText,
+                           double SAMPLE_PERIOD_MS, const QString &tooltip);

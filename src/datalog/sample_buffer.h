@@ -1,0 +1,56 @@
+#pragma once
+// The sample buffer: the current block of 1000 records in memory, the complete blocks in BUFFER.SWP,
+// and STORE_SAMPLE, which fills the one and writes the other.
+//
+// A block whose write fails is kept in pendingBlocks (where paging and the export read it) and is
+// written again at every later block write until it succeeds; the counters advance as if it had been
+// written, so every later block keeps its place in the file.
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <map>
+
+#include "datalog/sample_record.h"
+
+inline constexpr int kBlockRecords = 1000;
+inline constexpr int kBlockBytes = kBlockRecords * kRecordBytes;  // 8000
+inline constexpr int kBufferBlocks = 432;
+inline constexpr qint64 kBufferSamples = qint64(kBufferBlocks) * kBlockRecords;  // 432,000
+inline constexpr char kBufferFileName[] = "BUFFER.SWP";
+inline constexpr char kBufferFullMessage[] = "Buffer Full! Please reset buffer before continue.";
+
+struct SampleBuffer {
+    QString filePath;  // the program's folder + "/BUFFER.SWP" (bufferFilePath)
+    std::array<SampleRecord, kBlockRecords> BLOCK_RECORDS{};
+    std::int16_t BLOCK_POS = 1;    // 1-based position the next record takes; 1..BLOCK_POS-1 are filled
+    std::int16_t BLOCK_COUNT = 0;  // complete blocks, 0..432
+    bool BUFFER_FULL = false;
+    // Complete blocks not yet in the file, by block number, 8000 bytes each. Empty in normal running.
+    std::map<int, QByteArray> pendingBlocks;
+
+    qint64 samplesLogged() const { return qint64(BLOCK_COUNT) * kBlockRecords + BLOCK_POS - 1; }
+};
+
+QString bufferFilePath(const QString &programDir);
+
+struct StoreResult {
+    bool stored = false;            // false only when the buffer was already full
+    bool blockCompleted = false;    // this sample completed a block (BLOCK_COUNT advanced)
+    bool blockWriteFailed = false;  // a block write failed: run STOP_ACQUISITION, show blockWriteFailedMessage
+    bool bufferFull = false;        // the buffer just became full: run the full-buffer stop, show kBufferFullMessage
+};
+
+// Puts the record at BLOCK_POS; a completed block is written at BLOCK_COUNT × 8000 in one write of
+// 8000 bytes (after any pending blocks), the file opened for that write only and never truncated.
+StoreResult STORE_SAMPLE(SampleBuffer &buffer, const SampleRecord &record);
+
+// Tries the pending blocks again now; true when none is left.
+bool writePendingBlocks(SampleBuffer &buffer);
+
+// CLEAR_MEMORY's buffer steps: BLOCK_POS 1, BLOCK_COUNT 0, BUFFER_FULL False, pending blocks dropped.
+// The file is not touched.
+void clearSampleBuffer(SampleBuffer &buffer);
+
+// "Cannot write the sample buffer file <path>. The samples are kept in memory until they can be written."
+QString blockWriteFailedMessage(const QString &path);

@@ -1,0 +1,79 @@
+#include "datalog/sample_record.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "meter/reading.h"
+
+namespace {
+
+struct PrefixCode {
+    double factor;
+    std::uint8_t code;
+};
+constexpr std::array<PrefixCode, 5> kPrefixCodes{{{1e-9, 1}, {1e-6, 2}, {1e-3, 3}, {1e3, 4}, {1e6, 5}}};
+
+struct DecimalCode {
+    int divisor;
+    std::uint8_t code;
+};
+constexpr std::array<DecimalCode, 4> kDecimalCodes{{{1, 1}, {10, 2}, {100, 3}, {1000, 4}}};
+
+constexpr std::uint8_t kMessageDecimalCode = 5;
+constexpr std::uint8_t kNegativeOffset = 10;
+constexpr std::uint8_t kTemperatureIndex = 14;
+constexpr std::uint8_t kFahrenheitCode = 15;
+
+std::uint8_t decimalCode(int divisor)
+{
+    for (const auto &entry : kDecimalCodes)
+        if (entry.divisor == divisor)
+            return entry.code;
+    return 1;
+}
+
+std::uint8_t prefixCode(double factor)
+{
+    for (const auto &entry : kPrefixCodes)
+        if (entry.factor == factor)
+            return entry.code;
+    return 0;
+}
+
+// NaN or a count out of range must not turn into an undefined conversion.
+int wholeCount(double count)
+{
+    if (!std::isfinite(count))
+        return 0;
+    return static_cast<int>(std::lround(std::clamp(count, 0.0, 9999.0)));
+}
+
+} // namespace
+
+SampleRecord makeSampleRecord(int stampSecondsOfDay, const Reading &reading)
+{
+    const int stamp = ((stampSecondsOfDay % 86400) + 86400) % 86400;
+    SampleRecord r;
+    r.bytes[0] = static_cast<std::uint8_t>(stamp / 3600);
+    r.bytes[1] = static_cast<std::uint8_t>(stamp / 60 % 60);
+    r.bytes[2] = static_cast<std::uint8_t>(stamp % 60);
+
+    std::uint8_t code = reading.MSG_FLAG ? kMessageDecimalCode : decimalCode(reading.DP_DIVISOR);
+    if (!reading.POSITIVE)
+        code += kNegativeOffset;
+    r.bytes[3] = code;
+
+    if (reading.MSG_FLAG) {
+        r.bytes[4] = 0;
+        r.bytes[5] = static_cast<std::uint8_t>(std::clamp<int>(reading.MSG_INDEX, 0, 255));
+    } else {
+        const int count = wholeCount(reading.COUNT_VALUE);
+        r.bytes[4] = static_cast<std::uint8_t>(count / 100);
+        r.bytes[5] = static_cast<std::uint8_t>(count % 100);
+    }
+
+    r.bytes[6] = prefixCode(reading.PREFIX_FACTOR);
+    const bool fahrenheit = reading.FUNC_INDEX == kTemperatureIndex && reading.UNIT_TEXT == QStringLiteral("°F");
+    r.bytes[7] = fahrenheit ? kFahrenheitCode : reading.FUNC_INDEX;
+    return r;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// One logged sample as it is stored in the sample buffer and BUFFER.SWP: 8 bytes, no date.
+#include <array>
+#include <cstdint>
+
+struct Reading;
+
+inline constexpr int kRecordBytes = 8;
+
+struct SampleRecord {
+    // 0 hour (0..23), 1 minute, 2 second, 3 decimal code (1..5, +10 when negative),
+    // 4 count div 100, 5 count mod 100 or the message index, 6 prefix code, 7 function code.
+    std::array<std::uint8_t, kRecordBytes> bytes{};
+
+    friend bool operator==(const SampleRecord &, const SampleRecord &) = default;
+};
+static_assert(sizeof(SampleRecord) == kRecordBytes, "records are stored back to back");
+
+// The record of a sample stamped `stampSecondsOfDay` (taken modulo one day) holding `reading`.
+// A divisor other than 1, 10, 100, 1000 is stored as 1; a count outside 0..9999 is clamped into it.
+SampleRecord makeSampleRecord(int stampSecondsOfDay, const Reading &reading);

@@ -1,0 +1,59 @@
+#pragma once
+// The sampling timer's schedule: which tick logs a sample, with which stamp, and when the timer's
+// interval must change. The timer itself (a Qt::PreciseTimer) is the window's; it applies TickOutcome.
+//
+// Times are whole seconds since midnight, always reduced modulo one day, so the schedule crosses
+// midnight without ever reaching hour 24. Lateness is taken within half a day either way: a sample
+// after a long pause across midnight counts as late (the schedule restarts), never as early.
+#include <QString>
+#include <array>
+
+class Clock;
+
+struct SampleRate {
+    const char *item;     // menu item name
+    const char *caption;
+    int periodMs;
+};
+inline constexpr std::array<SampleRate, 6> kSampleRates{{
+    {"SEC1", "1s", 1000},
+    {"SEC2", "2s", 2000},
+    {"SEC5", "5s", 5000},
+    {"SEC10", "10s", 10000},
+    {"SEC30", "30s", 30000},
+    {"SEC60", "60s", 60000},
+}};
+
+inline constexpr int kWaitingIntervalMs = 200;  // the timer polls at this until the first reading
+
+struct SamplingState {
+    double SAMPLE_PERIOD_MS = 1000;
+    int SAMPLE_TIME = 0;  // seconds of day of the sample being logged
+    QString SAMPLE_TIME_TEXT;
+    int NEXT_SAMPLE_TIME = 0;  // seconds of day of the next scheduled sample
+    QString NEXT_SAMPLE_TIME_TEXT;
+    bool INTERVAL_ADJUST = false;
+    bool RESTART_SCHEDULE = false;
+};
+
+struct TickOutcome {
+    bool logSample = false;  // run LOG_SAMPLE (then PLOT_SAMPLE unless STOPPED) with this stamp
+    int stamp = 0;           // the sample's final, scheduled stamp (seconds of day)
+    QString stampText;       // its clock text, for the live line
+    bool setInterval = false;  // stop the timer, set intervalMs, start it again
+    int intervalMs = 0;
+};
+
+class SampleSchedule {
+public:
+    SampleSchedule(SamplingState &state, const Clock &clock) : state_(state), clock_(clock) {}
+
+    // START_ACQUISITION's part: the timer interval to start with (200 ms) and both flags set.
+    int start();
+    // One tick of SAMPLE_TIMER. Clears NEW_READING when it takes the reading.
+    TickOutcome tick(bool &NEW_READING, bool BUFFER_FULL);
+
+private:
+    SamplingState &state_;
+    const Clock &clock_;
+};

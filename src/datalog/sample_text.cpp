@@ -1,0 +1,198 @@
+#include "datalog/sample_text.h"
+
+#include <array>
+#include <cstring>
+
+#include "meter/msg_table.h"
+#include "meter/reading.h"
+
+namespace {
+
+constexpr char kDegree = '\xB0';  // Latin-1 degree sign
+
+struct UnitEntry {
+    const char *text;
+    int length;
+};
+// Indexed by the function code of byte 7; codes past the end have no unit.
+constexpr std::array<UnitEntry, 16> kUnits{{
+    {"V", 1},    {"V AC", 4}, {"A", 1},   {"A AC", 4}, {"OHM", 3}, {"F", 1},  {"Hz", 2},
+    {"%", 1},    {"S", 1},    {"V", 1},   {"CONT", 4}, {"hFE", 3}, {"V", 1},  {"dBm", 3},
+    {"\xB0" "C", 2}, {"\xB0" "F", 2},
+}};
+
+// Indexed by the prefix code of byte 6; 0 and codes past the end add nothing.
+constexpr std::array<char, 6> kPrefixes{{0, 'n', 'u', 'm', 'K', 'M'}};
+
+// MSG_TABLE as Latin-1 bytes, made once: the decoders run for every line of a page or an export.
+const std::array<QByteArray, kMsgTableSize> &messageBytes()
+{
+    static const std::array<QByteArray, kMsgTableSize> bytes = [] {
+        std::array<QByteArray, kMsgTableSize> b;
+        for (int i = 0; i < kMsgTableSize; ++i)
+            b[static_cast<std::size_t>(i)] = msgTableEntry(i).toLatin1();
+        return b;
+    }();
+    return bytes;
+}
+
+// At least two digits; up to three for a damaged byte.
+char *writeNumber2(int v, char *out)
+{
+    if (v >= 100)
+        *out++ = char('0' + v / 100);
+    *out++ = char('0' + v / 10 % 10);
+    *out++ = char('0' + v % 10);
+    return out;
+}
+
+char *writeRecordTime(const SampleRecord &r, char *out)
+{
+    int h = r.bytes[0];
+    const char *suffix = "AM";
+    if (h == 12) {
+        suffix = "PM";
+    } else if (h == 0) {
+        h = 12;
+    } else if (h > 23) {
+        suffix = nullptr;  // no time of day: show what is stored
+    } else if (h > 12) {
+        h -= 12;
+        suffix = "PM";
+    }
+    out = writeNumber2(h, out);
+    *out++ = ':';
+    out = writeNumber2(r.bytes[1], out);
+    *out++ = ':';
+    out = writeNumber2(r.bytes[2], out);
+    if (suffix) {
+        *out++ = ' ';
+        *out++ = suffix[0];
+        *out++ = suffix[1];
+    }
+    return out;
+}
+
+char *writeRecordValue(const SampleRecord &r, char *out)
+{
+    int d = r.bytes[3];
+    const int n = r.bytes[4] * 100 + r.bytes[5];
+    if (d >= 11) {
+        d -= 10;
+        *out++ = '-';
+    }
+    if (d == 5) {
+        if (n < kMsgTableSize) {
+            const QByteArray &msg = messageBytes()[static_cast<std::size_t>(n)];
+            std::memcpy(out, msg.constData(), static_cast<std::size_t>(msg.size()));
+            out += msg.size();
+        }
+        return out;
+    }
+
+    // n is at most 25,755: five digits, padded to at least four.
+    char digits[8];
+    int len = 0;
+    for (int v = n; v > 0 || len < 4; v /= 10)
+        digits[len++] = char('0' + v % 10);
+    const int decimals = (d >= 2 && d <= 4) ? d - 1 : 0;
+
+    char text[8];
+    int t = 0;
+    for (int i = len - 1; i >= 0; --i) {
+        if (decimals && i == decimals - 1)
+            text[t++] = '.';
+        text[t++] = digits[i];
+    }
+    int start = 0;
+    while (start < t && text[start] == '0')
+        ++start;
+    if (start == t || text[start] == '.')
+        *out++ = '0';
+    std::memcpy(out, text + start, static_cast<std::size_t>(t - start));
+    return out + (t - start);
+}
+
+char *writeRecordUnit(const SampleRecord &r, char *out)
+{
+    const std::uint8_t prefix = r.bytes[6];
+    if (prefix < kPrefixes.size() && kPrefixes[prefix])
+        *out++ = kPrefixes[prefix];
+    const std::uint8_t function = r.bytes[7];
+    if (function < kUnits.size()) {
+        std::memcpy(out, kUnits[function].text, static_cast<std::size_t>(kUnits[function].length));
+        out += kUnits[function].length;
+    }
+    return out;
+}
+
+char *writeBlanks(int count, char *out)
+{
+    std::memset(out, ' ', static_cast<std::size_t>(count));
+    return out + count;
+}
+
+template <char *(*Write)(const SampleRecord &, char *)>
+QString textOf(const SampleRecord &r)
+{
+    char buf[kMaxLineBytes];
+    return QString::fromLatin1(buf, Write(r, buf) - buf);
+}
+
+char *writePageLineBody(const SampleRecord &r, char *out)
+{
+    out = writeBlanks(4, writeRecordTime(r, out));
+    out = writeRecordValue(r, out);
+    *out++ = ' ';
+    return writeRecordUnit(r, out);
+}
+
+char *writeExportLineBody(const SampleRecord &r, char *out)
+{
+    out = writeBlanks(8, writeRecordTime(r, out));
+    return writeRecordUnit(r, writeRecordValue(r, out));
+}
+
+char *writeLineEnd(char *out)
+{
+    *out++ = '\r';
+    *out++ = '\n';
+    return out;
+}
+
+} // namespace
+
+QString clockText(int secondsOfDay)
+{
+    const int s = ((secondsOfDay % 86400) + 86400) % 86400;
+    const int hour24 = s / 3600;
+    const int hour12 = hour24 % 12 == 0 ? 12 : hour24 % 12;
+    return QStringLiteral("%1:%2:%3 %4")
+        .arg(hour12)
+        .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'))
+        .arg(hour24 < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+}
+
+QString RECORD_TIME_TEXT(const SampleRecord &record) { return textOf<writeRecordTime>(record); }
+QString RECORD_VALUE_TEXT(const SampleRecord &record) { return textOf<writeRecordValue>(record); }
+QString RECORD_UNIT_TEXT(const SampleRecord &record) { return textOf<writeRecordUnit>(record); }
+QString pageLine(const SampleRecord &record) { return textOf<writePageLineBody>(record); }
+QString exportLine(const SampleRecord &record) { return textOf<writeExportLineBody>(record); }
+
+QString liveLine(const QString &clock, const Reading &reading, const QString &digitText)
+{
+    QString line = clock + QStringLiteral("    ");
+    if (!reading.POSITIVE)
+        line += QLatin1Char('-');
+    line += reading.MSG_FLAG ? reading.MSG_TEXT : digitText;
+    line += QLatin1Char(' ');
+    line += reading.UNIT_TEXT;
+    return line;
+}
+
+char *writePageLine(const SampleRecord &record, char *out) { return writeLineEnd(writePageLineBody(record, out)); }
+char *writeExportLine(const SampleRecord &record, char *out)
+{
+    return writeLineEnd(writeExportLineBody(record, out));
+}

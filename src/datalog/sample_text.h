@@ -1,0 +1,37 @@
+#pragma once
+// The text forms of samples: clock text, the three record decoders, and the live, page and export lines.
+//
+// Records come from a file that may be damaged; every byte value gives a defined text:
+// - an hour above 23 is shown as the number stored, without AM/PM ("30:05:03");
+//   a minute or second above 59 is shown as the number stored ("09:75:03 AM");
+// - a message record (decimal code 5 or 15) whose index is outside MSG_TABLE shows only its sign;
+// - any other decimal code shows the digits without a decimal point (codes of 11 and more carry "-");
+//   a count above 9999 keeps all its digits;
+// - a prefix code outside 1..5 adds nothing, a function code outside the unit table gives no unit.
+#include <QByteArray>
+#include <QString>
+
+#include "datalog/sample_record.h"
+
+struct Reading;
+
+// "9:05:03 AM": hour on the 12-hour clock without a leading zero. Taken modulo one day.
+QString clockText(int secondsOfDay);
+
+QString RECORD_TIME_TEXT(const SampleRecord &record);   // "09:05:03 AM"
+QString RECORD_VALUE_TEXT(const SampleRecord &record);  // "-1.234", "0.00", "OPEn", "- OF "
+QString RECORD_UNIT_TEXT(const SampleRecord &record);   // "mV", "KOHM", "°C"
+
+// Live line of LOG_SAMPLE, without line end: clock, four blanks, "-" when negative,
+// MSG_TEXT or `digitText` (PACK_DIGIT of the reading), one blank, UNIT_TEXT.
+QString liveLine(const QString &clock, const Reading &reading, const QString &digitText);
+// Page line, without line end: time, four blanks, value, one blank, unit.
+QString pageLine(const SampleRecord &record);
+// Export line, without line end: time, eight blanks, value and unit with no blank between.
+QString exportLine(const SampleRecord &record);
+
+// Byte writers for bulk work (a page, a whole export): Latin-1, the degree sign is 0xB0, each line
+// ends with CR LF. `out` must have room for kMaxLineBytes; the end of what was written is returned.
+inline constexpr int kMaxLineBytes = 48;
+char *writePageLine(const SampleRecord &record, char *out);
+char *writeExportLine(const SampleRecord &record, char *out);

@@ -1,0 +1,73 @@
+#include "datalog/time_remaining.h"
+
+#include <algorithm>
+#include <array>
+
+#include "datalog/sample_buffer.h"
+
+namespace {
+
+struct PeriodFactor {
+    double periodMs;
+    qint64 secondsPerSample;
+};
+// Any other period (1000 included) counts one second per sample.
+constexpr std::array<PeriodFactor, 5> kPeriodFactors{{{2000, 2}, {5000, 5}, {10000, 10}, {30000, 30}, {60000, 60}}};
+
+qint64 secondsPerSample(double periodMs)
+{
+    for (const auto &entry : kPeriodFactors)
+        if (entry.periodMs == periodMs)
+            return entry.secondsPerSample;
+    return 1;
+}
+
+// "", " 1 Hr", " 5 Hrs"-style part: count 0 is written only after a leading part.
+void appendPart(QString &text, qint64 count, const char *one, const char *many)
+{
+    if (count == 0) {
+        if (!text.isEmpty())
+            text += QStringLiteral(" 0") + QLatin1String(one);
+        return;
+    }
+    text += QLatin1Char(' ') + QString::number(count) + QLatin1String(count == 1 ? one : many);
+}
+
+} // namespace
+
+QString remainingTimeText(qint64 seconds)
+{
+    seconds = std::max<qint64>(seconds, 0);
+    const qint64 days = seconds / 86400;
+    QString text;
+    if (days == 1)
+        text = QStringLiteral("1 Day");
+    else if (days > 1)
+        text = QString::number(days) + QStringLiteral(" Days");
+    appendPart(text, seconds % 86400 / 3600, " Hr", " Hrs");
+    const qint64 minutes = seconds % 3600 / 60;
+    if (minutes == 0 && text.isEmpty())
+        return QStringLiteral("0 Min");
+    appendPart(text, minutes, " Min", " Mins");
+    return text;
+}
+
+MemoryBarUpdate SHOW_TIME_REMAINING(int BLOCK_COUNT, int BLOCK_POS, bool BUFFER_FULL, double SAMPLE_PERIOD_MS,
+                                    const QString &currentTooltip)
+{
+    MemoryBarUpdate update;
+    if (BUFFER_FULL) {
+        update.changed = true;
+        update.tooltip = QStringLiteral("0 Min");
+        return update;
+    }
+    const qint64 used = qint64(BLOCK_COUNT) * kBlockRecords + BLOCK_POS - 1;
+    const qint64 remaining = kBufferSamples - used;
+    const QString text = remainingTimeText(remaining * secondsPerSample(SAMPLE_PERIOD_MS));
+    if (text == currentTooltip)
+        return update;
+    update.changed = true;
+    update.tooltip = text;
+    update.pointer = 100.0 - double(used) / double(kBufferSamples) * 100.0;
+    return update;
+}

@@ -1,0 +1,47 @@
+// A whole buffer, 432,000 samples, logged through STORE_SAMPLE, then paged and exported.
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "buffer_fixture.h"
+#include "datalog/page_reader.h"
+#include "datalog/sample_text.h"
+#include "datalog/text_export.h"
+
+class FullBufferTest : public QObject {
+    Q_OBJECT
+private slots:
+    void fullRun()
+    {
+        LoggedBuffer log;
+        SampleBuffer &buffer = log.buffer;
+        for (qint64 n = 0; n < kBufferSamples; ++n) {
+            const StoreResult r = STORE_SAMPLE(buffer, recordForSample(n));
+            QVERIFY(r.stored && !r.blockWriteFailed);
+            if (r.bufferFull != (n == kBufferSamples - 1))
+                QFAIL(qPrintable(QStringLiteral("buffer full reported at sample %1").arg(n)));
+        }
+        QVERIFY(buffer.BUFFER_FULL);
+        QCOMPARE(buffer.BLOCK_COUNT, kBufferBlocks);
+        QCOMPARE(buffer.BLOCK_POS, 1);
+        const QByteArray file = fileBytes(buffer.filePath);
+        QCOMPARE(file.size(), qsizetype(3456000));
+        QVERIFY(file == recordBytes(0, kBufferSamples));
+
+        const LogPage last = readPage(buffer, kBufferBlocks - 1);
+        QVERIFY(last.complete);
+        QCOMPARE(last.text.count(QStringLiteral("\r\n")), kBlockRecords);
+        QVERIFY(last.text.endsWith(pageLine(recordForSample(kBufferSamples - 1)) + QStringLiteral("\r\n")));
+        QCOMPARE(readPage(buffer, kBufferBlocks).records, 0);  // the live page right after the last block
+
+        const QString target = log.path("log.txt");
+        QVERIFY(WRITE_TEXT_LOG(buffer, target, log.dir.path()).ok);
+        const QList<QByteArray> lines = fileBytes(target).split('\n');
+        QCOMPARE(lines.size(), qsizetype(kBufferSamples) + 1);  // the last line end leaves an empty tail
+        QVERIFY(lines.last().isEmpty());
+        for (qint64 n : {qint64(0), qint64(999), qint64(1000), qint64(215321), kBufferSamples - 1})
+            QCOMPARE(QString::fromLatin1(lines[n]), exportLine(recordForSample(n)) + QLatin1Char('\r'));
+    }
+};
+
+QTEST_GUILESS_MAIN(FullBufferTest)
+#include "full_buffer_test.moc"

@@ -1,0 +1,75 @@
+// Building the 8-byte SampleRecord from the stamp and the Reading.
+#include <QTest>
+
+#include "datalog/sample_record.h"
+#include "meter/reading.h"
+
+using Bytes = QList<int>;
+
+class SampleRecordTest : public QObject {
+    Q_OBJECT
+private slots:
+    void recordOfReading_data()
+    {
+        QTest::addColumn<int>("stamp");
+        QTest::addColumn<int>("func");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<double>("count");
+        QTest::addColumn<int>("divisor");
+        QTest::addColumn<double>("prefix");
+        QTest::addColumn<bool>("positive");
+        QTest::addColumn<bool>("message");
+        QTest::addColumn<int>("msgIndex");
+        QTest::addColumn<Bytes>("bytes");
+        QTest::newRow("-1.234 V") << 9 * 3600 + 5 * 60 + 3 << 0 << "V" << 1234.0 << 1000 << 1.0 << false << false << 0
+                                  << Bytes{9, 5, 3, 14, 12, 34, 0, 0};
+        QTest::newRow("OPEn, factor 10000 has no code")
+            << 22 * 3600 + 15 * 60 << 4 << "OHM" << 4000.0 << 1 << 10000.0 << true << true << 4
+            << Bytes{22, 15, 0, 5, 0, 4, 0, 4};
+        QTest::newRow("negative message") << 0 << 0 << "mV" << 4000.0 << 10 << 1e-3 << false << true << 0
+                                          << Bytes{0, 0, 0, 15, 0, 0, 3, 0};
+        QTest::newRow("°F is function 15") << 0 << 14 << "°F" << 725.0 << 10 << 1.0 << true << false << 0
+                                           << Bytes{0, 0, 0, 2, 7, 25, 0, 15};
+        QTest::newRow("°C stays 14") << 0 << 14 << "°C" << 250.0 << 10 << 1.0 << true << false << 0
+                                     << Bytes{0, 0, 0, 2, 2, 50, 0, 14};
+        QTest::newRow("12:00:05 AM is hour 0, n prefix") << 5 << 5 << "nF" << 9999.0 << 100 << 1e-9 << true << false
+                                                         << 0 << Bytes{0, 0, 5, 3, 99, 99, 1, 5};
+        QTest::newRow("12:00:05 PM is hour 12, u prefix") << 12 * 3600 + 5 << 2 << "uA" << 0.0 << 1 << 1e-6 << true
+                                                          << false << 0 << Bytes{12, 0, 5, 1, 0, 0, 2, 2};
+        QTest::newRow("11:59:59 PM is hour 23, K prefix") << 86399 << 4 << "KOHM" << 1.0 << 1 << 1e3 << true << false
+                                                          << 0 << Bytes{23, 59, 59, 1, 0, 1, 4, 4};
+        QTest::newRow("M prefix, stamp past midnight wraps") << 86400 + 30 << 6 << "MHz" << 1.0 << 1 << 1e6 << true
+                                                             << false << 0 << Bytes{0, 0, 30, 1, 0, 1, 5, 6};
+        QTest::newRow("count out of range is clamped, odd divisor as 1")
+            << 0 << 0 << "V" << 123456.0 << 7 << 1.0 << true << false << 0 << Bytes{0, 0, 0, 1, 99, 99, 0, 0};
+        QTest::newRow("NaN count stores 0") << 0 << 0 << "V" << qQNaN() << 1 << 1.0 << true << false << 0
+                                            << Bytes{0, 0, 0, 1, 0, 0, 0, 0};
+    }
+    void recordOfReading()
+    {
+        QFETCH(int, stamp);
+        QFETCH(int, func);
+        QFETCH(QString, unit);
+        QFETCH(double, count);
+        QFETCH(int, divisor);
+        QFETCH(double, prefix);
+        QFETCH(bool, positive);
+        QFETCH(bool, message);
+        QFETCH(int, msgIndex);
+        QFETCH(Bytes, bytes);
+        Reading r;
+        r.FUNC_INDEX = std::uint8_t(func);
+        r.UNIT_TEXT = unit;
+        r.COUNT_VALUE = count;
+        r.DP_DIVISOR = std::int16_t(divisor);
+        r.PREFIX_FACTOR = prefix;
+        r.POSITIVE = positive;
+        r.MSG_FLAG = message;
+        r.MSG_INDEX = std::int16_t(msgIndex);
+        const SampleRecord rec = makeSampleRecord(stamp, r);
+        QCOMPARE(Bytes(rec.bytes.begin(), rec.bytes.end()), bytes);
+    }
+};
+
+QTEST_GUILESS_MAIN(SampleRecordTest)
+#include "sample_record_test.moc"

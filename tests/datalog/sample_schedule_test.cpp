@@ -1,0 +1,119 @@
+// The sampling schedule driven by a clock the test sets: which ticks log, with which stamp,
+// and how the timer interval is corrected.
+#include <QTest>
+#include <cmath>
+
+#include "buffer_fixture.h"
+#include "datalog/sample_record.h"
+#include "datalog/sample_schedule.h"
+#include "datalog/sample_text.h"
+#include "meter/reading.h"
+
+using Times = QList<double>;
+using Flags = QList<bool>;
+using Ints = QList<int>;
+
+constexpr int kNone = -1;
+
+class SampleScheduleTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Each row starts acquisition, then ticks at the given clock times, with or without a new reading.
+    // stamps: the logged stamp, or kNone; intervals: the new timer interval, or kNone when unchanged.
+    void ticks_data()
+    {
+        QTest::addColumn<double>("periodMs");
+        QTest::addColumn<Times>("times");
+        QTest::addColumn<Flags>("readings");
+        QTest::addColumn<Ints>("stamps");
+        QTest::addColumn<Ints>("intervals");
+        const double t0 = 10 * 3600;
+        QTest::newRow("polls at 200 ms until the first reading, then the period")
+            << 1000.0 << Times{t0 + 0.2, t0 + 0.4, t0 + 0.6, t0 + 1.2, t0 + 2.2} << Flags{false, false, true, true, true}
+            << Ints{kNone, kNone, int(t0), int(t0) + 1, int(t0) + 2} << Ints{kNone, kNone, 800, 1000, kNone};
+        QTest::newRow("no reading: nothing logged, schedule waits; 5 s late restarts it")
+            << 1000.0 << Times{t0 + 0.1, t0 + 1.1, t0 + 2.1, t0 + 6.1, t0 + 7.1} << Flags{true, false, false, true, true}
+            << Ints{int(t0), kNone, kNone, int(t0) + 6, int(t0) + 7} << Ints{1000, kNone, kNone, kNone, kNone};
+        QTest::newRow("3 s late: scheduled stamp, next tick 500 ms sooner")
+            << 1000.0 << Times{t0 + 0.1, t0 + 4.1} << Flags{true, true} << Ints{int(t0), int(t0) + 1}
+            << Ints{1000, 500};
+        QTest::newRow("4 s late: the schedule restarts from the sample")
+            << 1000.0 << Times{t0 + 0.1, t0 + 5.1, t0 + 6.1} << Flags{true, true, true}
+            << Ints{int(t0), int(t0) + 5, int(t0) + 6} << Ints{1000, kNone, kNone};
+        QTest::newRow("early sample takes its scheduled second; late in its second pulls 200 ms")
+            << 1000.0 << Times{t0 + 0.1, t0 + 0.9} << Flags{true, true} << Ints{int(t0), int(t0) + 1}
+            << Ints{1000, 800};
+        QTest::newRow("60 s period crosses midnight") << 60000.0 << Times{86370.1, 30.1, 90.1} << Flags{true, true, true}
+                                                      << Ints{86370, 30, 90} << Ints{60000, kNone, kNone};
+        QTest::newRow("1 s period crosses midnight to second 0")
+            << 1000.0 << Times{86398.1, 86399.1, 0.1, 1.1} << Flags{true, true, true, true} << Ints{86398, 86399, 0, 1}
+            << Ints{1000, kNone, kNone, kNone};
+        QTest::newRow("a pause from 23:00 to 07:00 is late, not early")
+            << 1000.0 << Times{23 * 3600 + 0.1, 7 * 3600 + 0.1, 7 * 3600 + 1.1} << Flags{true, true, true}
+            << Ints{23 * 3600, 7 * 3600, 7 * 3600 + 1} << Ints{1000, kNone, kNone};
+        QTest::newRow("a sample 2 s late across midnight is stamped on schedule")
+            << 1000.0 << Times{86399.1, 2.1} << Flags{true, true} << Ints{86399, 0} << Ints{1000, 500};
+    }
+    void ticks()
+    {
+        QFETCH(double, periodMs);
+        QFETCH(Times, times);
+        QFETCH(Flags, readings);
+        QFETCH(Ints, stamps);
+        QFETCH(Ints, intervals);
+        FakeClock clock;
+        SamplingState state;
+        state.SAMPLE_PERIOD_MS = periodMs;
+        SampleSchedule schedule(state, clock);
+        QCOMPARE(schedule.start(), kWaitingIntervalMs);
+        for (int i = 0; i < times.size(); ++i) {
+            clock.now = times[i];
+            bool newReading = readings[i];
+            const TickOutcome out = schedule.tick(newReading, false);
+            QVERIFY2(!newReading, qPrintable(QString::number(i)));
+            QCOMPARE(out.logSample ? out.stamp : kNone, stamps[i]);
+            QCOMPARE(out.setInterval ? out.intervalMs : kNone, intervals[i]);
+            if (out.logSample)
+                QCOMPARE(out.stampText, clockText(out.stamp));
+        }
+    }
+
+    void fullBufferLogsNothingAndKeepsTheReading()
+    {
+        FakeClock clock;
+        clock.now = 100.5;
+        SamplingState state;
+        SampleSchedule schedule(state, clock);
+        schedule.start();
+        bool newReading = true;
+        const TickOutcome out = schedule.tick(newReading, true);
+        QVERIFY(!out.logSample);
+        QVERIFY(!out.setInterval);
+        QVERIFY(newReading);
+        QCOMPARE(state.NEXT_SAMPLE_TIME, 100);
+    }
+
+    // Adding fractions of a day from 23:59:00 reaches 1.0 (hour 24) by rounding; whole seconds never do.
+    void aMinuteToMidnightNeverStampsHour24()
+    {
+        FakeClock clock;
+        SamplingState state;
+        SampleSchedule schedule(state, clock);
+        schedule.start();
+        Reading reading;
+        reading.FUNC_INDEX = 0;
+        for (int i = 0; i <= 61; ++i) {
+            clock.now = std::fmod(86340 + i + 0.05, 86400.0);
+            bool newReading = true;
+            const TickOutcome out = schedule.tick(newReading, false);
+            QVERIFY(out.logSample);
+            QCOMPARE(out.stamp, (86340 + i) % 86400);
+            QVERIFY(makeSampleRecord(out.stamp, reading).bytes[0] <= 23);
+            QVERIFY(state.NEXT_SAMPLE_TIME >= 0 && state.NEXT_SAMPLE_TIME < 86400);
+        }
+        QCOMPARE(state.NEXT_SAMPLE_TIME_TEXT, QStringLiteral("12:00:02 AM"));
+    }
+};
+
+QTEST_GUILESS_MAIN(SampleScheduleTest)
+#include "sample_schedule_test.moc"

@@ -1,0 +1,20 @@
+#pragma once
+// Turns the frame just accepted by READ_FRAME into the Reading, and guards the start of a run
+// against the meter's relative mode.
+#include "meter/meter_frame.h"
+#include "meter/reading.h"
+#include "meter/run_state.h"
+
+struct DecodeResult {
+    // The first frame after a start carries REL. The caller must run STOP_ACQUISITION and then show
+    // "Please disable relative mode before acquiring data" (title "Warning", exclamation, OK).
+    // STOPPED is still True, so the displays skip this frame; decoding itself never reads STOPPED
+    // after the guard, so stopping right after this call has the same effect as stopping inside it.
+    bool relGuard = false;
+};
+
+inline constexpr auto kRelWarningTitle = "Warning";
+inline constexpr auto kRelWarningText = "Please disable relative mode before acquiring data";
+
+// Writes every field of the Reading from the frame; clears STOPPED when the frame has REL off.
+DecodeResult DECODE_READING(const MeterFrame &frame, Reading &reading, RunState &run);

@@ -1,0 +1,190 @@
+#include "meter/frame_encoder.h"
+
+#include "meter/frame_checksum.h"
+#include "meter/segments.h"
+
+#include <array>
+
+namespace {
+
+struct UnitBits {
+    std::uint8_t flags1;
+    std::uint8_t flags2;
+    std::uint8_t flags3;
+};
+
+// The unit bits each function's plausibility row requires; the index is the function code.
+constexpr std::array<UnitBits, 26> kRequiredUnitBits{{
+    {0x02, 0, 0},    {0x02, 0, 0x04}, {0x04, 0, 0},    {0x04, 0, 0},    {0x04, 0, 0},
+    {0x04, 0, 0x04}, {0x04, 0, 0x04}, {0x04, 0, 0x04}, {0x40, 0, 0},    {0x08, 0, 0},
+    {0x80, 0, 0},    {0x80, 0, 0},    {0x80, 0, 0},    {0, 0x08, 0},    {0, 0x08, 0},
+    {0, 0x08, 0},    {0, 0x10, 0},    {0, 0x10, 0},    {0, 0x10, 0},    {0x02, 0, 0x40},
+    {0, 0, 0x80},    {0, 0x04, 0},    {0, 0, 0},       {0, 0x20, 0},    {0, 0, 0},
+    {0, 0, 0},
+}};
+
+struct PrefixBits {
+    std::uint8_t flags1;
+    std::uint8_t flags2;
+};
+
+// Indexed by UnitPrefix.
+constexpr std::array<PrefixBits, 6> kPrefixBits{{{0, 0}, {0, 0x40}, {0, 0x80}, {0x01, 0}, {0x20, 0}, {0x10, 0}}};
+
+constexpr std::uint8_t kFlags3Always = 0x02;
+constexpr int kTemperatureFunction = 25;
+
+// A blank that is no digit pattern, for a message made of blanks only: with 0x00 the meter's
+// display would read as the number 0.
+constexpr std::uint8_t kMessageBlank = 0x01;
+
+std::optional<std::uint8_t> patternOf(QChar c, bool message)
+{
+    if (message && c == u' ')
+        return std::uint8_t{0x00};
+    const auto find = [c](const auto &table) -> std::optional<std::uint8_t> {
+        for (const SegmentGlyph &g : table) {
+            if (QChar::fromLatin1(g.glyph) == c)
+                return g.pattern;
+        }
+        return std::nullopt;
+    };
+    return message ? find(kLetterPatterns) : find(kDigitPatterns);
+}
+
+bool isNumberText(const QString &text)
+{
+    for (QChar c : text) {
+        if (!(c.isDigit() && c.unicode() < 128) && c != u' ' && c != u'.')
+            return false;
+    }
+    return true;
+}
+
+bool fail(QString *error, const QString &why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+struct Places {
+    QString glyphs;      // leftmost first
+    int pointBefore = -1;  // place index the decimal point stands left of
+};
+
+bool splitPlaces(const QString &text, Places &out, QString *error)
+{
+    for (QChar c : text) {
+        if (c == u'.') {
+            if (out.pointBefore >= 0)
+                return fail(error, QStringLiteral("more than one decimal point in \"%1\"").arg(text));
+            out.pointBefore = static_cast<int>(out.glyphs.size());
+        } else {
+            out.glyphs += c;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<MeterFrame> encodeDisplay(const MeterDisplay &display, QString *error)
+{
+    const bool message = display.message || !isNumberText(display.digits);
+    const bool temperature = display.function == kTemperatureFunction && !message;
+
+    Places places;
+    if (!splitPlaces(display.digits, places, error))
+        return std::nullopt;
+    if (temperature) {
+        if (display.temperatureUnit != 'C' && display.temperatureUnit != 'F') {
+            fail(error, QStringLiteral("temperature unit must be C or F"));
+            return std::nullopt;
+        }
+        places.glyphs += QChar::fromLatin1(display.temperatureUnit);
+    }
+    if (places.glyphs.size() > 4) {
+        fail(error, QStringLiteral("\"%1\" has more than four places").arg(display.digits));
+        return std::nullopt;
+    }
+    const int pad = 4 - static_cast<int>(places.glyphs.size());
+    places.glyphs = QString(pad, u' ') + places.glyphs;
+    if (places.pointBefore >= 0)
+        places.pointBefore += pad;
+    // Bit 3 of the leftmost place is MAX: a point can only stand left of the other three.
+    if (places.pointBefore == 0 || places.pointBefore == 4) {
+        fail(error, QStringLiteral("no decimal point position for \"%1\"").arg(display.digits));
+        return std::nullopt;
+    }
+
+    std::uint8_t digit[4];  // leftmost first
+    bool anyNonDigit = false;
+    for (int i = 0; i < 4; ++i) {
+        // The temperature letter is a letter even though the rest of the display is a number.
+        const bool letter = message || (temperature && i == 3);
+        const auto p = patternOf(places.glyphs[i], letter);
+        if (!p) {
+            fail(error, QStringLiteral("no segment pattern for '%1'").arg(places.glyphs[i]));
+            return std::nullopt;
+        }
+        digit[i] = *p;
+        bool notDigit = false;
+        Get_Digit(*p, notDigit);
+        anyNonDigit = anyNonDigit || notDigit;
+    }
+    if (message && !anyNonDigit) {
+        for (std::uint8_t &d : digit) {
+            if (d == 0x00)
+                d = kMessageBlank;
+        }
+    }
+    if (places.pointBefore > 0)
+        digit[places.pointBefore] |= kPointBit;
+    if (display.max)
+        digit[0] |= kPointBit;
+
+    MeterFrame f;
+    f.FRAME_MODE = display.function;
+    f.FRAME_DIGIT4 = digit[0];
+    f.FRAME_DIGIT3 = digit[1];
+    f.FRAME_DIGIT2 = digit[2];
+    f.FRAME_DIGIT1 = digit[3];
+
+    const PrefixBits prefix = kPrefixBits[static_cast<std::size_t>(display.prefix)];
+    f.FRAME_FLAGS1 = prefix.flags1;
+    f.FRAME_FLAGS2 = prefix.flags2;
+    f.FRAME_FLAGS3 = kFlags3Always;
+    if (display.requiredUnitBits && display.function < kRequiredUnitBits.size()) {
+        const UnitBits &unit = kRequiredUnitBits[display.function];
+        f.FRAME_FLAGS1 |= unit.flags1;
+        f.FRAME_FLAGS2 |= unit.flags2;
+        f.FRAME_FLAGS3 |= unit.flags3;
+    }
+    f.FRAME_FLAGS2 |= (display.min ? 0x01 : 0) | (display.rel ? 0x02 : 0);
+    f.FRAME_FLAGS3 |= (display.autoRange ? 0x01 : 0) | (display.ac ? 0x04 : 0) |
+                      (display.negative ? 0x08 : 0) | (display.hold ? 0x10 : 0) |
+                      (display.bat ? 0x20 : 0) | (display.diode ? 0x40 : 0) | (display.beep ? 0x80 : 0);
+    f.FRAME_FLAGS1 |= display.extraFlags1;
+    f.FRAME_FLAGS2 |= display.extraFlags2;
+    f.FRAME_FLAGS3 |= display.extraFlags3;
+    f.FRAME_CHECKSUM = static_cast<std::uint8_t>(frameBytes(f).at(8));
+    return f;
+}
+
+QByteArray frameBytes(const MeterFrame &f)
+{
+    const std::uint8_t bytes[8] = {f.FRAME_MODE,   f.FRAME_FLAGS1, f.FRAME_FLAGS2, f.FRAME_DIGIT1,
+                                   f.FRAME_DIGIT2, f.FRAME_DIGIT3, f.FRAME_DIGIT4, f.FRAME_FLAGS3};
+    QByteArray out(kFrameLength, '\0');
+    for (int i = 0; i < 8; ++i)
+        out[i] = static_cast<char>(bytes[i]);
+    out[8] = static_cast<char>(frameChecksum(bytes));
+    return out;
+}
+
+QByteArray encodeFrame(const MeterDisplay &display, QString *error)
+{
+    const auto frame = encodeDisplay(display, error);
+    return frame ? frameBytes(*frame) : QByteArray();
+}

@@ -1,0 +1,93 @@
+#include "meter/segments.h"
+
+#include "meter/msg_table.h"
+
+namespace {
+
+// 256-entry lookups built once from the glyph tables, so decoding a place is one index.
+struct GlyphLookup {
+    std::array<std::int8_t, 256> digit{};
+    std::array<char, 256> letter{};
+
+    constexpr GlyphLookup()
+    {
+        digit.fill(-1);
+        letter.fill(' ');
+        for (const SegmentGlyph &g : kDigitPatterns)
+            digit[g.pattern] = g.glyph == ' ' ? 0 : static_cast<std::int8_t>(g.glyph - '0');
+        for (const SegmentGlyph &g : kLetterPatterns)
+            letter[g.pattern] = g.glyph;
+    }
+};
+
+constexpr GlyphLookup kLookup;
+
+QChar lastDigit(int v)
+{
+    return QChar(u'0' + v % 10);
+}
+
+} // namespace
+
+std::int16_t Get_Digit(std::uint8_t segments, bool &MSG_FLAG)
+{
+    const std::int8_t d = kLookup.digit[segments & kSegmentMask];
+    if (d < 0) {
+        MSG_FLAG = true;
+        return 0;
+    }
+    return d;
+}
+
+QChar Get_MESSAGE(std::uint8_t segments)
+{
+    return QChar::fromLatin1(kLookup.letter[segments & kSegmentMask]);
+}
+
+QString PACK_MESSAGE(const MeterFrame &frame, std::int16_t &MSG_INDEX)
+{
+    const QChar text[4] = {Get_MESSAGE(frame.FRAME_DIGIT4), Get_MESSAGE(frame.FRAME_DIGIT3),
+                           Get_MESSAGE(frame.FRAME_DIGIT2), Get_MESSAGE(frame.FRAME_DIGIT1)};
+    const QStringView view(text, 4);
+    const auto &table = MSG_TABLE();
+    for (int i = 0; i <= kMsgSearchLast; ++i) {
+        if (table[static_cast<std::size_t>(i)] == view) {
+            MSG_INDEX = static_cast<std::int16_t>(i);
+            return table[static_cast<std::size_t>(i)];
+        }
+    }
+    // An unknown text is shown as "----"; the index must say so too, or a stored sample would
+    // read back as whatever message came before it.
+    MSG_INDEX = 1;
+    return table[1];
+}
+
+QString PACK_DIGIT(const Reading &reading)
+{
+    // COUNT_VALUE is 0..9999 while MSG_FLAG is False; clamp so a stray value cannot make nonsense.
+    const double count = reading.COUNT_VALUE;
+    const int v = count > 0 ? (count < 99999 ? static_cast<int>(count) : 99999) : 0;
+    QString text;
+    text.reserve(8);
+    switch (reading.DP_DIVISOR) {
+    case 10:
+        text = QString::number(v / 1000) + lastDigit(v / 100) + lastDigit(v / 10) + u'.' + lastDigit(v);
+        break;
+    case 100:
+        text = QString::number(v / 1000) + lastDigit(v / 100) + u'.' + lastDigit(v / 10) + lastDigit(v);
+        break;
+    case 1000:
+        text = QString::number(v / 1000) + u'.' + lastDigit(v / 100) + lastDigit(v / 10) + lastDigit(v);
+        break;
+    default:
+        text = QString::number(v).rightJustified(4, u'0');
+        break;
+    }
+    int zeros = 0;
+    while (zeros < 4 && zeros < text.size() && text[zeros] == u'0')
+        ++zeros;
+    text.remove(0, zeros);
+    if (text.isEmpty() || text.startsWith(u'.'))
+        text.prepend(u'0');
+    return text;
+}

@@ -1,0 +1,105 @@
+// meter-sim: a K7-340 multimeter on a pseudo-terminal (or a real serial port), sending the frames
+// of a scenario script at the meter's pace, so the program can be run and tested without a meter.
+#include "scenario.h"
+#include "scenario_player.h"
+#include "signal_watch.h"
+#include "sim_line.h"
+#include "sim_link.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+QString defaultScenarioPath()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("scenarios/demo.sim"));
+}
+
+int fail(const QString &message)
+{
+    QTextStream(stderr) << "meter-sim: " << message << Qt::endl;
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    // Before Qt starts any thread, so that every thread leaves the signals to the signalfd.
+    SignalWatch::blockTerminationSignals();
+    // A closed stdout (meter-sim | head -1) must not kill the simulator before it removes its link.
+    std::signal(SIGPIPE, SIG_IGN);
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("meter-sim"));
+
+    QCommandLineParser cli;
+    cli.setApplicationDescription(QStringLiteral(
+        "Simulates a K7-340 multimeter: creates a pseudo-terminal, prints its path on stdout and sends "
+        "the frames of a scenario on it."));
+    cli.addHelpOption();
+    const QCommandLineOption scenarioOpt(QStringLiteral("scenario"),
+                                         QStringLiteral("Scenario script (default: scenarios/demo.sim next to the program)."),
+                                         QStringLiteral("FILE"));
+    const QCommandLineOption deviceOpt(QStringLiteral("device"),
+                                       QStringLiteral("Send on this serial device (4800 8N1) instead of a pseudo-terminal."),
+                                       QStringLiteral("PATH"));
+    const QCommandLineOption linkOpt(QStringLiteral("link"),
+                                     QStringLiteral("Make a symbolic link to the pseudo-terminal here (e.g. COM1 in the "
+                                                    "program's folder); removed on exit."),
+                                     QStringLiteral("PATH"));
+    const QCommandLineOption rateOpt(QStringLiteral("rate"), QStringLiteral("Frames per second, 0.1 to 50 (default 2)."),
+                                     QStringLiteral("N"), QStringLiteral("2"));
+    const QCommandLineOption onceOpt(QStringLiteral("once"), QStringLiteral("Play the scenario once, then exit."));
+    const QCommandLineOption loopOpt(QStringLiteral("loop"), QStringLiteral("Play the scenario over and over (default)."));
+    cli.addOptions({scenarioOpt, deviceOpt, linkOpt, rateOpt, onceOpt, loopOpt});
+    cli.process(app);
+
+    bool rateOk = false;
+    const double rate = cli.value(rateOpt).toDouble(&rateOk);
+    if (!rateOk || rate < 0.1 || rate > 50)
+        return fail(QStringLiteral("--rate takes 0.1 to 50 frames per second"));
+    if (cli.isSet(onceOpt) && cli.isSet(loopOpt))
+        return fail(QStringLiteral("--once and --loop exclude each other"));
+    if (cli.isSet(deviceOpt) && cli.isSet(linkOpt))
+        return fail(QStringLiteral("--link names a pseudo-terminal; it does not go with --device"));
+
+    const QString scenarioPath = cli.isSet(scenarioOpt) ? cli.value(scenarioOpt) : defaultScenarioPath();
+    QFile file(scenarioPath);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return fail(QStringLiteral("cannot read %1: %2").arg(scenarioPath, file.errorString()));
+    QString error;
+    const auto scenario = parseScenario(QString::fromUtf8(file.readAll()), &error);
+    if (!scenario)
+        return fail(QStringLiteral("%1: %2").arg(scenarioPath, error));
+
+    const auto line = cli.isSet(deviceOpt) ? SimLine::openDevice(cli.value(deviceOpt), &error)
+                                           : SimLine::openPty(&error);
+    if (!line)
+        return fail(error);
+
+    SimLink link;
+    if (cli.isSet(linkOpt) && !link.create(cli.value(linkOpt), line->path(), &error))
+        return fail(error);
+
+    SignalWatch watch;
+    if (!watch.isValid())
+        return fail(QStringLiteral("cannot watch for Ctrl+C and SIGTERM"));
+    QObject::connect(&watch, &SignalWatch::terminationRequested, &app, [](int) { QCoreApplication::quit(); });
+
+    if (!cli.isSet(deviceOpt)) {
+        std::fputs(qPrintable(line->path() + u'\n'), stdout);
+        std::fflush(stdout);
+    }
+
+    ScenarioPlayer player(*scenario, *line, rate, !cli.isSet(onceOpt));
+    QObject::connect(&player, &ScenarioPlayer::finished, &app, &QCoreApplication::quit);
+    player.start();
+    return app.exec();
+}

@@ -1,0 +1,144 @@
+#include "sim_line.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+QString sysError(const char *what)
+{
+    return QStringLiteral("%1: %2").arg(QString::fromLatin1(what), QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+// Raw 8N1 at 4800 baud: no echo, no line editing, no translation of CR/LF or of any other byte.
+bool setRaw(int fd)
+{
+    termios tio{};
+    if (tcgetattr(fd, &tio) != 0)
+        return false;
+    cfmakeraw(&tio);
+    tio.c_cflag &= ~(CSTOPB | PARENB | CRTSCTS | CSIZE);
+    tio.c_cflag |= CS8 | CLOCAL | CREAD;
+    tio.c_iflag &= ~(IXON | IXOFF | IXANY);
+    tio.c_cc[VMIN] = 1;
+    tio.c_cc[VTIME] = 0;
+    cfsetispeed(&tio, B4800);
+    cfsetospeed(&tio, B4800);
+    return tcsetattr(fd, TCSANOW, &tio) == 0;
+}
+
+}  // namespace
+
+SimLine::SimLine(int writeFd, int holdFd, QString path, bool isPty)
+    : m_writeFd(writeFd), m_holdFd(holdFd), m_path(std::move(path)), m_isPty(isPty)
+{
+}
+
+SimLine::~SimLine()
+{
+    if (m_holdFd >= 0)
+        ::close(m_holdFd);
+    if (m_writeFd >= 0)
+        ::close(m_writeFd);
+}
+
+std::unique_ptr<SimLine> SimLine::openPty(QString *error)
+{
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (master < 0) {
+        *error = sysError("posix_openpt");
+        return nullptr;
+    }
+    if (grantpt(master) != 0 || unlockpt(master) != 0) {
+        *error = sysError("grantpt/unlockpt");
+        ::close(master);
+        return nullptr;
+    }
+    char name[256] = {};
+    if (ptsname_r(master, name, sizeof name) != 0) {
+        *error = sysError("ptsname");
+        ::close(master);
+        return nullptr;
+    }
+    // Holding the slave open ourselves keeps the master writable across every open and close by the
+    // program: without it Linux fails master writes with EIO once the first reader has gone.
+    const int slave = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (slave < 0) {
+        *error = sysError(name);
+        ::close(master);
+        return nullptr;
+    }
+    // Echo on the slave would send every frame back into our own master and grow it without end.
+    if (!setRaw(slave)) {
+        *error = sysError("tcsetattr");
+        ::close(slave);
+        ::close(master);
+        return nullptr;
+    }
+    return std::unique_ptr<SimLine>(new SimLine(master, slave, QString::fromLocal8Bit(name), true));
+}
+
+std::unique_ptr<SimLine> SimLine::openDevice(const QString &path, QString *error)
+{
+    const QByteArray native = path.toLocal8Bit();
+    const int fd = ::open(native.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *error = sysError(native.constData());
+        return nullptr;
+    }
+    if (!isatty(fd) || !setRaw(fd)) {
+        *error = QStringLiteral("%1: not a serial device that takes 4800 8N1").arg(path);
+        ::close(fd);
+        return nullptr;
+    }
+    return std::unique_ptr<SimLine>(new SimLine(fd, -1, path, false));
+}
+
+int SimLine::queued() const
+{
+    int n = 0;
+    if (m_isPty) {
+        // What the master wrote waits in the slave's input queue until someone reads it; FIONREAD on
+        // the master would count the other direction, which is always empty here.
+        if (ioctl(m_holdFd, FIONREAD, &n) != 0)
+            return 0;
+    } else if (ioctl(m_writeFd, TIOCOUTQ, &n) != 0) {
+        return 0;
+    }
+    return n;
+}
+
+void SimLine::dropStale()
+{
+    if (queued() <= 0)
+        return;
+    if (m_isPty)
+        tcflush(m_holdFd, TCIFLUSH);
+    else
+        tcflush(m_writeFd, TCOFLUSH);
+}
+
+qsizetype SimLine::write(const QByteArray &bytes)
+{
+    m_lastError.clear();
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(m_writeFd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0) {
+            done += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        // EAGAIN: the queue is full; EIO: nobody can read the line. Either way the rest is lost,
+        // which is what a meter's bytes are when nobody listens.
+        m_lastError = sysError("write");
+        break;
+    }
+    return done;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The symbolic link that plugs the simulator in where the program looks for its port (e.g. COM1 in
+// the program's folder). A stale link is replaced; a real file or folder there is never touched.
+#include <QString>
+
+class SimLink {
+public:
+    SimLink() = default;
+    ~SimLink() { remove(); }
+    SimLink(const SimLink &) = delete;
+    SimLink &operator=(const SimLink &) = delete;
+
+    // Makes linkPath point at target; false with *error set when the path holds something other than a link.
+    bool create(const QString &linkPath, const QString &target, QString *error);
+    // Removes the link if it is still ours (it points at our target); safe to call twice.
+    void remove();
+
+private:
+    QString m_linkPath;
+    QString m_target;
+};

@@ -1,0 +1,107 @@
+#include "settings/plot_appearance.h"
+
+#include <QString>
+
+namespace {
+
+template <typename Items>
+int indexOfName(const Items &items, QAnyStringView name)
+{
+    for (int i = 0; i < int(items.size()); ++i) {
+        if (name == QLatin1StringView(items[i].name))
+            return i;
+    }
+    return -1;
+}
+
+template <typename Items>
+bool inTable(const Items &items, int index)
+{
+    return index >= 0 && index < int(items.size());
+}
+
+template <typename Items, typename Style>
+int indexOfStyle(const Items &items, Style style)
+{
+    for (int i = 0; i < int(items.size()); ++i) {
+        if (items[i].style == style)
+            return i;
+    }
+    return 0;
+}
+
+} // namespace
+
+void PlotAppearance::applyTo(GraphControl &graph) const
+{
+    graph.setLineWidth(inTable(LINE_WIDTH_ITEMS, LINE_WIDTH) ? LINE_WIDTH : 0);
+    graph.setLineStyle(lineStyleOf(LINE_STYLE_INDEX));
+    graph.setPointStyle(pointStyleOf(POINT_STYLE_INDEX));
+    graph.setFillToBase(FILL_TO_BASE);
+    // The two axes share one grid setting; Y goes first as the menu command does it.
+    graph.setAxisGridLines(GraphAxis::Y, GRID_LINES);
+    graph.setAxisGridLines(GraphAxis::X, GRID_LINES);
+}
+
+LineStyle lineStyleOf(int index)
+{
+    return inTable(LINE_STYLE_ITEMS, index) ? LINE_STYLE_ITEMS[index].style : LineStyle::Solid;
+}
+
+int lineStyleIndexOf(LineStyle style)
+{
+    return indexOfStyle(LINE_STYLE_ITEMS, style);
+}
+
+PointStyle pointStyleOf(int index)
+{
+    return inTable(POINT_STYLE_ITEMS, index) ? POINT_STYLE_ITEMS[index].style : PointStyle::None;
+}
+
+int pointStyleIndexOf(PointStyle style)
+{
+    return indexOfStyle(POINT_STYLE_ITEMS, style);
+}
+
+bool chooseAppearanceItem(PlotAppearance &appearance, QAnyStringView itemName)
+{
+    if (int i = indexOfName(LINE_WIDTH_ITEMS, itemName); i >= 0) {
+        appearance.LINE_WIDTH = std::int16_t(i);
+        return true;
+    }
+    if (int i = indexOfName(LINE_STYLE_ITEMS, itemName); i >= 0) {
+        appearance.LINE_STYLE_INDEX = std::int16_t(i);
+        return true;
+    }
+    if (int i = indexOfName(POINT_STYLE_ITEMS, itemName); i >= 0) {
+        appearance.POINT_STYLE_INDEX = std::int16_t(i);
+        return true;
+    }
+    if (itemName == QLatin1StringView(FILL_ITEM.name)) {
+        appearance.FILL_TO_BASE = !appearance.FILL_TO_BASE;
+        return true;
+    }
+    if (itemName == QLatin1StringView(GRID_ITEM.name)) {
+        appearance.GRID_LINES = !appearance.GRID_LINES;
+        return true;
+    }
+    return false;
+}
+
+bool appearanceItemChecked(const PlotAppearance &appearance, QAnyStringView itemName)
+{
+    // A value outside its table shows as the item the graph actually draws with (index 0), so a group
+    // never ends up without a mark.
+    auto markedIndex = [](const auto &items, int value) { return inTable(items, value) ? value : 0; };
+    if (int i = indexOfName(LINE_WIDTH_ITEMS, itemName); i >= 0)
+        return i == markedIndex(LINE_WIDTH_ITEMS, appearance.LINE_WIDTH);
+    if (int i = indexOfName(LINE_STYLE_ITEMS, itemName); i >= 0)
+        return i == markedIndex(LINE_STYLE_ITEMS, appearance.LINE_STYLE_INDEX);
+    if (int i = indexOfName(POINT_STYLE_ITEMS, itemName); i >= 0)
+        return i == markedIndex(POINT_STYLE_ITEMS, appearance.POINT_STYLE_INDEX);
+    if (itemName == QLatin1StringView(FILL_ITEM.name))
+        return appearance.FILL_TO_BASE;
+    if (itemName == QLatin1StringView(GRID_ITEM.name))
+        return appearance.GRID_LINES;
+    return false;
+}

@@ -1,0 +1,116 @@
+#include "settings/settings_record.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+// Byte offsets of the fields and what stands in for a value that is not accepted.
+enum Offset { kPort, kPeriod, kWidth, kLineStyle, kPointStyle, kFill, kGrid };
+
+constexpr int kFirstPort = 1;
+constexpr int kLastPort = 4;
+
+// -1 marks a byte the file does not have; it is accepted by no field.
+int byteAt(const QByteArray &bytes, int offset)
+{
+    return offset < bytes.size() ? static_cast<unsigned char>(bytes[offset]) : -1;
+}
+
+std::int16_t inRangeOr(int value, int first, int last, int fallback)
+{
+    return std::int16_t(value >= first && value <= last ? value : fallback);
+}
+
+} // namespace
+
+SettingsRecord SettingsRecord::fromBytes(const QByteArray &bytes)
+{
+    SettingsRecord r;
+    r.port = inRangeOr(byteAt(bytes, kPort), kFirstPort, kLastPort, kFirstPort);
+    const int period = byteAt(bytes, kPeriod);
+    const bool periodOffered =
+        std::find(SAMPLING_PERIODS_S.begin(), SAMPLING_PERIODS_S.end(), period) != SAMPLING_PERIODS_S.end();
+    r.samplingPeriod = std::int16_t(periodOffered ? period : SAMPLING_PERIODS_S.front());
+    r.lineWidth = inRangeOr(byteAt(bytes, kWidth), 0, int(LINE_WIDTH_ITEMS.size()) - 1, 0);
+    r.lineStyleIndex = inRangeOr(byteAt(bytes, kLineStyle), 0, int(LINE_STYLE_ITEMS.size()) - 1, 0);
+    r.pointStyleIndex = inRangeOr(byteAt(bytes, kPointStyle), 0, int(POINT_STYLE_ITEMS.size()) - 1, 0);
+    // Every byte value is a valid flag; only a byte the file lacks counts as off.
+    r.fillToBase = byteAt(bytes, kFill) > 0;
+    r.gridLines = byteAt(bytes, kGrid) > 0;
+    return r;
+}
+
+QByteArray SettingsRecord::toBytes() const
+{
+    QByteArray bytes(kSize, '\0');
+    bytes[kPort] = char(port);
+    bytes[kPeriod] = char(samplingPeriod);
+    bytes[kWidth] = char(lineWidth);
+    bytes[kLineStyle] = char(lineStyleIndex);
+    bytes[kPointStyle] = char(pointStyleIndex);
+    bytes[kFill] = char(fillToBase ? 1 : 0);
+    bytes[kGrid] = char(gridLines ? 1 : 0);
+    return bytes;
+}
+
+PlotAppearance SettingsRecord::appearance() const
+{
+    PlotAppearance a;
+    a.LINE_WIDTH = lineWidth;
+    a.LINE_STYLE_INDEX = lineStyleIndex;
+    a.POINT_STYLE_INDEX = pointStyleIndex;
+    a.FILL_TO_BASE = fillToBase;
+    a.GRID_LINES = gridLines;
+    return a;
+}
+
+SettingsRecord SettingsRecord::fromState(int comPort, int samplePeriodMs, const PlotAppearance &appearance)
+{
+    SettingsRecord r;
+    r.port = std::int16_t(comPort);
+    r.samplingPeriod = std::int16_t(samplePeriodMs / 1000);
+    r.lineWidth = appearance.LINE_WIDTH;
+    r.lineStyleIndex = appearance.LINE_STYLE_INDEX;
+    r.pointStyleIndex = appearance.POINT_STYLE_INDEX;
+    r.fillToBase = appearance.FILL_TO_BASE;
+    r.gridLines = appearance.GRID_LINES;
+    // Whatever the state held, the file gets values the next start accepts as they are.
+    return fromBytes(r.toBytes());
+}
+
+QString settingsFilePath(const QString &programDir)
+{
+    return QDir(programDir).filePath(QLatin1StringView(SETTINGS_FILE_NAME));
+}
+
+SettingsRecord LOAD_SETTINGS(const QString &programDir)
+{
+    const QString path = settingsFilePath(programDir);
+    // Only a regular file is read: a directory fails, and a pipe of that name would block the start.
+    if (!QFileInfo(path).isFile())
+        return SettingsRecord{};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return SettingsRecord{};
+    const QByteArray bytes = file.read(SettingsRecord::kSize);
+    // A read that fails part way is a failure of the file, not a short file.
+    if (file.error() != QFileDevice::NoError)
+        return SettingsRecord{};
+    return SettingsRecord::fromBytes(bytes);
+}
+
+bool SAVE_SETTINGS(const QString &programDir, const SettingsRecord &record)
+{
+    QFile file(settingsFilePath(programDir));
+    // ReadWrite creates a missing file and, unlike WriteOnly, leaves the bytes after the record alone.
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return false;
+    const QByteArray bytes = record.toBytes();
+    const bool written = file.write(bytes) == bytes.size();
+    file.close();
+    return written && file.error() == QFileDevice::NoError;
+}

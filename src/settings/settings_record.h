@@ -1,0 +1,50 @@
+#pragma once
+// DEFAULT.CFG: seven bytes at offset 0 that carry the port, the sampling period and the plot appearance
+// from one run to the next. No header, version or checksum.
+#include "settings/plot_appearance.h"
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <cstdint>
+
+inline constexpr const char *SETTINGS_FILE_NAME = "DEFAULT.CFG";
+
+// The sampling periods the rate menu offers, in seconds; the file stores one of them.
+inline constexpr std::array<int, 6> SAMPLING_PERIODS_S{1, 2, 5, 10, 30, 60};
+
+struct SettingsRecord {
+    static constexpr int kSize = 7;
+
+    // The default set: what a missing or unreadable file gives, 01 01 00 00 00 00 01.
+    std::int16_t port = 1;            // COM_PORT, 1..4
+    std::int16_t samplingPeriod = 1;  // seconds, one of SAMPLING_PERIODS_S
+    std::int16_t lineWidth = 0;       // 0..5
+    std::int16_t lineStyleIndex = 0;  // 0..4
+    std::int16_t pointStyleIndex = 0; // 0..6
+    bool fillToBase = false;
+    bool gridLines = true;
+
+    // Any bytes give a record of accepted values: a value that is not accepted takes the field's fallback,
+    // a byte missing from a short file too (fill and grid then off). Bytes after the seventh are ignored.
+    static SettingsRecord fromBytes(const QByteArray &bytes);
+    QByteArray toBytes() const;
+
+    int samplePeriodMs() const { return 1000 * samplingPeriod; }
+    PlotAppearance appearance() const;
+    // The record of the program's live state, as the exit writes it.
+    static SettingsRecord fromState(int comPort, int samplePeriodMs, const PlotAppearance &appearance);
+
+    friend bool operator==(const SettingsRecord &, const SettingsRecord &) = default;
+};
+
+// The path of DEFAULT.CFG in the program's folder.
+QString settingsFilePath(const QString &programDir);
+
+// LOAD_SETTINGS: the record to put into force at start-up. A missing or unreadable file gives the
+// default set; the file is never created here. Never reports anything.
+SettingsRecord LOAD_SETTINGS(const QString &programDir);
+
+// SAVE_SETTINGS: writes the seven bytes at offset 0 of DEFAULT.CFG, creating it if needed; later bytes
+// of a longer file stay. False when the file could not be written; there is no message, the exit goes on.
+bool SAVE_SETTINGS(const QString &programDir, const SettingsRecord &record);

@@ -1,0 +1,84 @@
+#include "ui/about_box.h"
+
+#include "ui/icons.h"
+#include "ui/layout_geometry.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+constexpr TwipRect kClient{0, 0, 5892, 5160};
+constexpr TwipRect kIconButton{720, 360, 852, 732};
+constexpr TwipRect kNameLabel{1920, 360, 3252, 372};
+constexpr TwipRect kVersionLabel{2520, 840, 1932, 372};
+constexpr TwipRect kOkButton{3720, 4320, 1212, 372};
+
+QFont labelFont()
+{
+    QFont font(QStringLiteral("Times New Roman"));
+    // Where Times New Roman is not installed, any serif face stands in.
+    font.setStyleHint(QFont::Serif);
+    font.setBold(true);
+    font.setPointSize(12);
+    return font;
+}
+
+} // namespace
+
+AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ABOUT_FRM"));
+    setWindowTitle(QStringLiteral("About"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    pal.setColor(QPalette::WindowText, Qt::yellow);
+    setPalette(pal);
+
+    const double dpiX = logicalDpiX();
+    const double dpiY = logicalDpiY();
+    auto place = [&](QWidget *w, const TwipRect &r) { w->setGeometry(twipsToPixels(r, dpiX, dpiY)); };
+
+    auto makeLabel = [&](const char *name, const QString &text, const TwipRect &r) {
+        auto *label = new QLabel(text, this);
+        label->setObjectName(QLatin1StringView(name));
+        label->setFont(labelFont());
+        label->setAlignment(Qt::AlignCenter);
+        place(label, r);
+        return label;
+    };
+    ABOUT_LBL = makeLabel("ABOUT_LBL", QStringLiteral("K7-340 Vantrel"), kNameLabel);
+    ABOUT_VER_LBL = makeLabel("ABOUT_VER_LBL", QStringLiteral("Version 1.0"), kVersionLabel);
+
+    Command1 = new QPushButton(this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setFlat(true);
+    Command1->setFocusPolicy(Qt::NoFocus);
+    Command1->setAccessibleName(QStringLiteral("Vantrel"));
+    place(Command1, kIconButton);
+    const QIcon icon = vantrelIcon(IconId::Program);
+    Command1->setIcon(icon);
+    Command1->setIconSize(Command1->size() - QSize(4, 4));
+    setWindowIcon(icon);
+
+    CMD_OK = new QPushButton(QStringLiteral("OK"), this);
+    CMD_OK->setObjectName(QStringLiteral("CMD_OK"));
+    CMD_OK->setDefault(true);
+    CMD_OK->setAutoDefault(true);
+    place(CMD_OK, kOkButton);
+    connect(CMD_OK, &QPushButton::clicked, this, &QDialog::accept);
+    // The close box and Escape reject, OK accepts: all of them hide the box and hand back to the window.
+    connect(this, &QDialog::finished, this, &AboutBox::closed);
+
+    setFixedSize(twipsToPixels(kClient, dpiX, dpiY).size());
+}
+
+void AboutBox::present()
+{
+    setEnabled(true);
+    show();
+    raise();
+    activateWindow();
+    CMD_OK->setFocus();
+}

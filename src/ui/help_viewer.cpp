@@ -1,0 +1,227 @@
+#include "ui/help_viewer.h"
+
+#include "ui/icons.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextList>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kHrefRole = Qt::UserRole;
+
+QString escaped(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+} // namespace
+
+HelpViewer::HelpViewer(const QString &helpFolder, QWidget *parent)
+    : QWidget(parent, Qt::Window), folder_(QDir::cleanPath(helpFolder))
+{
+    setObjectName(QStringLiteral("HELP_VIEWER"));
+    setWindowTitle(QStringLiteral("Vantrel Help"));
+    setWindowIcon(vantrelIcon(IconId::Help));
+
+    contents_ = new QListWidget;
+    contents_->setObjectName(QStringLiteral("HELP_CONTENTS"));
+    contents_->setWordWrap(true);
+
+    auto *indexPane = new QWidget;
+    filter_ = new QLineEdit;
+    filter_->setObjectName(QStringLiteral("HELP_INDEX_FILTER"));
+    filter_->setPlaceholderText(QStringLiteral("Type the first letters of a keyword"));
+    filter_->setClearButtonEnabled(true);
+    index_ = new QListWidget;
+    index_->setObjectName(QStringLiteral("HELP_INDEX_LIST"));
+    index_->setWordWrap(true);
+    auto *indexLayout = new QVBoxLayout(indexPane);
+    indexLayout->setContentsMargins(0, 0, 0, 0);
+    indexLayout->addWidget(filter_);
+    indexLayout->addWidget(index_);
+
+    tabs_ = new QTabWidget;
+    tabs_->addTab(contents_, QStringLiteral("&Contents"));
+    tabs_->addTab(indexPane, QStringLiteral("&Index"));
+
+    browser_ = new QTextBrowser;
+    browser_->setObjectName(QStringLiteral("HELP_TEXT"));
+    browser_->setOpenExternalLinks(false);
+
+    auto *splitter = new QSplitter;
+    splitter->addWidget(tabs_);
+    splitter->addWidget(browser_);
+    splitter->setStretchFactor(1, 3);
+    splitter->setSizes({300, 560});
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(splitter);
+    resize(860, 620);
+
+    connect(contents_, &QListWidget::itemActivated, this, &HelpViewer::openItem);
+    connect(contents_, &QListWidget::itemClicked, this, &HelpViewer::openItem);
+    connect(index_, &QListWidget::itemActivated, this, &HelpViewer::openItem);
+    connect(index_, &QListWidget::itemClicked, this, &HelpViewer::openItem);
+    connect(filter_, &QLineEdit::textChanged, this, &HelpViewer::filterIndex);
+    connect(filter_, &QLineEdit::returnPressed, this, [this] { openItem(index_->currentItem()); });
+
+    fillLists();
+}
+
+QString HelpViewer::folderIn(const QString &programDir)
+{
+    return QDir(programDir).filePath(QStringLiteral("VANTREL.HLP"));
+}
+
+bool HelpViewer::folderExists() const
+{
+    return QFileInfo(folder_).isDir();
+}
+
+QString HelpViewer::topicPath(int topic) const
+{
+    return QDir(folder_).filePath(QString::number(topic) + QStringLiteral(".html"));
+}
+
+QList<HelpViewer::Link> HelpViewer::linksOfFirstList(int topic) const
+{
+    QFile file(topicPath(topic));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QTextDocument doc;
+    doc.setHtml(QString::fromUtf8(file.readAll()));
+    // Only the page's first list counts: the links around it are navigation and cross references.
+    QList<Link> links;
+    QTextList *list = nullptr;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        if (!block.textList() || (list && block.textList() != list))
+            continue;
+        list = block.textList();
+        // An anchor whose text changes format is split into fragments; consecutive ones with one href are one link.
+        QString lastHref;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            const QString href = format.isAnchor() ? format.anchorHref() : QString();
+            if (href.isEmpty()) {
+                lastHref.clear();
+                continue;
+            }
+            if (href == lastHref && !links.isEmpty())
+                links.last().text += fragment.text();
+            else
+                links.append({fragment.text(), href});
+            lastHref = href;
+        }
+    }
+    for (Link &link : links)
+        link.text = link.text.simplified();
+    return links;
+}
+
+void HelpViewer::fillLists()
+{
+    // The contents page and the index page are the one source of both lists.
+    auto *first = new QListWidgetItem(QStringLiteral("Contents"), contents_);
+    first->setData(kHrefRole, QString::number(HELP_CONTENTS_TOPIC) + QStringLiteral(".html"));
+    QStringList seen;
+    for (const Link &link : linksOfFirstList(HELP_CONTENTS_TOPIC)) {
+        if (seen.contains(link.href))
+            continue;
+        seen.append(link.href);
+        auto *item = new QListWidgetItem(link.text, contents_);
+        item->setData(kHrefRole, link.href);
+    }
+    for (const Link &link : linksOfFirstList(HELP_INDEX_TOPIC)) {
+        auto *item = new QListWidgetItem(link.text, index_);
+        item->setData(kHrefRole, link.href);
+    }
+}
+
+void HelpViewer::showMessage(const QString &html)
+{
+    browser_->setHtml(html);
+    showingMessage_ = true;
+}
+
+void HelpViewer::openHref(const QString &href)
+{
+    if (!folderExists()) {
+        showMessage(QStringLiteral("<h2>Help not found</h2><p>The help files were not found where expected: "
+                                   "<b>%1</b></p><p>They belong in the folder VANTREL.HLP next to the "
+                                   "program.</p>")
+                        .arg(escaped(QDir::toNativeSeparators(folder_))));
+        return;
+    }
+    const QUrl url = QUrl::fromLocalFile(folder_ + QLatin1Char('/')).resolved(QUrl(href));
+    if (!url.isLocalFile() || !QFileInfo(url.toLocalFile()).isFile()) {
+        showMessage(QStringLiteral("<h2>Help topic not found</h2><p>The help topic <b>%1</b> is not in the help "
+                                   "files at <b>%2</b>.</p>")
+                        .arg(escaped(href), escaped(QDir::toNativeSeparators(folder_))));
+        return;
+    }
+    showingMessage_ = false;
+    browser_->setSource(url);
+}
+
+void HelpViewer::showTopic(int topic)
+{
+    openHref(QString::number(topic) + QStringLiteral(".html"));
+    show();
+    raise();
+    activateWindow();
+}
+
+void HelpViewer::showIndex()
+{
+    showTopic(HELP_INDEX_TOPIC);
+    tabs_->setCurrentIndex(1);
+    filter_->clear();
+    filterIndex(QString());
+    filter_->setFocus();
+}
+
+int HelpViewer::currentTopic() const
+{
+    const QUrl source = browser_->source();
+    if (showingMessage_ || !source.isLocalFile())
+        return -1;
+    bool ok = false;
+    const int topic = QFileInfo(source.toLocalFile()).completeBaseName().toInt(&ok);
+    return ok ? topic : -1;
+}
+
+void HelpViewer::filterIndex(const QString &typed)
+{
+    const QString key = typed.trimmed();
+    QListWidgetItem *best = nullptr;
+    QListWidgetItem *firstShown = nullptr;
+    for (int i = 0; i < index_->count(); ++i) {
+        QListWidgetItem *item = index_->item(i);
+        const bool shown = item->text().contains(key, Qt::CaseInsensitive);
+        item->setHidden(!shown);
+        if (!shown)
+            continue;
+        if (!firstShown)
+            firstShown = item;
+        if (!best && item->text().startsWith(key, Qt::CaseInsensitive))
+            best = item;
+    }
+    // A keyword that starts with what was typed is the likeliest one; Enter opens it.
+    index_->setCurrentItem(key.isEmpty() ? nullptr : (best ? best : firstShown));
+}
+
+void HelpViewer::openItem(QListWidgetItem *item)
+{
+    if (item)
+        openHref(item->data(kHrefRole).toString());
+}

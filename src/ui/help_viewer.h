@@ -1,0 +1,61 @@
+#pragma once
+// The program's help window: HTML topics from the help folder, a contents pane and a keyword index
+// that narrows as one types. Topic 100 is the contents page, topic 1000 the keyword index.
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QTabWidget;
+class QTextBrowser;
+
+inline constexpr int HELP_CONTENTS_TOPIC = 100;
+inline constexpr int HELP_INDEX_TOPIC = 1000;
+
+class HelpViewer : public QWidget {
+    Q_OBJECT
+public:
+    // helpFolder holds <topic>.html; a missing folder is said in the window, not an error.
+    explicit HelpViewer(const QString &helpFolder, QWidget *parent = nullptr);
+
+    // The help folder of a program folder: <programDir>/VANTREL.HLP.
+    static QString folderIn(const QString &programDir);
+
+    // Opens the window at a topic (context help, the contents at 100).
+    void showTopic(int topic);
+    // Opens the window at the keyword index with no keyword chosen, ready to type.
+    void showIndex();
+
+    // The topic shown, or -1 when it is a message of the viewer's own.
+    int currentTopic() const;
+    QString helpFolder() const { return folder_; }
+
+    QTextBrowser *text() const { return browser_; }
+    QListWidget *contentsList() const { return contents_; }
+    QLineEdit *indexFilter() const { return filter_; }
+    QListWidget *indexList() const { return index_; }
+
+private:
+    struct Link {
+        QString text;
+        QString href;
+    };
+    bool folderExists() const;
+    QString topicPath(int topic) const;
+    QList<Link> linksOfFirstList(int topic) const;
+    void fillLists();
+    void openHref(const QString &href);
+    void showMessage(const QString &html);
+    void filterIndex(const QString &typed);
+    void openItem(QListWidgetItem *item);
+
+    QString folder_;
+    bool showingMessage_ = false;
+    QTabWidget *tabs_ = nullptr;
+    QListWidget *contents_ = nullptr;
+    QLineEdit *filter_ = nullptr;
+    QListWidget *index_ = nullptr;
+    QTextBrowser *browser_ = nullptr;
+};

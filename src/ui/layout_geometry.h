@@ -1,0 +1,135 @@
+#pragma once
+// Where every panel of the main window goes, in twips, for the maximized and the restored window.
+// Pure arithmetic: the window converts the rectangles to pixels and moves its widgets.
+#include <QRect>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+struct TwipRect {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    friend bool operator==(const TwipRect &, const TwipRect &) = default;
+};
+
+struct TwipSize {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+// Sizes the layout never changes.
+struct LayoutDesign {
+    std::int32_t overlap = 12;               // neighbouring panels share this much of their edge
+    std::int32_t buttonFrameHeight = 612;    // BUTTON_FRAME
+    std::int32_t modeFrameHeight = 492;      // MODE_FRAME
+    std::int32_t mainFrameWidth = 2292;      // MAIN_FRAME and DATA_LOG_TXT
+    TwipRect memoryBar{360, 120, 1452, 1212}; // MEMORY_BAR in MAIN_FRAME
+    std::int32_t memoryBarGap = 120;         // between MEMORY_BAR and DATA_LOG_TXT
+    std::int32_t virtualFrameHeight = 1452;  // VIRTUAL_FRAME, DIGIT_FRAME, KNOB_ANALOG
+    std::int32_t digitFrameWidth = 3132;     // DIGIT_FRAME
+    std::int32_t knobWidth = 2532;           // KNOB_ANALOG
+    std::int32_t cursorFrameHeight = 492;    // CURSOR_FRAME
+    std::int32_t vScrollWidth = 252;         // VScroll
+    std::int32_t hScrollHeight = 252;        // HScroll
+};
+
+// The selectors in MODE_FRAME, fixed.
+inline constexpr TwipRect AMPLITUDE_COMBO_RECT{120, 120, 2412, 324};
+inline constexpr TwipRect SAMPLE_COMBO_RECT{2760, 120, 2172, 324};
+inline constexpr TwipRect GRAPH_MODE_COMBO_RECT{5160, 120, 1572, 324};
+
+// The picture buttons in BUTTON_FRAME, left to right (also the tab order).
+struct ButtonPlace {
+    const char *name;
+    TwipRect rect;
+};
+inline constexpr std::array<ButtonPlace, 10> BUTTON_PLACES{{
+    {"CMD_SAVE", {120, 120, 492, 492}},
+    {"CMD_PRINT", {600, 120, 492, 492}},
+    {"CMD_PLAY", {1320, 120, 492, 492}},
+    {"CMD_STOP", {1800, 120, 492, 492}},
+    {"CMD_PAGEUP", {2520, 120, 612, 492}},
+    {"CMD_PAGEDOWN", {3120, 120, 612, 492}},
+    {"CMD_RESET", {3720, 120, 492, 492}},
+    {"CMD_ZOOM", {4200, 120, 492, 492}},
+    {"CMD_HELP", {4920, 120, 492, 492}},
+    {"CMD_EXIT", {5400, 120, 492, 492}},
+}};
+
+// The layout's memory between resizes. The content size is recorded by the maximized layout only.
+struct LayoutState {
+    std::int32_t FULL_WIDTH = 0;
+    std::int32_t FULL_HEIGHT = 0;
+    std::int32_t CONTENT_WIDTH = 0;
+    std::int32_t CONTENT_HEIGHT = 0;
+    std::int32_t VIEW_WIDTH = 0;
+    std::int32_t VIEW_HEIGHT = 0;
+};
+
+struct ScrollBarLayout {
+    bool visible = false;
+    bool enabled = false;
+    TwipRect rect;          // only meaningful while visible
+    std::int32_t minimum = 0;
+    std::int32_t maximum = 0;
+};
+
+// Every rectangle relative to its container. Sizes that would come out negative in a tiny window are 0.
+struct MaximizedLayout {
+    TwipRect PIC_MAIN, BUTTON_FRAME, MODE_FRAME, PIC_NORMAL, PIC_SCROLL;
+    TwipRect MAIN_FRAME, MEMORY_BAR, DATA_LOG_TXT;
+    TwipRect VIRTUAL_FRAME, DIGIT_FRAME, KNOB_ANALOG;
+    TwipRect SCOPE_FRAME, CURSOR_FRAME, PIC_GRAPH, GRAPH_CWGraph;
+    // Both hidden; their values go back to 0, which puts PIC_SCROLL back at 0, 0.
+    ScrollBarLayout VScroll, HScroll;
+};
+
+// The restored layout moves only the viewport and the bars; the rest keeps its maximized place,
+// and the bars keep their values.
+struct RestoredLayout {
+    TwipRect PIC_NORMAL;
+    ScrollBarLayout VScroll, HScroll;
+};
+
+// Lays out a client area of the given size; records FULL_* and CONTENT_*.
+MaximizedLayout maximizedLayout(TwipSize client, LayoutState &state, const LayoutDesign &design = {});
+
+// Lays out a smaller window around the recorded content size; records VIEW_*.
+RestoredLayout restoredLayout(TwipSize client, LayoutState &state, const LayoutDesign &design = {});
+
+enum class WindowShowState { Minimized, Maximized, Normal };
+
+struct ResizeLayout {
+    std::optional<MaximizedLayout> maximized;
+    std::optional<RestoredLayout> restored;
+};
+
+// Form_Resize: nothing when minimized, the maximized layout when maximized, the restored layout when normal.
+// A window restored before it was ever maximized has no content size yet: the content is then first laid
+// out for maximizedClient (the client area the maximized window would have), so it is never of size 0.
+ResizeLayout resizeLayout(WindowShowState show, TwipSize client, TwipSize maximizedClient, LayoutState &state,
+                          const LayoutDesign &design = {});
+
+// One scroll unit is 200 twips.
+inline constexpr std::int32_t kScrollUnitTwips = 200;
+
+// PIC_SCROLL's top (vertical bar) or left (horizontal bar) for a scroll bar value.
+constexpr std::int32_t scrollOffset(std::int32_t value)
+{
+    return -kScrollUnitTwips * value;
+}
+
+// (content − view) / 200 rounded to the nearest integer, halves to the even one; never below 0.
+std::int32_t scrollMaximum(std::int32_t content, std::int32_t view);
+
+// The nearest integer, halves to the even one.
+std::int32_t roundHalfEven(double value);
+
+// 1440 twips per inch at the given logical dots per inch.
+inline constexpr int kTwipsPerInch = 1440;
+std::int32_t twipsToPixels(std::int32_t twips, double dpi);
+std::int32_t pixelsToTwips(std::int32_t pixels, double dpi);
+// Converts the edges rather than the size, so that panels that meet in twips meet in pixels too.
+QRect twipsToPixels(const TwipRect &rect, double dpiX, double dpiY);

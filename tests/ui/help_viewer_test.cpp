@@ -1,0 +1,174 @@
+#include "ui/help_viewer.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+
+namespace {
+
+const QString kHelpFolder = QStringLiteral(VANTREL_SOURCE_DIR "/help/VANTREL.HLP");
+
+QString readTopic(const QString &fileName)
+{
+    QFile f(QDir(kHelpFolder).filePath(fileName));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+int visibleCount(const QListWidget *list)
+{
+    int n = 0;
+    for (int i = 0; i < list->count(); ++i)
+        n += list->item(i)->isHidden() ? 0 : 1;
+    return n;
+}
+
+} // namespace
+
+class HelpViewerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void opensAtTheContents()
+    {
+        HelpViewer viewer(kHelpFolder);
+        viewer.showTopic(HELP_CONTENTS_TOPIC);
+        QVERIFY(viewer.isVisible());
+        QCOMPARE(viewer.currentTopic(), 100);
+        QVERIFY(viewer.text()->toPlainText().contains("Contents"));
+        // The contents pane lists the contents page and the topics it links to.
+        QVERIFY(viewer.contentsList()->count() >= 8);
+        QCOMPARE(viewer.contentsList()->item(0)->text(), QStringLiteral("Contents"));
+    }
+
+    void contentsEntryOpensItsTopic()
+    {
+        HelpViewer viewer(kHelpFolder);
+        viewer.showTopic(100);
+        QListWidget *contents = viewer.contentsList();
+        const auto found = contents->findItems("Plot options", Qt::MatchStartsWith);
+        QCOMPARE(found.size(), 1);
+        emit contents->itemActivated(found.first());
+        QCOMPARE(viewer.currentTopic(), 900);
+    }
+
+    void indexFilterNarrowsAsOneTypes()
+    {
+        HelpViewer viewer(kHelpFolder);
+        viewer.showIndex();
+        QCOMPARE(viewer.currentTopic(), 1000);
+        QListWidget *index = viewer.indexList();
+        const int all = index->count();
+        QVERIFY(all > 20);
+        QCOMPARE(visibleCount(index), all);
+
+        QTest::keyClicks(viewer.indexFilter(), "sav");
+        const int narrowed = visibleCount(index);
+        QVERIFY(narrowed > 0 && narrowed < all);
+        for (int i = 0; i < index->count(); ++i) {
+            if (!index->item(i)->isHidden())
+                QVERIFY(index->item(i)->text().contains("sav", Qt::CaseInsensitive));
+        }
+        QVERIFY(index->currentItem()->text().startsWith("Sav"));
+
+        QTest::keyClick(viewer.indexFilter(), Qt::Key_Return);
+        QCOMPARE(viewer.currentTopic(), 600);
+
+        viewer.indexFilter()->clear();
+        QCOMPARE(visibleCount(index), all);
+        QTest::keyClicks(viewer.indexFilter(), "no such keyword");
+        QCOMPARE(visibleCount(index), 0);
+        QTest::keyClick(viewer.indexFilter(), Qt::Key_Return);
+        QCOMPARE(viewer.currentTopic(), 600);
+    }
+
+    void clickingALinkOpensTheOtherTopic()
+    {
+        HelpViewer viewer(kHelpFolder);
+        viewer.showTopic(100);
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        QTextBrowser *text = viewer.text();
+        QTextCursor link = text->document()->find("Running: attaching a meter");
+        QVERIFY(!link.isNull());
+        text->setTextCursor(link);
+        text->ensureCursorVisible();
+        QTextCursor at(link);
+        at.setPosition(link.selectionStart() + 3);
+        const QPoint point = text->cursorRect(at).center();
+        QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, point);
+        QTRY_COMPARE(viewer.currentTopic(), 300);
+    }
+
+    void missingFolderIsSaidInTheWindow()
+    {
+        QTemporaryDir dir;
+        const QString missing = dir.filePath("VANTREL.HLP");
+        HelpViewer viewer(missing);
+        viewer.showTopic(100);
+        QCOMPARE(viewer.currentTopic(), -1);
+        const QString shown = viewer.text()->toPlainText();
+        QVERIFY(shown.contains("The help files were not found where expected"));
+        QVERIFY(shown.contains(QDir::toNativeSeparators(missing)));
+        viewer.showIndex();
+        QVERIFY(viewer.text()->toPlainText().contains("not found where expected"));
+        QCOMPARE(viewer.indexList()->count(), 0);
+    }
+
+    void missingTopicIsSaid()
+    {
+        HelpViewer viewer(kHelpFolder);
+        viewer.showTopic(4711);
+        QCOMPARE(viewer.currentTopic(), -1);
+        QVERIFY(viewer.text()->toPlainText().contains("4711"));
+    }
+
+    void folderOfAProgramFolder()
+    {
+        QCOMPARE(QDir::cleanPath(HelpViewer::folderIn("bin")), QStringLiteral("bin/VANTREL.HLP"));
+    }
+
+    // The help is written by hand: every link must reach a topic, and every anchor it names.
+    void everyLinkOfTheHelpResolves()
+    {
+        const QStringList topics = QDir(kHelpFolder).entryList({"*.html"}, QDir::Files);
+        QVERIFY(topics.contains("100.html") && topics.contains("1000.html"));
+        for (int needed : {30, 300, 500, 600, 700, 900})
+            QVERIFY2(topics.contains(QString::number(needed) + ".html"), qPrintable(QString::number(needed)));
+        const QRegularExpression href(QStringLiteral("href=\"([^\"#]*)(?:#([^\"]*))?\""));
+        for (const QString &topic : topics) {
+            const QString html = readTopic(topic);
+            for (auto it = href.globalMatch(html); it.hasNext();) {
+                const auto m = it.next();
+                const QString target = m.captured(1).isEmpty() ? topic : m.captured(1);
+                const QString where = topic + " -> " + m.captured(0);
+                QVERIFY2(topics.contains(target), qPrintable(where));
+                if (!m.captured(2).isEmpty())
+                    QVERIFY2(readTopic(target).contains("name=\"" + m.captured(2) + "\""), qPrintable(where));
+            }
+        }
+    }
+
+    void messagesAreExplained_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::newRow("port") << "Cannot open COM n!";
+        QTest::newRow("watchdog") << "No data for more than 10sec, Continue?";
+        QTest::newRow("relative") << "Please disable relative mode before acquiring data";
+        QTest::newRow("full") << "Buffer Full! Please reset buffer before continue.";
+        QTest::newRow("clear") << "Are you sure to clear all memory?";
+        QTest::newRow("quit") << "Are you sure to quit?";
+    }
+    void messagesAreExplained()
+    {
+        QFETCH(QString, message);
+        QVERIFY(readTopic("200.html").contains("\"" + message.toHtmlEscaped() + "\""));
+        HelpViewer viewer(kHelpFolder);
+        QVERIFY(!viewer.indexList()->findItems(message, Qt::MatchExactly).isEmpty());
+    }
+};
+
+QTEST_MAIN(HelpViewerTest)
+#include "help_viewer_test.moc"

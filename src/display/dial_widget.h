@@ -1,0 +1,40 @@
+#pragma once
+// The analog gauge KNOB_ANALOG: a dial with one scale and named needles, drawn like a panel meter.
+// "Pointer-1" is the reading, "Pointer-MAX" and "Pointer-MIN" mark full scale on the rim,
+// "Pointer-FILLMAX" and "Pointer-FILLMIN" shade the scale from 0 to their value.
+#include <QWidget>
+
+#include <array>
+
+class DialWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit DialWidget(QWidget *parent = nullptr);
+
+    // An unknown name reads as 0 and is not stored.
+    double needleValue(const QString &name) const;
+    void setNeedleValue(const QString &name, double value);
+
+    double scaleMinimum() const { return m_scaleMinimum; }
+    double scaleMaximum() const { return m_scaleMaximum; }
+    void setScaleMinimum(double value);
+    void setScaleMaximum(double value);
+
+    QSize sizeHint() const override;  // the design size, 2532 x 1452 twips
+    QSize minimumSizeHint() const override;
+
+signals:
+    // A value really changed and a redraw was asked for; setting the value the dial already holds is silent.
+    void changed();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    static constexpr int kNeedleCount = 5;
+    bool store(double &field, double value);
+
+    std::array<double, kNeedleCount> m_needles{};
+    double m_scaleMinimum = 0;
+    double m_scaleMaximum = 10;
+};

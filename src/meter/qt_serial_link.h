@@ -1,0 +1,63 @@
+#pragma once
+// The program's serial port to the meter, on QSerialPort: COM n is the device the link COMn in the
+// program's folder points to, or else /dev/ttyS<n-1>. QSerialPort reports no line errors or modem-line
+// changes, so notified() always carries true here.
+#include "meter/serial_link.h"
+#include "meter/serial_settings.h"
+
+#include <QSerialPort>
+#include <QTimer>
+
+class QSocketNotifier;
+
+class QtSerialLink : public SerialLink {
+    Q_OBJECT
+public:
+    explicit QtSerialLink(const QString &programFolder, QObject *parent = nullptr);
+    ~QtSerialLink() override;
+
+    void setPortNumber(int comPort) override;
+    int portNumber() const override { return m_comPort; }
+    bool setSettings(const QString &settings) override;
+    // Opens read-only and discards whatever was waiting, so a run never starts on stale bytes.
+    bool open() override;
+    void close() override;
+    bool isOpen() const override { return m_port.isOpen(); }
+    QString lastErrorDetail() const override { return m_lastErrorDetail; }
+
+    void setThreshold(int bytes) override;  // below 1: no receive notifications at all
+    int threshold() const override { return m_threshold; }
+    void discardInput() override;
+    QByteArray readAll() override;
+
+    void setRetryWhileLost(bool on) override;
+
+    // The device COM n stands for now; empty for a number outside 1..4.
+    QString resolvedDevice(int comPort) const;
+
+    // For tests only: how often a lost device is tried again (the program keeps the default).
+    void setRetryPeriodMs(int ms) { m_retryTimer.setInterval(ms); }
+
+private:
+    bool openDevice();
+    bool applySettings();
+    void watchForHangUp();
+    void closePort();
+    void onReadyRead();
+    void onErrorOccurred(QSerialPort::SerialPortError error);
+    void loseDevice();
+    void retryOpen();
+
+    QString m_programFolder;
+    QSerialPort m_port;
+    QTimer m_retryTimer;
+    QSocketNotifier *m_hangUpWatch = nullptr;
+    int m_watchFd = -1;
+    int m_comPort = 1;
+    SerialSettings m_settings;
+    int m_threshold = 9;
+    bool m_retryWhileLost = false;
+    bool m_lost = false;
+    bool m_losing = false;  // a close for a lost device is queued; the port's notifications mean nothing now
+    QString m_lastErrorDetail;
+};

@@ -666,6 +666,14 @@ private slots:
         QVERIFY(!rig.window->isEnabled());
         QVERIFY(box->isEnabled());
         QVERIFY(rig.window->runState().RUNNING);
+
+        // The window's shortcuts are input to the window too: none of them runs while the box is open.
+        QApplication::setActiveWindow(box);
+        QTest::keySequence(box, QKeySequence("Ctrl+X"));
+        QTest::keySequence(box, QKeySequence("Shift+F5"));
+        QVERIFY(rig.dialogs.messages.isEmpty());
+        QVERIFY(rig.window->runState().RUNNING);
+
         box->CMD_OK->click();
         QVERIFY(!box->isVisible());
         QVERIFY(rig.window->isEnabled());

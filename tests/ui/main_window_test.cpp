@@ -542,6 +542,12 @@ private slots:
         QVERIFY(rig.window->KNOB_ANALOG->isHidden());
         QCOMPARE(rig.window->windowTitle(), QStringLiteral("Vantrel 1.0"));
         QCOMPARE(rig.window->MEMORY_BAR->toolTip(), QStringLiteral("5 Days 0 Hr 0 Min"));
+
+        // The next accepted frame brings the digits back.
+        rig.window->START_ACQUISITION();
+        rig.send(WindowRig::volts("2.000"));
+        QVERIFY(!rig.widget<QWidget>("DIGIT_FRAME")->isHidden());
+        QCOMPARE(rig.widget<QLabel>("DIGIT_LBL")->text(), QStringLiteral("2.000"));
     }
 
     void saveWritesTheLogAndNamesItInTheCaption()

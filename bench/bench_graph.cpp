@@ -1,0 +1,143 @@
+// Cost of the graph widget at the sizes the program meets: 1,000 points and a full buffer of 432,000.
+#include "graph/graph_widget.h"
+#include "graph/value_envelope.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QRandomGenerator>
+#include <benchmark/benchmark.h>
+#include <qcustomplot.h>
+
+#include <cmath>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kFullBuffer = 432000;
+
+// Three periods of a sine with noise over `count` points: the same picture at every size, so the
+// figures compare point counts and not the amount of ink.
+double sample(QRandomGenerator &random, int i, int count)
+{
+    return std::sin(i * 6 * M_PI / count) * 10 + random.bounded(1.0);
+}
+
+void fill(GraphWidget &graph, int count)
+{
+    QRandomGenerator random(1);
+    graph.clearData();
+    for (int i = 0; i < count; ++i)
+        graph.appendValue(sample(random, i, count));
+}
+
+struct BenchGraph {
+    GraphWidget graph;
+    BenchGraph()
+    {
+        graph.resize(1200, 600);
+        graph.show();
+        QApplication::processEvents();
+        graph.plot()->replot(QCustomPlot::rpImmediateRefresh);
+    }
+};
+
+double residentMegabytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+// The sampler's tick: one value appended, the automatic X axis refitted, the graph redrawn at once.
+void BM_AppendAndReplot(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    BenchGraph bench;
+    fill(bench.graph, count);
+    QRandomGenerator random(2);
+    int i = count;
+    for (auto _ : state) {
+        bench.graph.appendValue(sample(random, i++, count));
+        bench.graph.plot()->replot(QCustomPlot::rpImmediateRefresh);
+        if (bench.graph.pointCount() >= count + 200) {
+            state.PauseTiming();
+            fill(bench.graph, count);
+            i = count;
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_AppendAndReplot)->Arg(1000)->Arg(kFullBuffer)->Unit(benchmark::kMillisecond);
+
+// The reduction alone: a full buffer on 1200 pixel columns.
+void BM_EnvelopeView(benchmark::State &state)
+{
+    ValueEnvelope envelope;
+    QRandomGenerator random(1);
+    for (int i = 0; i < kFullBuffer; ++i)
+        envelope.append(sample(random, i, kFullBuffer));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(envelope.visiblePoints(0, kFullBuffer - 1, 1200));
+}
+BENCHMARK(BM_EnvelopeView)->Unit(benchmark::kMillisecond);
+
+// A pan step over the full buffer: a new view range, the envelope re-fed, the graph redrawn.
+void BM_PanReplot(benchmark::State &state)
+{
+    BenchGraph bench;
+    fill(bench.graph, kFullBuffer);
+    double lo = 0;
+    for (auto _ : state) {
+        lo = lo > 300000 ? 0 : lo + 1234.5;
+        bench.graph.setAxisRange(GraphAxis::X, lo, lo + 100000);
+        bench.graph.plot()->replot(QCustomPlot::rpImmediateRefresh);
+    }
+}
+BENCHMARK(BM_PanReplot)->Unit(benchmark::kMillisecond);
+
+// A cursor drag step over the full buffer: only the cursors' own layer is redrawn.
+void BM_CursorMove(benchmark::State &state)
+{
+    BenchGraph bench;
+    fill(bench.graph, kFullBuffer);
+    bench.graph.setCursorSnap(1, true);
+    bench.graph.setCursorVisible(1, true);
+    bench.graph.plot()->replot(QCustomPlot::rpImmediateRefresh);
+    double x = 0;
+    for (auto _ : state) {
+        x = x > 400000 ? 0 : x + 997;
+        bench.graph.setCursorX(1, x);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_CursorMove)->Unit(benchmark::kMillisecond);
+
+// Resident memory the graph takes for a full buffer, over the same graph empty.
+void BM_MemoryAtFullBuffer(benchmark::State &state)
+{
+    for (auto _ : state) {
+        BenchGraph bench;
+        const double empty = residentMegabytes();
+        fill(bench.graph, kFullBuffer);
+        bench.graph.plot()->replot(QCustomPlot::rpImmediateRefresh);
+        state.counters["resident_MB"] = residentMegabytes() - empty;
+    }
+}
+BENCHMARK(BM_MemoryAtFullBuffer)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

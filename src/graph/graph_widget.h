@@ -1,0 +1,147 @@
+#pragma once
+// GRAPH_CWGraph: the strip chart of the main window, the graph contract on QCustomPlot.
+// Plot "Plot-1", axes "XAxis" and "YAxis-1", cursors "Cursor-1" and "Cursor-2" are the object names
+// of the QCustomPlot parts that draw them.
+//
+// Inner working, ours to choose:
+// - the values are kept here (ValueEnvelope) and QCustomPlot is only handed what the visible range
+//   needs, a few points per pixel column with each column's minimum and maximum;
+// - a zoom box or a pan by the user switches the automatic flag of each axis it moved off;
+// - fitting an empty plot gives 0..10; fitting X gives 0..last point (0..1 for one point), Y the
+//   values' span (a single value v gives v +/- 10 %, or +/-1 for 0); no outward rounding; a range of
+//   no width is widened the same way;
+// - the screen draws the cursors with the zoom box on a buffered layer of their own, so moving a
+//   cursor does not redraw the data; setting the automatic flag on refits at the next append;
+// - setting one end past the other keeps the old span (min 37 on 0..10 gives 37..47), so the two
+//   ends can be set one after the other in either order;
+// - in cursor mode a press within a few pixels of a visible cursor's line drags it (cursor 1 when
+//   both are there); a snapping cursor sits on the nearest point, its Y that point's value.
+#include "graph/graph_control.h"
+#include "graph/value_envelope.h"
+
+#include <QImage>
+#include <QWidget>
+
+class QCustomPlot;
+class QCPAxis;
+class QCPGraph;
+class QCPItemTracer;
+class QCPLayer;
+class QMouseEvent;
+class LabelFormatTicker;
+
+class GraphWidget : public QWidget, public GraphControl {
+    Q_OBJECT
+public:
+    explicit GraphWidget(QWidget *parent = nullptr);
+    ~GraphWidget() override;
+
+    void appendValue(double value) override;
+    void clearData() override;
+    int pointCount() const override;
+
+    double axisMinimum(GraphAxis axis) const override;
+    double axisMaximum(GraphAxis axis) const override;
+    void setAxisMinimum(GraphAxis axis, double value) override;
+    void setAxisMaximum(GraphAxis axis, double value) override;
+    void setAxisRange(GraphAxis axis, double minimum, double maximum) override;
+    bool axisAutomatic(GraphAxis axis) const override;
+    void setAxisAutomatic(GraphAxis axis, bool on) override;
+    void fitAxis(GraphAxis axis) override;
+    QString axisCaption(GraphAxis axis) const override;
+    void setAxisCaption(GraphAxis axis, const QString &caption) override;
+    QString axisLabelFormat(GraphAxis axis) const override;
+    void setAxisLabelFormat(GraphAxis axis, const QString &format) override;
+    bool axisGridLines(GraphAxis axis) const override;
+    void setAxisGridLines(GraphAxis axis, bool on) override;
+
+    int lineWidth() const override;
+    void setLineWidth(int width) override;
+    LineStyle lineStyle() const override;
+    void setLineStyle(LineStyle style) override;
+    PointStyle pointStyle() const override;
+    void setPointStyle(PointStyle style) override;
+    bool fillToBase() const override;
+    void setFillToBase(bool on) override;
+    GraphColours colours() const override;
+    void setColours(const GraphColours &colours) override;
+
+    InteractionMode interactionMode() const override;
+    void setInteractionMode(InteractionMode mode) override;
+
+    double cursorX(int cursor) const override;
+    double cursorY(int cursor) const override;
+    void setCursorX(int cursor, double x) override;
+    bool cursorVisible(int cursor) const override;
+    void setCursorVisible(int cursor, bool visible) override;
+    void setCursorSnap(int cursor, bool snap) override;
+
+    void redraw() override;
+
+    // The graph as drawn now, at `scale` times the widget's resolution (what printing uses).
+    QImage image(double scale = 1.0);
+
+    // The drawing surface, for tests and benchmarks that press the mouse on it or replot at once.
+    QCustomPlot *plot() const { return plot_; }
+    // The value of point `index` as appended (0 <= index < pointCount()).
+    double pointValue(int index) const { return values_.value(index); }
+
+signals:
+    // While the user drags a cursor: its number (1 or 2) and its new position.
+    void cursorMoved(int cursor, double x, double y);
+
+private:
+    struct Cursor {
+        QCPItemTracer *tracer = nullptr;
+        double x = 0;
+        double y = 0;
+        bool visible = false;
+        bool snap = false;
+    };
+    struct FedView {
+        double lo = 0;
+        double hi = 0;
+        int columns = 0;
+        int count = -1;
+        unsigned clears = 0;
+    };
+
+    QCPAxis *axisOf(GraphAxis axis) const;
+    LabelFormatTicker *tickerOf(GraphAxis axis) const;
+    bool &automaticOf(GraphAxis axis);
+    void applyRange(GraphAxis axis, double minimum, double maximum);
+    void fitRange(GraphAxis axis);
+    void applyPen();
+    void applyColours();
+    Cursor *cursorAt(int cursor);
+    const Cursor *cursorAt(int cursor) const;
+    void placeCursor(Cursor &cursor, double x, double y);
+    void snapCursor(Cursor &cursor, double x);
+    void refeedIfNeeded();
+    void onRangeChanged(GraphAxis axis);
+    void onMousePress(QMouseEvent *event);
+    void onMouseMove(QMouseEvent *event);
+    void onMouseRelease(QMouseEvent *event);
+    void replotCursors();
+    void scheduleReplot();
+
+    QCustomPlot *plot_ = nullptr;
+    QCPGraph *graph_ = nullptr;
+    QCPLayer *cursorLayer_ = nullptr;
+    QSharedPointer<LabelFormatTicker> xTicker_;
+    QSharedPointer<LabelFormatTicker> yTicker_;
+    ValueEnvelope values_;
+    FedView fed_;
+    unsigned clears_ = 0;  // a clear makes what was fed stale even when count and range come out the same
+    bool autoX_ = true;
+    bool autoY_ = true;
+    int settingRange_ = 0;  // > 0 while the range is set by the program, not by the user's gestures
+    int lineWidth_ = 0;
+    LineStyle lineStyle_ = LineStyle::Solid;
+    PointStyle pointStyle_ = PointStyle::None;
+    bool fill_ = false;
+    GraphColours colours_;
+    InteractionMode mode_ = InteractionMode::Zoom;
+    Cursor cursors_[2];
+    int dragging_ = 0;  // cursor number being dragged, 0 for none
+};

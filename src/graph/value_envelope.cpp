@@ -1,0 +1,164 @@
+#include "graph/value_envelope.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Below this many points per column the real points are handed over as they are.
+constexpr int kRawPointsPerColumn = 2;
+
+double drawable(double value) { return std::isfinite(value) ? value : kNaN; }
+
+} // namespace
+
+void ValueEnvelope::append(double value)
+{
+    const std::size_t index = values_.size();
+    values_.push_back(value);
+    const bool finite = std::isfinite(value);
+    for (Level &level : levels_) {
+        const std::size_t bucket = index >> level.shift;
+        if (bucket == level.lowest.size()) {
+            level.lowest.push_back(kInf);
+            level.highest.push_back(-kInf);
+        }
+        if (finite) {
+            level.lowest[bucket] = std::min(level.lowest[bucket], value);
+            level.highest[bucket] = std::max(level.highest[bucket], value);
+        }
+    }
+    if (finite) {
+        lowest_ = anyFinite_ ? std::min(lowest_, value) : value;
+        highest_ = anyFinite_ ? std::max(highest_, value) : value;
+        anyFinite_ = true;
+    }
+}
+
+void ValueEnvelope::clear()
+{
+    values_.clear();
+    for (Level &level : levels_) {
+        level.lowest.clear();
+        level.highest.clear();
+    }
+    anyFinite_ = false;
+    lowest_ = highest_ = 0;
+}
+
+bool ValueEnvelope::finiteRange(double &lowest, double &highest) const
+{
+    lowest = lowest_;
+    highest = highest_;
+    return anyFinite_;
+}
+
+bool ValueEnvelope::rangeOf(int first, int last, double &lowest, double &highest) const
+{
+    double lo = kInf;
+    double hi = -kInf;
+    std::size_t i = static_cast<std::size_t>(std::max(first, 0));
+    const std::size_t end = static_cast<std::size_t>(std::max(std::min(last, count() - 1) + 1, 0));
+    // Units of level -1 are single values, of level L the buckets of levels_[L].
+    auto take = [&](int level, std::size_t from, std::size_t to) {
+        if (level < 0) {
+            for (; from < to; ++from) {
+                const double v = values_[from];
+                if (std::isfinite(v)) {
+                    lo = std::min(lo, v);
+                    hi = std::max(hi, v);
+                }
+            }
+            return;
+        }
+        const Level &l = levels_[std::size_t(level)];
+        for (std::size_t b = from >> l.shift, stop = to >> l.shift; b < stop; ++b) {
+            lo = std::min(lo, l.lowest[b]);
+            hi = std::max(hi, l.highest[b]);
+        }
+    };
+    // Up the levels while a whole bucket of the next one fits, then back down with what is left.
+    int top = -1;
+    for (int level = 0; level < int(levels_.size()); ++level) {
+        const std::size_t size = std::size_t{1} << levels_[std::size_t(level)].shift;
+        const std::size_t aligned = (i + size - 1) & ~(size - 1);
+        if (aligned + size > end)
+            break;
+        take(top, i, aligned);
+        i = aligned;
+        top = level;
+    }
+    for (int level = top; level >= -1 && i < end; --level) {
+        const std::size_t unit = level < 0 ? 1 : std::size_t{1} << levels_[std::size_t(level)].shift;
+        const std::size_t stop = i + (end - i) / unit * unit;
+        take(level, i, stop);
+        i = stop;
+    }
+    lowest = lo;
+    highest = hi;
+    return lo <= hi;
+}
+
+std::vector<EnvelopePoint> ValueEnvelope::visiblePoints(double lo, double hi, int columns) const
+{
+    std::vector<EnvelopePoint> out;
+    const int n = count();
+    if (n == 0 || !(hi > lo) || !std::isfinite(lo) || !std::isfinite(hi))
+        return out;
+    columns = std::max(columns, 1);
+
+    const int first = static_cast<int>(std::clamp(std::ceil(lo), 0.0, double(n)));
+    const int last = static_cast<int>(std::clamp(std::floor(hi), -1.0, double(n - 1)));
+    const int before = std::min(first - 1, n - 1);
+    const int after = std::max(last + 1, 0);
+    auto emitRaw = [&](int index) { out.push_back({double(index), drawable(values_[std::size_t(index)])}); };
+
+    if (last < first || last - first + 1 <= kRawPointsPerColumn * columns) {
+        for (int i = std::max(before, 0); i <= std::min(after, n - 1); ++i)
+            emitRaw(i);
+        return out;
+    }
+
+    const double span = hi - lo;
+    // The same arithmetic as the axis's key-to-pixel mapping, so a point falls into the column it is drawn in.
+    auto columnOf = [&](int index) {
+        return std::min(columns - 1, static_cast<int>(std::floor((index - lo) / span * columns)));
+    };
+
+    out.reserve(std::size_t(columns) * 4 + 2);
+    if (before >= 0)
+        emitRaw(before);
+    for (int s = first; s <= last;) {
+        const int column = columnOf(s);
+        int e = std::clamp(static_cast<int>(std::floor(lo + (column + 1) * span / columns)), s, last);
+        while (e > s && columnOf(e) > column)
+            --e;
+        while (e < last && columnOf(e + 1) == column)
+            ++e;
+        if (e - s < 4) {
+            for (int i = s; i <= e; ++i)
+                emitRaw(i);
+        } else {
+            double mn = 0, mx = 0;
+            const double firstValue = drawable(values_[std::size_t(s)]);
+            const double lastValue = drawable(values_[std::size_t(e)]);
+            out.push_back({double(s), firstValue});
+            if (rangeOf(s, e, mn, mx)) {
+                // Rising columns go down first, falling ones up first, so the line never doubles back.
+                const bool falling = firstValue > lastValue;
+                const double third = (e - s) / 3.0;
+                out.push_back({s + third, falling ? mx : mn});
+                out.push_back({s + 2 * third, falling ? mn : mx});
+            }
+            out.push_back({double(e), lastValue});
+        }
+        s = e + 1;
+    }
+    if (after < n)
+        emitRaw(after);
+    return out;
+}

@@ -1,0 +1,463 @@
+#include "graph/graph_widget.h"
+
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTest>
+#include <qcustomplot.h>
+
+#include <cmath>
+#include <map>
+
+Q_DECLARE_METATYPE(LineStyle)
+Q_DECLARE_METATYPE(PointStyle)
+Q_DECLARE_METATYPE(Qt::PenStyle)
+
+namespace {
+
+// A graph shown at a known size, so pixels and keys map as they do on screen.
+struct ShownGraph {
+    GraphWidget graph;
+    explicit ShownGraph(int width = 800, int height = 400)
+    {
+        graph.resize(width, height);
+        graph.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&graph));
+        graph.plot()->replot(QCustomPlot::rpImmediateRefresh);
+    }
+    QPoint pixelOf(double key, double value) const
+    {
+        return QPoint(int(std::lround(graph.plot()->xAxis->coordToPixel(key))),
+                      int(std::lround(graph.plot()->yAxis->coordToPixel(value))));
+    }
+    QCPGraph *plot1() const { return graph.plot()->graph(0); }
+};
+
+void appendAll(GraphWidget &graph, std::initializer_list<double> values)
+{
+    for (double v : values)
+        graph.appendValue(v);
+}
+
+} // namespace
+
+class GraphWidgetTest : public QObject {
+    Q_OBJECT
+private slots:
+    void namedParts()
+    {
+        GraphWidget graph;
+        QCustomPlot *plot = graph.plot();
+        QCOMPARE(graph.objectName(), QStringLiteral("GRAPH_CWGraph"));
+        QCOMPARE(plot->graph(0)->name(), QStringLiteral("Plot-1"));
+        QCOMPARE(plot->xAxis->objectName(), QStringLiteral("XAxis"));
+        QCOMPARE(plot->yAxis->objectName(), QStringLiteral("YAxis-1"));
+        QCOMPARE(plot->item(0)->objectName(), QStringLiteral("Cursor-1"));
+        QCOMPARE(plot->item(1)->objectName(), QStringLiteral("Cursor-2"));
+        // The start-up state the program relies on.
+        QCOMPARE(graph.axisCaption(GraphAxis::X), QStringLiteral("Sample No."));
+        QCOMPARE(graph.axisCaption(GraphAxis::Y), QStringLiteral("Amplitude"));
+        QCOMPARE(graph.axisLabelFormat(GraphAxis::Y), QStringLiteral(".###k"));
+        QCOMPARE(graph.interactionMode(), InteractionMode::Zoom);
+        QVERIFY(!graph.cursorVisible(1) && !graph.cursorVisible(2));
+    }
+
+    void appendNumbersFromZeroAndClearStartsAgain()
+    {
+        ShownGraph shown;
+        GraphWidget &graph = shown.graph;
+        // The same count and ranges as before the clear: what is drawn must still be the new points.
+        graph.setAxisRange(GraphAxis::Y, -10, 10);
+        appendAll(graph, {5, 6});
+        graph.plot()->replot(QCustomPlot::rpImmediateRefresh);
+        graph.clearData();
+        QCOMPARE(graph.pointCount(), 0);
+        appendAll(graph, {1.5, -2.5});
+        graph.plot()->replot(QCustomPlot::rpImmediateRefresh);
+        QCOMPARE(graph.pointCount(), 2);
+        const auto data = shown.plot1()->data();
+        QCOMPARE(data->size(), 2);
+        QCOMPARE(data->at(0)->key, 0.0);
+        QCOMPARE(data->at(0)->value, 1.5);
+        QCOMPARE(data->at(1)->key, 1.0);
+        QCOMPARE(data->at(1)->value, -2.5);
+    }
+
+    void automaticAxesRefitAfterEveryAppend()
+    {
+        GraphWidget graph;
+        QVERIFY(graph.axisAutomatic(GraphAxis::X) && graph.axisAutomatic(GraphAxis::Y));
+        appendAll(graph, {3, -1, 8, 2});
+        QCOMPARE(graph.axisMinimum(GraphAxis::X), 0.0);
+        QCOMPARE(graph.axisMaximum(GraphAxis::X), 3.0);
+        QCOMPARE(graph.axisMinimum(GraphAxis::Y), -1.0);
+        QCOMPARE(graph.axisMaximum(GraphAxis::Y), 8.0);
+    }
+
+    void settingAnEndFixesTheAxis()
+    {
+        GraphWidget graph;
+        appendAll(graph, {1, 2});
+        graph.setAxisMaximum(GraphAxis::Y, 100);
+        QVERIFY(!graph.axisAutomatic(GraphAxis::Y));
+        graph.setAxisMinimum(GraphAxis::X, 0);
+        QVERIFY(!graph.axisAutomatic(GraphAxis::X));
+        graph.setAxisMaximum(GraphAxis::X, 50);
+        appendAll(graph, {500, -500});
+        QCOMPARE(graph.axisMinimum(GraphAxis::Y), 1.0);
+        QCOMPARE(graph.axisMaximum(GraphAxis::Y), 100.0);
+        QCOMPARE(graph.axisMinimum(GraphAxis::X), 0.0);
+        QCOMPARE(graph.axisMaximum(GraphAxis::X), 50.0);
+        // Switched on again, the next append refits.
+        graph.setAxisAutomatic(GraphAxis::Y, true);
+        graph.appendValue(0);
+        QCOMPARE(graph.axisMinimum(GraphAxis::Y), -500.0);
+        QCOMPARE(graph.axisMaximum(GraphAxis::Y), 500.0);
+    }
+
+    void fitOnceLeavesTheFlag_data()
+    {
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<double>("xMin");
+        QTest::addColumn<double>("xMax");
+        QTest::addColumn<double>("yMin");
+        QTest::addColumn<double>("yMax");
+        QTest::newRow("empty plot") << QList<double>{} << 0.0 << 10.0 << 0.0 << 10.0;
+        QTest::newRow("spread") << QList<double>{4, -2, 9} << 0.0 << 2.0 << -2.0 << 9.0;
+        QTest::newRow("one value") << QList<double>{5} << 0.0 << 1.0 << 4.5 << 5.5;
+        QTest::newRow("constant zero") << QList<double>{0, 0, 0} << 0.0 << 2.0 << -1.0 << 1.0;
+    }
+    void fitOnceLeavesTheFlag()
+    {
+        QFETCH(QList<double>, values);
+        GraphWidget graph;
+        for (double v : values)
+            graph.appendValue(v);
+        graph.setAxisRange(GraphAxis::X, 100, 200);
+        graph.setAxisRange(GraphAxis::Y, 100, 200);
+        graph.fitAxis(GraphAxis::X);
+        graph.fitAxis(GraphAxis::Y);
+        QTEST(graph.axisMinimum(GraphAxis::X), "xMin");
+        QTEST(graph.axisMaximum(GraphAxis::X), "xMax");
+        QTEST(graph.axisMinimum(GraphAxis::Y), "yMin");
+        QTEST(graph.axisMaximum(GraphAxis::Y), "yMax");
+        QVERIFY(!graph.axisAutomatic(GraphAxis::X));
+        QVERIFY(!graph.axisAutomatic(GraphAxis::Y));
+    }
+
+    void fixedWindowScrollsForwardKeepingItsSpan()
+    {
+        GraphWidget graph;
+        graph.setAxisRange(GraphAxis::X, 0, 100);
+        for (int i = 0; i < 101; ++i)
+            graph.appendValue(i);
+        QCOMPARE(graph.axisMinimum(GraphAxis::X), 0.0);
+        QCOMPARE(graph.axisMaximum(GraphAxis::X), 100.0);
+        for (int i = 101; i < 150; ++i)
+            graph.appendValue(i);
+        QCOMPARE(graph.axisMinimum(GraphAxis::X), 49.0);
+        QCOMPARE(graph.axisMaximum(GraphAxis::X), 149.0);
+        QVERIFY(!graph.axisAutomatic(GraphAxis::X));
+    }
+
+    void endsSetOneAfterTheOther_data()
+    {
+        QTest::addColumn<bool>("minimumFirst");
+        QTest::addColumn<double>("minimum");
+        QTest::addColumn<double>("maximum");
+        // From 0..10: moving the window right of its old end, and left of its old start.
+        QTest::newRow("minimum then maximum, right") << true << 37.0 << 137.0;
+        QTest::newRow("maximum then minimum, right") << false << 37.0 << 137.0;
+        QTest::newRow("minimum then maximum, left") << true << -50.0 << -20.0;
+        QTest::newRow("maximum then minimum, left") << false << -50.0 << -20.0;
+    }
+    void endsSetOneAfterTheOther()
+    {
+        QFETCH(bool, minimumFirst);
+        QFETCH(double, minimum);
+        QFETCH(double, maximum);
+        GraphWidget graph;
+        graph.setAxisRange(GraphAxis::X, 0, 10);
+        if (minimumFirst) {
+            graph.setAxisMinimum(GraphAxis::X, minimum);
+            graph.setAxisMaximum(GraphAxis::X, maximum);
+        } else {
+            graph.setAxisMaximum(GraphAxis::X, maximum);
+            graph.setAxisMinimum(GraphAxis::X, minimum);
+        }
+        QCOMPARE(graph.axisMinimum(GraphAxis::X), minimum);
+        QCOMPARE(graph.axisMaximum(GraphAxis::X), maximum);
+    }
+
+    void setAxisRangeSetsBothEnds()
+    {
+        GraphWidget graph;
+        graph.setAxisRange(GraphAxis::Y, -4e-9, 4e-9);
+        QCOMPARE(graph.axisMinimum(GraphAxis::Y), -4e-9);
+        QCOMPARE(graph.axisMaximum(GraphAxis::Y), 4e-9);
+        QVERIFY(!graph.axisAutomatic(GraphAxis::Y));
+        graph.setAxisRange(GraphAxis::Y, 40, -40);
+        QCOMPARE(graph.axisMinimum(GraphAxis::Y), -40.0);
+        QCOMPARE(graph.axisMaximum(GraphAxis::Y), 40.0);
+        graph.setAxisRange(GraphAxis::Y, std::nan(""), 1);
+        QCOMPARE(graph.axisMinimum(GraphAxis::Y), -40.0);
+    }
+
+    void userGesturesSwitchAutomaticOff_data()
+    {
+        QTest::addColumn<InteractionMode>("mode");
+        QTest::newRow("zoom box") << InteractionMode::Zoom;
+        QTest::newRow("pan") << InteractionMode::Pan;
+    }
+    void userGesturesSwitchAutomaticOff()
+    {
+        QFETCH(InteractionMode, mode);
+        ShownGraph shown;
+        GraphWidget &graph = shown.graph;
+        for (int i = 0; i < 100; ++i)
+            graph.appendValue(i % 10);
+        graph.plot()->replot(QCustomPlot::rpImmediateRefresh);
+        graph.setInteractionMode(mode);
+        const double xMax = graph.axisMaximum(GraphAxis::X);
+        QCustomPlot *plot = graph.plot();
+        QTest::mousePress(plot, Qt::LeftButton, {}, shown.pixelOf(20, 2));
+        QTest::mouseMove(plot, shown.pixelOf(50, 6));
+        QTest::mouseRelease(plot, Qt::LeftButton, {}, shown.pixelOf(50, 6));
+        QVERIFY(!graph.axisAutomatic(GraphAxis::X));
+        QVERIFY(!graph.axisAutomatic(GraphAxis::Y));
+        QVERIFY(graph.axisMaximum(GraphAxis::X) != xMax);
+        // Appends no longer refit what the user chose: Y stays, X only scrolls on with its span.
+        const double span = graph.axisMaximum(GraphAxis::X) - graph.axisMinimum(GraphAxis::X);
+        const double yMin = graph.axisMinimum(GraphAxis::Y);
+        const double yMax = graph.axisMaximum(GraphAxis::Y);
+        graph.appendValue(30);
+        QCOMPARE(graph.axisMaximum(GraphAxis::X), 100.0);
+        QCOMPARE(graph.axisMaximum(GraphAxis::X) - graph.axisMinimum(GraphAxis::X), span);
+        QCOMPARE(graph.axisMinimum(GraphAxis::Y), yMin);
+        QCOMPARE(graph.axisMaximum(GraphAxis::Y), yMax);
+    }
+
+    void snappingCursorSitsOnARealPoint_data()
+    {
+        QTest::addColumn<double>("asked");
+        QTest::addColumn<double>("x");
+        QTest::newRow("between points") << 3.4 << 3.0;
+        QTest::newRow("rounds up") << 6.6 << 7.0;
+        QTest::newRow("left of the data") << -20.0 << 0.0;
+        QTest::newRow("right of the data") << 1e6 << 9.0;
+    }
+    void snappingCursorSitsOnARealPoint()
+    {
+        QFETCH(double, asked);
+        QFETCH(double, x);
+        GraphWidget graph;
+        for (int i = 0; i < 10; ++i)
+            graph.appendValue(i * i - 0.25);
+        graph.setCursorSnap(2, true);
+        graph.setCursorX(2, asked);
+        QCOMPARE(graph.cursorX(2), x);
+        QCOMPARE(graph.cursorY(2), x * x - 0.25);
+    }
+
+    void snappingCursorLandsOnTheFirstPointAppended()
+    {
+        GraphWidget graph;
+        graph.setCursorSnap(1, true);
+        graph.setCursorX(1, 5);
+        QCOMPARE(graph.cursorY(1), 0.0);
+        graph.appendValue(7.5);
+        QCOMPARE(graph.cursorX(1), 0.0);
+        QCOMPARE(graph.cursorY(1), 7.5);
+    }
+
+    void draggingACursorSnapsAndReportsIt()
+    {
+        ShownGraph shown;
+        GraphWidget &graph = shown.graph;
+        // Many points, so the line drawn is the envelope while the cursor must still find real values.
+        QRandomGenerator random(3);
+        for (int i = 0; i < 20000; ++i)
+            graph.appendValue(random.bounded(100.0));
+        graph.plot()->replot(QCustomPlot::rpImmediateRefresh);
+        graph.setInteractionMode(InteractionMode::Cursor);
+        for (int c : {1, 2}) {
+            graph.setCursorSnap(c, true);
+            graph.setCursorVisible(c, true);
+        }
+        graph.setCursorX(1, 5000);
+        graph.setCursorX(2, 15000);
+        graph.plot()->replot(QCustomPlot::rpImmediateRefresh);
+
+        QSignalSpy moved(&graph, &GraphWidget::cursorMoved);
+        QCustomPlot *plot = graph.plot();
+        QTest::mousePress(plot, Qt::LeftButton, {}, shown.pixelOf(15000, 50));
+        QTest::mouseMove(plot, shown.pixelOf(12000, 50));
+        QTest::mouseMove(plot, shown.pixelOf(10000, 20));
+        QTest::mouseRelease(plot, Qt::LeftButton, {}, shown.pixelOf(10000, 20));
+        QCOMPARE(moved.size(), 2);
+        const QList<QVariant> last = moved.last();
+        QCOMPARE(last.at(0).toInt(), 2);
+        const double x = last.at(1).toDouble();
+        QCOMPARE(x, std::round(x));
+        QVERIFY(std::abs(x - 10000) < 50);
+        QCOMPARE(last.at(2).toDouble(), graph.pointValue(int(x)));
+        QCOMPARE(graph.cursorX(2), x);
+        QCOMPARE(graph.cursorX(1), 5000.0);
+
+        // Once released, moving the mouse moves nothing; outside cursor mode a press grabs nothing.
+        QTest::mouseMove(plot, shown.pixelOf(3000, 20));
+        graph.setInteractionMode(InteractionMode::Pan);
+        QTest::mousePress(plot, Qt::LeftButton, {}, shown.pixelOf(5000, 50));
+        QTest::mouseMove(plot, shown.pixelOf(8000, 50));
+        QTest::mouseRelease(plot, Qt::LeftButton, {}, shown.pixelOf(8000, 50));
+        QCOMPARE(moved.size(), 2);
+        QCOMPARE(graph.cursorX(1), 5000.0);
+    }
+
+    void lineStylesReachThePlot_data()
+    {
+        QTest::addColumn<LineStyle>("style");
+        QTest::addColumn<QCPGraph::LineStyle>("line");
+        QTest::addColumn<Qt::PenStyle>("pen");
+        QTest::newRow("solid") << LineStyle::Solid << QCPGraph::lsLine << Qt::SolidLine;
+        QTest::newRow("step") << LineStyle::Step << QCPGraph::lsStepLeft << Qt::SolidLine;
+        QTest::newRow("dash") << LineStyle::Dash << QCPGraph::lsLine << Qt::DashLine;
+        QTest::newRow("dot") << LineStyle::Dot << QCPGraph::lsLine << Qt::DotLine;
+        QTest::newRow("dash dot") << LineStyle::DashDot << QCPGraph::lsLine << Qt::DashDotLine;
+    }
+    void lineStylesReachThePlot()
+    {
+        QFETCH(LineStyle, style);
+        GraphWidget graph;
+        graph.setLineWidth(3);
+        graph.setLineStyle(style);
+        QCOMPARE(graph.lineStyle(), style);
+        const QCPGraph *plot1 = graph.plot()->graph(0);
+        QTEST(plot1->lineStyle(), "line");
+        QTEST(plot1->pen().style(), "pen");
+        QCOMPARE(plot1->pen().width(), 3);
+        QCOMPARE(plot1->pen().color(), QColor(0, 255, 0));
+    }
+
+    void pointStylesReachThePlot_data()
+    {
+        QTest::addColumn<PointStyle>("style");
+        QTest::addColumn<QCPScatterStyle::ScatterShape>("shape");
+        QTest::addColumn<bool>("solid");
+        QTest::newRow("none") << PointStyle::None << QCPScatterStyle::ssNone << false;
+        QTest::newRow("empty square") << PointStyle::EmptySquare << QCPScatterStyle::ssSquare << false;
+        QTest::newRow("solid square") << PointStyle::SolidSquare << QCPScatterStyle::ssSquare << true;
+        QTest::newRow("empty diamond") << PointStyle::EmptyDiamond << QCPScatterStyle::ssDiamond << false;
+        QTest::newRow("solid diamond") << PointStyle::SolidDiamond << QCPScatterStyle::ssDiamond << true;
+        QTest::newRow("asterisk") << PointStyle::Asterisk << QCPScatterStyle::ssStar << false;
+        QTest::newRow("cross") << PointStyle::Cross << QCPScatterStyle::ssCross << false;
+    }
+    void pointStylesReachThePlot()
+    {
+        QFETCH(PointStyle, style);
+        QFETCH(bool, solid);
+        GraphWidget graph;
+        graph.setPointStyle(style);
+        QCOMPARE(graph.pointStyle(), style);
+        const QCPScatterStyle scatter = graph.plot()->graph(0)->scatterStyle();
+        QTEST(scatter.shape(), "shape");
+        QCOMPARE(scatter.brush().style() != Qt::NoBrush, solid);
+    }
+
+    void widthGridAndFillReadBack()
+    {
+        GraphWidget graph;
+        graph.setLineWidth(9);
+        QCOMPARE(graph.lineWidth(), 5);
+        graph.setLineWidth(-1);
+        QCOMPARE(graph.lineWidth(), 0);
+        graph.setAxisGridLines(GraphAxis::Y, false);
+        QVERIFY(!graph.axisGridLines(GraphAxis::Y));
+        QVERIFY(graph.axisGridLines(GraphAxis::X));
+        QVERIFY(!graph.plot()->yAxis->grid()->visible());
+        graph.setFillToBase(true);
+        QVERIFY(graph.fillToBase());
+        QCOMPARE(graph.plot()->graph(0)->brush().color(), QColor(0, 0, 255));
+        QVERIFY(graph.plot()->graph(0)->channelFillGraph() == nullptr);
+        graph.setFillToBase(false);
+        QCOMPARE(graph.plot()->graph(0)->brush().style(), Qt::NoBrush);
+    }
+
+    void imageIsTheScreenPicture()
+    {
+        ShownGraph shown(400, 300);
+        GraphWidget &graph = shown.graph;
+        for (int i = 0; i < 200; ++i)
+            graph.appendValue(std::sin(i / 10.0));
+        const QImage image = graph.image();
+        QCOMPARE(image.size(), QSize(400, 300));
+        QCOMPARE(QColor(image.pixel(0, 0)), QColor(0, 0, 0));
+        bool green = false;
+        bool yellow = false;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c(image.pixel(x, y));
+                green = green || c == QColor(0, 255, 0);
+                yellow = yellow || c == QColor(255, 255, 0);
+            }
+        }
+        QVERIFY(green);
+        QVERIFY(yellow);
+    }
+
+    // At the size the program shows it, the points handed to QCustomPlot keep every pixel column's
+    // extremes of all 432,000 points, a single spike included.
+    void envelopeKeepsEveryColumnsExtremes_data()
+    {
+        QTest::addColumn<double>("lo");
+        QTest::addColumn<double>("hi");
+        QTest::newRow("all points") << 0.0 << 431999.0;
+        QTest::newRow("zoomed, odd edges") << 123456.7 << 200001.3;
+        QTest::newRow("view past the end") << 400000.0 << 500000.0;
+    }
+    void envelopeKeepsEveryColumnsExtremes()
+    {
+        QFETCH(double, lo);
+        QFETCH(double, hi);
+        constexpr int kCount = 432000;
+        constexpr int kSpike = 311111;
+        ShownGraph shown(1200, 600);
+        GraphWidget &graph = shown.graph;
+        QRandomGenerator random(11);
+        for (int i = 0; i < kCount; ++i)
+            graph.appendValue(i == kSpike ? 5000.0 : random.bounded(100.0) - 50.0);
+        graph.setAxisRange(GraphAxis::X, lo, hi);
+        graph.plot()->replot(QCustomPlot::rpImmediateRefresh);
+
+        const int columns = graph.plot()->axisRect()->width();
+        auto columnOf = [&](double key) { return int(std::floor((key - lo) / (hi - lo) * columns)); };
+        using Extremes = std::pair<double, double>;
+        auto collect = [&](auto &&forEachPoint) {
+            std::map<int, Extremes> byColumn;
+            forEachPoint([&](double key, double value) {
+                if (key < lo || key > hi)
+                    return;
+                const int column = std::min(columnOf(key), columns - 1);
+                auto [it, fresh] = byColumn.try_emplace(column, value, value);
+                if (!fresh)
+                    it->second = {std::min(it->second.first, value), std::max(it->second.second, value)};
+            });
+            return byColumn;
+        };
+        const auto full = collect([&](auto &&add) {
+            for (int i = 0; i < kCount; ++i)
+                add(double(i), graph.pointValue(i));
+        });
+        const auto handed = shown.plot1()->data();
+        QVERIFY(handed->size() < 5 * columns);
+        const auto drawn = collect([&](auto &&add) {
+            for (auto it = handed->constBegin(); it != handed->constEnd(); ++it)
+                add(it->key, it->value);
+        });
+        QCOMPARE(drawn, full);
+        if (lo <= kSpike && kSpike <= hi)
+            QCOMPARE(drawn.at(std::min(columnOf(kSpike), columns - 1)).second, 5000.0);
+    }
+};
+
+QTEST_MAIN(GraphWidgetTest)
+#include "graph_widget_test.moc"

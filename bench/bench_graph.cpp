@@ -15,14 +15,19 @@ namespace {
 
 constexpr int kFullBuffer = 432000;
 
-double sample(QRandomGenerator &random, int i) { return std::sin(i / 500.0) * 10 + random.bounded(1.0); }
+// Three periods of a sine with noise over `count` points: the same picture at every size, so the
+// figures compare point counts and not the amount of ink.
+double sample(QRandomGenerator &random, int i, int count)
+{
+    return std::sin(i * 6 * M_PI / count) * 10 + random.bounded(1.0);
+}
 
 void fill(GraphWidget &graph, int count)
 {
     QRandomGenerator random(1);
     graph.clearData();
     for (int i = 0; i < count; ++i)
-        graph.appendValue(sample(random, i));
+        graph.appendValue(sample(random, i, count));
 }
 
 struct BenchGraph {
@@ -54,7 +59,7 @@ void BM_AppendAndReplot(benchmark::State &state)
     QRandomGenerator random(2);
     int i = count;
     for (auto _ : state) {
-        bench.graph.appendValue(sample(random, i++));
+        bench.graph.appendValue(sample(random, i++, count));
         bench.graph.plot()->replot(QCustomPlot::rpImmediateRefresh);
         if (bench.graph.pointCount() >= count + 200) {
             state.PauseTiming();
@@ -72,7 +77,7 @@ void BM_EnvelopeView(benchmark::State &state)
     ValueEnvelope envelope;
     QRandomGenerator random(1);
     for (int i = 0; i < kFullBuffer; ++i)
-        envelope.append(sample(random, i));
+        envelope.append(sample(random, i, kFullBuffer));
     for (auto _ : state)
         benchmark::DoNotOptimize(envelope.visiblePoints(0, kFullBuffer - 1, 1200));
 }

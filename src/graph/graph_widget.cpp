@@ -542,5 +542,6 @@ void GraphWidget::redraw() { scheduleReplot(); }
 QImage GraphWidget::image(double scale)
 {
     refeedIfNeeded();
-    return plot_->toPixmap(0, 0, scale).toImage();
+    // At the widget's own size: a graph never shown has not laid out its plot yet.
+    return plot_->toPixmap(width(), height(), scale).toImage();
 }

@@ -33,7 +33,6 @@ MenuBarItems buildMenuBar(QMenuBar *bar)
             action = menu->addAction(QString::fromUtf8(e.caption));
             if (e.shortcut[0] != '\0') {
                 action->setShortcut(QKeySequence(QString::fromLatin1(e.shortcut)));
-                action->setShortcutContext(Qt::ApplicationShortcut);
             }
             if (e.row == MenuRow::Toggle)
                 action->setCheckable(true);

@@ -91,5 +91,6 @@ struct MenuBarItems {
     QHash<QString, QMenu *> menus;      // the submenus by name
 };
 
-// Fills the bar from kMenuTable. Shortcuts are application-wide, so they reach their command from any widget.
+// Fills the bar from kMenuTable. The shortcuts belong to the bar's window; ShortcutGuard keeps its widgets
+// from claiming them.
 MenuBarItems buildMenuBar(QMenuBar *bar);

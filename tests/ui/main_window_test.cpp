@@ -656,9 +656,20 @@ private slots:
     {
         WindowRig rig;
         copyHelpInto(rig);
+        rig.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
         rig.item("INDEX")->trigger();
-        QVERIFY(rig.window->helpViewer()->isVisible());
-        QVERIFY(rig.window->helpViewer()->indexFilter()->text().isEmpty());
+        HelpViewer *help = rig.window->helpViewer();
+        QVERIFY(help->isVisible());
+        QVERIFY(help->indexFilter()->text().isEmpty());
+
+        // The main window's shortcuts stay in the main window: keys typed in help start nothing.
+        QApplication::setActiveWindow(help);
+        QVERIFY(QTest::qWaitForWindowActive(help));
+        QTest::keySequence(help, QKeySequence("Ctrl+F5"));
+        QTest::keySequence(help, QKeySequence("Ctrl+X"));
+        QVERIFY(!rig.window->runState().RUNNING);
+        QVERIFY(rig.dialogs.messages.isEmpty());
     }
 
     void aboutLocksTheWindowUntilOk()

@@ -24,6 +24,8 @@ void verifyCommands(WindowRig &rig, bool running)
     QCOMPARE(rig.button("CMD_STOP")->isEnabled(), running);
     QCOMPARE(rig.widget<QMenu>("COM")->isEnabled(), !running);
     QCOMPARE(rig.widget<QMenu>("RATE")->isEnabled(), !running);
+    QCOMPARE(rig.widget<QMenu>("COM")->menuAction()->isEnabled(), !running);  // greyed in the Option menu
+    QCOMPARE(rig.widget<QMenu>("RATE")->menuAction()->isEnabled(), !running);
     QCOMPARE(rig.window->acquisition().UNLINK_TIMER().isActive(), running);
     QCOMPARE(rig.window->sampleTimer().isActive(), running);
     QCOMPARE(rig.window->runState().RUNNING, running);

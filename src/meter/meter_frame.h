@@ -14,7 +14,8 @@ struct MeterFrame {
     std::uint8_t FRAME_FLAGS3 = 0;   // AUTO, always-set, AC, minus, HOLD, BAT, diode, beep
     std::uint16_t FRAME_CHECKSUM = 0;
 
-    // Start, the watchdog's No and Clear memory zero the flags, digits and checksum; the mode stays.
+    // Start, the watchdog's No, a full buffer and Clear memory zero the flags and the checksum; the mode and
+    // the digits stay (the next accepted frame overwrites them all).
     void resetFlags()
     {
         FRAME_FLAGS1 = FRAME_FLAGS2 = FRAME_FLAGS3 = 0;

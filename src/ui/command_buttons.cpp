@@ -1,5 +1,7 @@
 #include "ui/command_buttons.h"
 
+#include "ui/icons.h"
+
 #include <QToolButton>
 
 QHash<QString, QToolButton *> buildCommandButtons(QWidget *buttonFrame)
@@ -13,6 +15,9 @@ QHash<QString, QToolButton *> buildCommandButtons(QWidget *buttonFrame)
         button->setToolTip(QString::fromLatin1(e.tooltip));
         button->setAccessibleName(QString::fromLatin1(e.tooltip));
         button->setEnabled(e.enabledAtStart);
+        for (const ButtonIcon &i : BUTTON_ICONS)
+            if (name == QLatin1String(i.button))
+                button->setIcon(vantrelIcon(i.icon));
         button->setAutoRaise(false);
         button->setFocusPolicy(Qt::TabFocus);
         if (previous)

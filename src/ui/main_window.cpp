@@ -2,6 +2,7 @@
 
 #include "datalog/clock.h"
 #include "datalog/time_remaining.h"
+#include "display/dial_widget.h"
 #include "display/gauge_controller.h"
 #include "display/lcd_panel.h"
 #include "display/lcd_state.h"
@@ -18,6 +19,9 @@
 #include "meter/qt_serial_link.h"
 #include "meter/serial_link.h"
 #include "settings/settings_record.h"
+#include "ui/about_box.h"
+#include "ui/help_viewer.h"
+#include "ui/icons.h"
 #include "ui/menu_table.h"
 
 #include <QAction>
@@ -53,7 +57,15 @@ MainWindow::MainWindow(const QString &programDir, SerialLink *link, Dialogs *dia
     buildPanels();
     buildMenus();
 
-    gauge_ = new GaugeController(reading_, run_, KNOB_ANALOG, {}, this);
+    gauge_ = new GaugeController(reading_, run_, KNOB_ANALOG, [this](const GaugeNeedles &n) {
+        KNOB_ANALOG->setNeedleValue(QStringLiteral("Pointer-MAX"), n.pointerMax);
+        KNOB_ANALOG->setNeedleValue(QStringLiteral("Pointer-MIN"), n.pointerMin);
+        KNOB_ANALOG->setNeedleValue(QStringLiteral("Pointer-FILLMAX"), n.fillMax);
+        KNOB_ANALOG->setNeedleValue(QStringLiteral("Pointer-FILLMIN"), n.fillMin);
+        KNOB_ANALOG->setNeedleValue(QStringLiteral("Pointer-1"), n.pointer1);
+        KNOB_ANALOG->setScaleMaximum(n.scaleMax);
+        KNOB_ANALOG->setScaleMinimum(n.scaleMin);
+    }, this);
 
     AcquisitionHooks hooks;
     hooks.setRunCommands = [this](bool running) { setRunCommands(running); };
@@ -185,7 +197,8 @@ void MainWindow::startUp()
     move(0, 0);
     setWindowTitle(QString::fromLatin1(kProgramCaption));
     menus_.value(QStringLiteral("help"))->setEnabled(true);
-    helpFile_ = programDir_ + QStringLiteral("/VANTREL.HLP");
+    helpFile_ = HelpViewer::folderIn(programDir_);
+    setWindowIcon(vantrelIcon(IconId::Program));
 
     // Choosing index 0 runs each selector's handler, as the user's choice would.
     GRAPH_MODE_COMBO->addItems(graphModeEntries());
@@ -401,9 +414,33 @@ void MainWindow::describePorts()
 
 void MainWindow::SHOW_HELP_CONTENTS()
 {
-    showHelpTopic(100);
+    showHelpTopic(HELP_CONTENTS_TOPIC);
 }
 
-void MainWindow::showHelpIndex() {}
-void MainWindow::showHelpTopic(int) {}
-void MainWindow::showAbout() {}
+void MainWindow::showHelpTopic(int topic)
+{
+    if (!help_)
+        help_ = std::make_unique<HelpViewer>(helpFile_);
+    help_->showTopic(topic);
+}
+
+void MainWindow::showHelpIndex()
+{
+    if (!help_)
+        help_ = std::make_unique<HelpViewer>(helpFile_);
+    help_->showIndex();
+}
+
+void MainWindow::showAbout()
+{
+    if (!about_) {
+        about_ = new AboutBox(this);
+        connect(about_, &AboutBox::closed, this, [this] {
+            setEnabled(true);
+            activateWindow();
+        });
+    }
+    // The main window takes no input while the box is open; timers and the port go on.
+    setEnabled(false);
+    about_->present();
+}

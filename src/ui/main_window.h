@@ -24,7 +24,11 @@
 class AcquisitionControl;
 class Clock;
 class Dialogs;
+class AboutBox;
+class DialWidget;
 class GaugeController;
+class HelpViewer;
+class MemoryBar;
 class GraphWidget;
 struct CursorReadouts;
 class LcdPanel;
@@ -75,6 +79,8 @@ public:
     AcquisitionControl &acquisition() { return *acquisition_; }
     GaugeController &gauge() { return *gauge_; }
     const QTimer &sampleTimer() const { return SAMPLE_TIMER; }
+    HelpViewer *helpViewer() const { return help_.get(); }  // none until help was first asked for
+    AboutBox *aboutBox() const { return about_; }
     QAction *menuItem(const QString &name) const { return actions_.value(name); }
     QToolButton *button(const QString &name) const { return buttons_.value(name); }
 
@@ -147,7 +153,8 @@ private:
     GaugeController *gauge_ = nullptr;
     QTimer SAMPLE_TIMER;
     bool exiting_ = false;
-    double memoryBarPointer_ = 100;  // until the slide widget is in
+    std::unique_ptr<HelpViewer> help_;  // a window of its own
+    AboutBox *about_ = nullptr;
 
 public:
     // The panel tree; each member's object name is its own name.
@@ -161,9 +168,9 @@ public:
     QWidget *PIC_SCROLL = nullptr;
     QFrame *VIRTUAL_FRAME = nullptr;
     LcdPanel *DIGIT_FRAME = nullptr;
-    QWidget *KNOB_ANALOG = nullptr;
+    DialWidget *KNOB_ANALOG = nullptr;
     QFrame *MAIN_FRAME = nullptr;
-    QWidget *MEMORY_BAR = nullptr;
+    MemoryBar *MEMORY_BAR = nullptr;
     QPlainTextEdit *DATA_LOG_TXT = nullptr;
     QFrame *SCOPE_FRAME = nullptr;
     QFrame *CURSOR_FRAME = nullptr;

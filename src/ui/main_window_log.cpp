@@ -2,6 +2,7 @@
 #include "ui/main_window.h"
 
 #include "datalog/log_sample.h"
+#include "datalog/memory_bar.h"
 #include "datalog/time_remaining.h"
 #include "display/gauge_controller.h"
 #include "display/lcd_panel.h"
@@ -90,7 +91,7 @@ void MainWindow::applyMemoryBar(const MemoryBarUpdate &update)
     if (!update.changed)
         return;
     MEMORY_BAR->setToolTip(update.tooltip);
-    memoryBarPointer_ = update.pointer;
+    MEMORY_BAR->setValue(update.pointer);
 }
 
 void MainWindow::PAGE_UP()

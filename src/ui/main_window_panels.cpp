@@ -1,6 +1,8 @@
 // The panel tree of MAIN_FRM, its menu bar and button row, and where each panel sits.
 #include "ui/main_window.h"
 
+#include "datalog/memory_bar.h"
+#include "display/dial_widget.h"
 #include "display/lcd_panel.h"
 #include "graph/graph_widget.h"
 #include "graph/readout_labels.h"
@@ -53,10 +55,10 @@ void MainWindow::buildPanels()
 
     VIRTUAL_FRAME = named<QFrame>(PIC_SCROLL, "VIRTUAL_FRAME");
     DIGIT_FRAME = new LcdPanel(VIRTUAL_FRAME);
-    KNOB_ANALOG = named<QWidget>(VIRTUAL_FRAME, "KNOB_ANALOG");
+    KNOB_ANALOG = named<DialWidget>(VIRTUAL_FRAME, "KNOB_ANALOG");
 
     MAIN_FRAME = named<QFrame>(PIC_SCROLL, "MAIN_FRAME");
-    MEMORY_BAR = named<QWidget>(MAIN_FRAME, "MEMORY_BAR");
+    MEMORY_BAR = named<MemoryBar>(MAIN_FRAME, "MEMORY_BAR");
     DATA_LOG_TXT = named<QPlainTextEdit>(MAIN_FRAME, "DATA_LOG_TXT");
     DATA_LOG_TXT->setReadOnly(true);
     DATA_LOG_TXT->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -2,15 +2,22 @@
 // question, the LCD and the gauge after frames, and the log commands.
 #include "window_rig.h"
 
+#include "datalog/memory_bar.h"
+#include "display/dial_widget.h"
 #include "display/gauge_controller.h"
 #include "graph/graph_widget.h"
 #include "meter/acquisition.h"
+#include "ui/about_box.h"
+#include "ui/help_viewer.h"
 
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -39,6 +46,15 @@ QByteArray settingsBytes(const WindowRig &rig)
 {
     QFile file(rig.dir.filePath(QStringLiteral("DEFAULT.CFG")));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The help topics beside the program, as the build puts them beside the real one.
+void copyHelpInto(const WindowRig &rig)
+{
+    const QDir from(QStringLiteral(VANTREL_BIN_DIR "/VANTREL.HLP"));
+    QDir(rig.dir.path()).mkdir(QStringLiteral("VANTREL.HLP"));
+    for (const QString &name : from.entryList(QDir::Files))
+        QFile::copy(from.filePath(name), rig.dir.filePath(QStringLiteral("VANTREL.HLP/") + name));
 }
 
 } // namespace
@@ -80,6 +96,7 @@ private slots:
         for (QLabel *l : {w.X1_LBL, w.X1_VAL_LBL, w.Y1_Y2_LBL, w.Y1_Y2_VAL_LBL})
             QVERIFY(!l->isEnabled());
         QCOMPARE(w.MEMORY_BAR->toolTip(), QStringLiteral("5 Days 0 Hr 0 Min"));
+        QCOMPARE(w.MEMORY_BAR->value(), 100.0);
         QCOMPARE(w.GRAPH_CWGraph->interactionMode(), InteractionMode::Zoom);
         QVERIFY(!w.GRAPH_CWGraph->cursorVisible(1));
 
@@ -364,6 +381,12 @@ private slots:
         QVERIFY(rig.window->gauge().ANALOG_TIMER().isActive());
         QCOMPARE(rig.window->gauge().state().GAUGE_TARGET, 3999.0);
         QTRY_COMPARE(rig.window->gauge().state().GAUGE_VALUE, 3999.0);
+        const DialWidget &dial = *rig.window->KNOB_ANALOG;
+        QCOMPARE(dial.needleValue(QStringLiteral("Pointer-1")), 3.999);
+        QCOMPARE(dial.needleValue(QStringLiteral("Pointer-MAX")), 4.0);
+        QCOMPARE(dial.needleValue(QStringLiteral("Pointer-MIN")), -4.0);
+        QCOMPARE(float(dial.scaleMaximum()), 4.4f);
+        QCOMPARE(float(dial.scaleMinimum()), -4.4f);
 
         // Continuity has no gauge: the dial goes and its timer stops.
         MeterDisplay cont;
@@ -481,6 +504,82 @@ private slots:
         emit w.GRAPH_MODE_COMBO->activated(1);
         QVERIFY(!w.X1_VAL_LBL->isEnabled());
         QVERIFY(!w.GRAPH_CWGraph->cursorVisible(2));
+    }
+
+    void helpOpensAtItsTopic_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("topic");
+        QTest::newRow("F1 in a combo box") << "F1" << 100;
+        QTest::newRow("Help button") << "CMD_HELP" << 100;
+        QTest::newRow("Content item") << "Content" << 100;
+        QTest::newRow("F1 on 2s") << "SEC2" << 30;
+        QTest::newRow("F1 on Cross") << "CROSS" << 900;
+        QTest::newRow("F1 on Exit") << "Exit" << 300;
+    }
+    void helpOpensAtItsTopic()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, topic);
+        WindowRig rig;
+        copyHelpInto(rig);
+        rig.window->show();
+        QApplication::setActiveWindow(rig.window.get());
+        QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+        if (how == "F1") {
+            rig.window->SAMPLE_COMBO->setFocus();
+            QTest::keyClick(rig.window->SAMPLE_COMBO, Qt::Key_F1);
+        } else if (how == "CMD_HELP") {
+            rig.button("CMD_HELP")->click();
+        } else if (how == "Content") {
+            rig.item("Content")->trigger();
+        } else {
+            // The item highlighted in its open menu, then F1.
+            QAction *item = rig.window->menuItem(how);
+            auto *menu = qobject_cast<QMenu *>(item->parent());
+            QVERIFY(menu);
+            menu->popup(QPoint(10, 10));
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            menu->setActiveAction(item);
+            QTest::keyClick(menu, Qt::Key_F1);
+            QVERIFY(!menu->isVisible());
+            QVERIFY(!rig.window->runState().RUNNING);
+        }
+        QVERIFY(rig.window->helpViewer());
+        QCOMPARE(rig.window->helpViewer()->currentTopic(), topic);
+        QVERIFY(rig.window->helpViewer()->isVisible());
+        QVERIFY(rig.dialogs.messages.isEmpty());
+    }
+
+    void helpIndexOpensTheKeywordIndex()
+    {
+        WindowRig rig;
+        copyHelpInto(rig);
+        rig.item("INDEX")->trigger();
+        QVERIFY(rig.window->helpViewer()->isVisible());
+        QVERIFY(rig.window->helpViewer()->indexFilter()->text().isEmpty());
+    }
+
+    void aboutLocksTheWindowUntilOk()
+    {
+        WindowRig rig;
+        rig.window->show();
+        rig.window->START_ACQUISITION();
+        rig.item("About")->trigger();
+        AboutBox *box = rig.window->aboutBox();
+        QVERIFY(box && box->isVisible());
+        QVERIFY(!rig.window->isEnabled());
+        QVERIFY(box->isEnabled());
+        QVERIFY(rig.window->runState().RUNNING);
+        box->CMD_OK->click();
+        QVERIFY(!box->isVisible());
+        QVERIFY(rig.window->isEnabled());
+
+        rig.item("About")->trigger();
+        QCOMPARE(rig.window->aboutBox(), box);
+        QVERIFY(box->isVisible());
+        box->close();
+        QVERIFY(rig.window->isEnabled());
     }
 
     void zoomAllPutsBothSelectorsBackToAuto()

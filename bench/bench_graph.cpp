@@ -1,5 +1,6 @@
 // Cost of the graph widget at the sizes the program meets: 1,000 points and a full buffer of 432,000.
 #include "graph/graph_widget.h"
+#include "graph/value_envelope.h"
 
 #include <QApplication>
 #include <QFile>
@@ -14,14 +15,19 @@ namespace {
 
 constexpr int kFullBuffer = 432000;
 
-double sample(QRandomGenerator &random, int i) { return std::sin(i / 500.0) * 10 + random.bounded(1.0); }
+// Three periods of a sine with noise over `count` points: the same picture at every size, so the
+// figures compare point counts and not the amount of ink.
+double sample(QRandomGenerator &random, int i, int count)
+{
+    return std::sin(i * 6 * M_PI / count) * 10 + random.bounded(1.0);
+}
 
 void fill(GraphWidget &graph, int count)
 {
     QRandomGenerator random(1);
     graph.clearData();
     for (int i = 0; i < count; ++i)
-        graph.appendValue(sample(random, i));
+        graph.appendValue(sample(random, i, count));
 }
 
 struct BenchGraph {
@@ -53,7 +59,7 @@ void BM_AppendAndReplot(benchmark::State &state)
     QRandomGenerator random(2);
     int i = count;
     for (auto _ : state) {
-        bench.graph.appendValue(sample(random, i++));
+        bench.graph.appendValue(sample(random, i++, count));
         bench.graph.plot()->replot(QCustomPlot::rpImmediateRefresh);
         if (bench.graph.pointCount() >= count + 200) {
             state.PauseTiming();
@@ -64,6 +70,18 @@ void BM_AppendAndReplot(benchmark::State &state)
     }
 }
 BENCHMARK(BM_AppendAndReplot)->Arg(1000)->Arg(kFullBuffer)->Unit(benchmark::kMillisecond);
+
+// The reduction alone: a full buffer on 1200 pixel columns.
+void BM_EnvelopeView(benchmark::State &state)
+{
+    ValueEnvelope envelope;
+    QRandomGenerator random(1);
+    for (int i = 0; i < kFullBuffer; ++i)
+        envelope.append(sample(random, i, kFullBuffer));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(envelope.visiblePoints(0, kFullBuffer - 1, 1200));
+}
+BENCHMARK(BM_EnvelopeView)->Unit(benchmark::kMillisecond);
 
 // A pan step over the full buffer: a new view range, the envelope re-fed, the graph redrawn.
 void BM_PanReplot(benchmark::State &state)

@@ -1,5 +1,7 @@
 #include "datalog/memory_bar.h"
 
+#include "ui/layout_geometry.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -8,9 +10,6 @@
 
 namespace {
 
-constexpr int kDesignWidthTwips = 1452;
-constexpr int kDesignHeightTwips = 1212;
-constexpr double kTwipsPerInch = 1440;
 
 struct ScaleLabel {
     double at;
@@ -33,8 +32,8 @@ MemoryBar::MemoryBar(QWidget *parent) : QWidget(parent)
 
 QSize MemoryBar::sizeHint() const
 {
-    return QSize(qRound(kDesignWidthTwips * logicalDpiX() / kTwipsPerInch),
-                 qRound(kDesignHeightTwips * logicalDpiY() / kTwipsPerInch));
+    const TwipRect design = LayoutDesign{}.memoryBar;
+    return QSize(twipsToPixels(design.width, logicalDpiX()), twipsToPixels(design.height, logicalDpiY()));
 }
 
 QSize MemoryBar::minimumSizeHint() const

@@ -1,5 +1,7 @@
 #include "display/dial_widget.h"
 
+#include "ui/layout_geometry.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
@@ -20,9 +22,6 @@ constexpr int kMajorTicks = 9;
 constexpr int kMinorPerMajor = 4;
 constexpr int kLabelEvery = 2;  // of the major ticks: five numbers are what fits on a dial this small
 
-constexpr int kDesignWidthTwips = 2532;
-constexpr int kDesignHeightTwips = 1452;
-constexpr double kTwipsPerInch = 1440;
 
 const QColor kFaceTop(0x2e, 0x33, 0x3a);
 const QColor kFaceBottom(0x14, 0x17, 0x1b);
@@ -102,8 +101,9 @@ DialWidget::DialWidget(QWidget *parent) : QWidget(parent)
 
 QSize DialWidget::sizeHint() const
 {
-    return QSize(qRound(kDesignWidthTwips * logicalDpiX() / kTwipsPerInch),
-                 qRound(kDesignHeightTwips * logicalDpiY() / kTwipsPerInch));
+    const LayoutDesign design;
+    return QSize(twipsToPixels(design.knobWidth, logicalDpiX()),
+                 twipsToPixels(design.virtualFrameHeight, logicalDpiY()));
 }
 
 QSize DialWidget::minimumSizeHint() const

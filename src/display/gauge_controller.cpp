@@ -22,8 +22,12 @@ void GaugeController::SET_ANALOG()
         stop();
         return;
     case GaugeAction::ShowAndStart:
-        timer_.setInterval(period_);
-        timer_.start();
+        // A running timer is left to run: restarting it at every frame would hold the needle still
+        // whenever frames come faster than the ticks.
+        if (!timer_.isActive()) {
+            timer_.setInterval(period_);
+            timer_.start();
+        }
         dial_->show();
         return;
     }

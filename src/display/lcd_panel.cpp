@@ -2,6 +2,7 @@
 
 #include "display/lcd_state.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 
 namespace {
@@ -29,6 +30,16 @@ QFont lcdFont(int pixelSize)
     font.setStyleHint(QFont::SansSerif);
     font.setBold(true);
     font.setPixelSize(std::max(1, pixelSize));
+    return font;
+}
+
+// The largest bold font up to maxPixels in which the widest text the label can get still fits its width.
+QFont fittingFont(const QLabel *label, const QString &widest, int maxPixels)
+{
+    int pixels = std::max(1, maxPixels);
+    QFont font = lcdFont(pixels);
+    while (pixels > 6 && QFontMetrics(font).horizontalAdvance(widest) > label->width() - 2)
+        font = lcdFont(--pixels);
     return font;
 }
 
@@ -108,13 +119,15 @@ void LcdPanel::resizeEvent(QResizeEvent *event)
     QFrame::resizeEvent(event);
     const QSize s = size();
     QLabel *row[] = {AUTO_LBL, HOLD_LBL, BATTERY_LBL, MIN_LBL, FUNCTION_LBL};
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 5; ++i)
         place(row[i], kAnnunciatorRow[i], s);
-        row[i]->setFont(lcdFont(int(s.height() * 0.13)));
-    }
+    const QFont annunciator = fittingFont(FUNCTION_LBL, QStringLiteral("DIODE"), int(s.height() * 0.13));
+    for (QLabel *l : row)
+        l->setFont(annunciator);
     place(NEG_LBL, kNeg, s);
     place(DIGIT_LBL, kDigits, s);
-    DIGIT_LBL->setFont(lcdFont(int(s.height() * 0.52)));
+    // Four digits and a point, or a four-letter message, must never lose a character.
+    DIGIT_LBL->setFont(fittingFont(DIGIT_LBL, QStringLiteral("8888."), int(s.height() * 0.52)));
     place(MODE_LBL, kUnit, s);
-    MODE_LBL->setFont(lcdFont(int(s.height() * 0.17)));
+    MODE_LBL->setFont(fittingFont(MODE_LBL, QStringLiteral("Logic"), int(s.height() * 0.17)));
 }

@@ -111,6 +111,8 @@ GraphWidget::GraphWidget(QWidget *parent) : QWidget(parent)
     cursorLayer_->setMode(QCPLayer::lmBuffered);
     plot_->layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmLogical);
     plot_->selectionRect()->setLayer(cursorLayer_);
+    plot_->selectionRect()->setPen(QPen(Qt::white, 0, Qt::DashLine));
+    plot_->selectionRect()->setBrush(QColor(255, 255, 255, 40));
     for (int i = 0; i < 2; ++i) {
         auto *tracer = new QCPItemTracer(plot_);
         tracer->setObjectName(QStringLiteral("Cursor-%1").arg(i + 1));
@@ -540,5 +542,6 @@ void GraphWidget::redraw() { scheduleReplot(); }
 QImage GraphWidget::image(double scale)
 {
     refeedIfNeeded();
-    return plot_->toPixmap(0, 0, scale).toImage();
+    // At the widget's own size: a graph never shown has not laid out its plot yet.
+    return plot_->toPixmap(width(), height(), scale).toImage();
 }

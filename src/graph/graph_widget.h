@@ -7,8 +7,11 @@
 // - the values are kept here (ValueEnvelope) and QCustomPlot is only handed what the visible range
 //   needs, a few points per pixel column with each column's minimum and maximum;
 // - a zoom box or a pan by the user switches the automatic flag of each axis it moved off;
-// - fitting an empty plot gives 0..10; fitting X gives 0..last point, Y the values' span
-//   (a single value v gives v ± 10 %, or ±1 for 0); no outward rounding;
+// - fitting an empty plot gives 0..10; fitting X gives 0..last point (0..1 for one point), Y the
+//   values' span (a single value v gives v +/- 10 %, or +/-1 for 0); no outward rounding; a range of
+//   no width is widened the same way;
+// - the screen draws the cursors with the zoom box on a buffered layer of their own, so moving a
+//   cursor does not redraw the data; setting the automatic flag on refits at the next append;
 // - setting one end past the other keeps the old span (min 37 on 0..10 gives 37..47), so the two
 //   ends can be set one after the other in either order;
 // - in cursor mode a press within a few pixels of a visible cursor's line drags it (cursor 1 when

@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPrinter>
+#include <QFontMetrics>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -66,7 +68,36 @@ QString dateTimeLine()
     return locale.toString(now.date(), QLocale::ShortFormat) + u'\t' + locale.toString(now.time(), QLocale::ShortFormat);
 }
 
+// Qt's tab stops are meant for the screen and land off the page at printer resolution, so the
+// tab is laid out here: the next stop of eight average characters.
+void drawTabbedLine(QPainter &painter, const QRect &rect, const QString &line)
+{
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int tab = std::max(metrics.averageCharWidth() * 8, 1);
+    int x = rect.left();
+    const QStringList parts = line.split(u'\t');
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            x = rect.left() + ((x - rect.left()) / tab + 1) * tab;
+        painter.drawText(QRect(x, rect.top(), rect.right() - x, rect.height()), Qt::AlignLeft | Qt::AlignTop, parts[i]);
+        x += metrics.horizontalAdvance(parts[i]);
+    }
+}
+
 } // namespace
+
+void drawGraphPage(QPainter &painter, const QImage &image, const QString &dateTimeLine)
+{
+    const double dpiX = painter.device()->logicalDpiX();
+    const double dpiY = painter.device()->logicalDpiY();
+    const int lineHeight = painter.fontMetrics().lineSpacing();
+    // An empty line, then the date and time.
+    const QRect textRect(0, lineHeight, int(kImageWidthInches * dpiX), lineHeight);
+    drawTabbedLine(painter, textRect, dateTimeLine);
+    // Two lines of most printer fonts reach below 0.25 in: the image then goes under the date line, not over it.
+    const double top = std::max(kImageTopInches * dpiY, double(textRect.bottom() + 1));
+    painter.drawImage(QRectF(kImageLeftInches * dpiX, top, kImageWidthInches * dpiX, kImageHeightInches * dpiY), image);
+}
 
 QImage CAPTURE_GRAPH_IMAGE(GraphWidget &graph, bool fillOption)
 {
@@ -97,20 +128,11 @@ void PRINT_GRAPH(GraphWidget &graph, Dialogs &dialogs, QPrinter &printer, bool f
     QPainter painter;
     if (!painter.begin(&printer))
         return;
-    const double dpiX = printer.logicalDpiX();
-    const double dpiY = printer.logicalDpiY();
     const QString line = dateTimeLine();
-    const int lineHeight = painter.fontMetrics().lineSpacing();
     for (int copy = 1; copy <= copies; ++copy) {
         if (copy > 1 && !printer.newPage())
             break;
-        // An empty line, then the date and time.
-        const QRect textRect(0, lineHeight, int(kImageWidthInches * dpiX), lineHeight);
-        painter.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs | Qt::TextSingleLine, line);
-        // A large printer font would put the date line under the image; the image then goes below it.
-        const double top = std::max(kImageTopInches * dpiY, double(textRect.bottom() + 1));
-        const QRectF target(kImageLeftInches * dpiX, top, kImageWidthInches * dpiX, kImageHeightInches * dpiY);
-        painter.drawImage(target, image);
+        drawGraphPage(painter, image, line);
     }
     painter.end();
 }

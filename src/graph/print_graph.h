@@ -4,7 +4,9 @@
 
 class Dialogs;
 class GraphWidget;
+class QPainter;
 class QPrinter;
+class QString;
 
 // Recolours the graph for paper, takes its image, and puts the screen appearance back (fill to base
 // on again only when fillOption, the FILL menu option, is on), even when taking the image fails.
@@ -13,3 +15,7 @@ QImage CAPTURE_GRAPH_IMAGE(GraphWidget &graph, bool fillOption);
 // Asks for the copy count through the print dialog and prints that many pages on the printer.
 // Cancel and every failure end the command silently, as the command has no message of its own.
 void PRINT_GRAPH(GraphWidget &graph, Dialogs &dialogs, QPrinter &printer, bool fillOption);
+
+// One printed page on the painter's device: an empty line, the date and time line (its tab laid out
+// at printer resolution), then the image 0.25 in from the left, 7 x 5 in, under the date line.
+void drawGraphPage(QPainter &painter, const QImage &image, const QString &dateTimeLine);

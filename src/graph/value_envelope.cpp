@@ -62,28 +62,41 @@ bool ValueEnvelope::rangeOf(int first, int last, double &lowest, double &highest
     double lo = kInf;
     double hi = -kInf;
     std::size_t i = static_cast<std::size_t>(std::max(first, 0));
-    const std::size_t end = static_cast<std::size_t>(std::min(last, count() - 1)) + 1;
-    while (i < end) {
-        // The largest whole bucket that starts here and ends inside the range, else one raw point.
-        const Level *best = nullptr;
-        for (const Level &level : levels_) {
-            const std::size_t size = std::size_t{1} << level.shift;
-            if (i % size == 0 && i + size <= end)
-                best = &level;
-        }
-        if (best) {
-            const std::size_t bucket = i >> best->shift;
-            lo = std::min(lo, best->lowest[bucket]);
-            hi = std::max(hi, best->highest[bucket]);
-            i += std::size_t{1} << best->shift;
-        } else {
-            const double v = values_[i];
-            if (std::isfinite(v)) {
-                lo = std::min(lo, v);
-                hi = std::max(hi, v);
+    const std::size_t end = static_cast<std::size_t>(std::max(std::min(last, count() - 1) + 1, 0));
+    // Units of level -1 are single values, of level L the buckets of levels_[L].
+    auto take = [&](int level, std::size_t from, std::size_t to) {
+        if (level < 0) {
+            for (; from < to; ++from) {
+                const double v = values_[from];
+                if (std::isfinite(v)) {
+                    lo = std::min(lo, v);
+                    hi = std::max(hi, v);
+                }
             }
-            ++i;
+            return;
         }
+        const Level &l = levels_[std::size_t(level)];
+        for (std::size_t b = from >> l.shift, stop = to >> l.shift; b < stop; ++b) {
+            lo = std::min(lo, l.lowest[b]);
+            hi = std::max(hi, l.highest[b]);
+        }
+    };
+    // Up the levels while a whole bucket of the next one fits, then back down with what is left.
+    int top = -1;
+    for (int level = 0; level < int(levels_.size()); ++level) {
+        const std::size_t size = std::size_t{1} << levels_[std::size_t(level)].shift;
+        const std::size_t aligned = (i + size - 1) & ~(size - 1);
+        if (aligned + size > end)
+            break;
+        take(top, i, aligned);
+        i = aligned;
+        top = level;
+    }
+    for (int level = top; level >= -1 && i < end; --level) {
+        const std::size_t unit = level < 0 ? 1 : std::size_t{1} << levels_[std::size_t(level)].shift;
+        const std::size_t stop = i + (end - i) / unit * unit;
+        take(level, i, stop);
+        i = stop;
     }
     lowest = lo;
     highest = hi;

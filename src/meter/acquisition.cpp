@@ -172,6 +172,13 @@ void AcquisitionControl::endRun()
     call(hooks_.setPortMenusEnabled, true);
 }
 
+void AcquisitionControl::setWatchdogPeriodForTest(int ms)
+{
+    watchdogPeriod_ = ms;
+    if (watchdog_.isActive())
+        armWatchdog();
+}
+
 void AcquisitionControl::armWatchdog()
 {
     watchdog_.stop();

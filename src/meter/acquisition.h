@@ -46,7 +46,7 @@ public:
 
     const QTimer &UNLINK_TIMER() const { return watchdog_; }
     // Tests only: the program always waits the full 15 s.
-    void setWatchdogPeriodForTest(int ms) { watchdogPeriod_ = ms; }
+    void setWatchdogPeriodForTest(int ms);
 
 private:
     void onNotified(bool dataReceived);

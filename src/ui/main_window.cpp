@@ -38,13 +38,11 @@ const QString kPortSettings = QStringLiteral("4800,n,8,1");
 }
 
 MainWindow::MainWindow(const QString &programDir, SerialLink *link, Dialogs *dialogs, Clock *clock, QWidget *parent)
-    : QMainWindow(parent), programDir_(programDir), link_(link), dialogs_(dialogs), clock_(clock),
-      schedule_(sampling_, clock ? *clock : *(ownClock_ = std::make_unique<SystemClock>())),
+    : QMainWindow(parent), programDir_(programDir), ownClock_(clock ? nullptr : std::make_unique<SystemClock>()),
+      link_(link), dialogs_(dialogs), clock_(clock ? clock : ownClock_.get()), schedule_(sampling_, *clock_),
       bufferLock_(programDir), SAMPLE_TIMER(this)
 {
     setObjectName(QStringLiteral("MAIN_FRM"));
-    if (!clock_)
-        clock_ = ownClock_.get();
     if (!dialogs_) {
         ownDialogs_ = std::make_unique<WidgetDialogs>(this);
         dialogs_ = ownDialogs_.get();

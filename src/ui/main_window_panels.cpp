@@ -63,6 +63,12 @@ void MainWindow::buildPanels()
     DATA_LOG_TXT->setReadOnly(true);
     DATA_LOG_TXT->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     DATA_LOG_TXT->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The column is narrow by design; a condensed face keeps a whole log line in view.
+    QFont logFont;
+    logFont.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Arial Narrow"),
+                         QStringLiteral("Sans Serif")});
+    logFont.setPointSize(8);
+    DATA_LOG_TXT->setFont(logFont);
 
     SCOPE_FRAME = named<QFrame>(PIC_SCROLL, "SCOPE_FRAME");
     CURSOR_FRAME = named<QFrame>(SCOPE_FRAME, "CURSOR_FRAME");

@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The counters may claim more blocks than the file holds.
     buffer.BLOCK_COUNT = std::int16_t(std::min<qint64>(kBufferBlocks - 1, qint64(size) / kBlockBytes + 1));
     buffer.BLOCK_POS = std::int16_t(size > 1 ? data[1] % (kBlockRecords + 1) + 1 : 1);
-    std::memcpy(buffer.BLOCK_RECORDS.data(), data, std::min<size_t>(size, sizeof(buffer.BLOCK_RECORDS)));
+    if (size > 0)  // an empty input comes with a null pointer, which memcpy must not get
+        std::memcpy(buffer.BLOCK_RECORDS.data(), data, std::min<size_t>(size, sizeof(buffer.BLOCK_RECORDS)));
     if (size > 2 && data[2] & 1)
         buffer.pendingBlocks[0] = contents.left(kBlockBytes).leftJustified(kBlockBytes, '\0');
 

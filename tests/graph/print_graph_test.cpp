@@ -3,6 +3,8 @@
 #include "ui/dialogs.h"
 
 #include <QFile>
+#include <QFontMetrics>
+#include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -132,7 +134,8 @@ private slots:
         fillWithSine(graph);
         graph.setFillToBase(true);
         const QImage image = CAPTURE_GRAPH_IMAGE(graph, true);
-        QVERIFY(!image.isNull());
+        // The whole graph at twice its size, though it was never shown on screen.
+        QCOMPARE(image.size(), QSize(1200, 800));
         QCOMPARE(QColor(image.pixel(0, 0)), QColor(Qt::white));
         int black = 0;
         for (int y = 0; y < image.height(); ++y) {
@@ -167,6 +170,44 @@ private slots:
         QVERIFY(!QFile::exists(printer.outputFileName()));
         QCOMPARE(graph.colours().plotLine, Rgb(0xFF0000));
         QCOMPARE(graph.axisLabelFormat(GraphAxis::Y), QStringLiteral(".###k"));
+    }
+
+    // At printer resolution: the time after the tab stays on the page and the image does not cover the line.
+    void pageHasTheDateLineAboveTheImage()
+    {
+        constexpr int kDpi = 1200;
+        QImage page(int(7.5 * kDpi), int(0.75 * kDpi), QImage::Format_RGB32);
+        page.setDotsPerMeterX(int(std::lround(kDpi / 0.0254)));
+        page.setDotsPerMeterY(int(std::lround(kDpi / 0.0254)));
+        page.fill(Qt::white);
+        QImage graphImage(700, 500, QImage::Format_RGB32);
+        graphImage.fill(QColor(128, 128, 128));
+        QPainter painter(&page);
+        const QFontMetrics metrics = painter.fontMetrics();
+        drawGraphPage(painter, graphImage, QStringLiteral("18 Dec 2026\t10:37:35"));
+        painter.end();
+
+        const int imageLeft = kDpi / 4;
+        int imageTop = -1;
+        for (int y = 0; y < page.height() && imageTop < 0; ++y) {
+            if (QColor(page.pixel(imageLeft + 10, y)) == QColor(128, 128, 128))
+                imageTop = y;
+        }
+        QVERIFY(imageTop >= kDpi / 4);
+        int inkBottom = -1;
+        int inkRight = -1;
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x) {
+                if (qGray(page.pixel(x, y)) < 100) {
+                    inkBottom = std::max(inkBottom, y);
+                    inkRight = std::max(inkRight, x);
+                }
+            }
+        }
+        QVERIFY(inkBottom > 0 && inkBottom < imageTop);
+        QVERIFY2(inkRight > metrics.horizontalAdvance(QStringLiteral("18 Dec 2026 10:37")),
+                 "the time after the tab is not on the page");
+        QVERIFY(inkRight < 7 * kDpi);
     }
 
     void printerFailureEndsSilentlyWithTheScreenBack()

@@ -6,6 +6,9 @@
 #include "display/gauge_controller.h"
 #include "meter/acquisition.h"
 
+#include "graph/graph_widget.h"
+
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -300,6 +303,30 @@ private slots:
         QVERIFY(!rig.link.retryWhileLost);
         QVERIFY(!rig.window->runState().STOPPED);
         QCOMPARE(rig.widget<QWidget>("MEMORY_BAR")->toolTip(), QStringLiteral("0 Min"));
+    }
+
+    void unwritableBufferFileStopsTheRunAndSaysSo()
+    {
+        WindowRig rig;
+        QFile blocker(rig.dir.filePath(QStringLiteral("file")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        SampleBuffer &buffer = rig.window->sampleBufferForTest();
+        buffer.filePath = rig.dir.filePath(QStringLiteral("file/BUFFER.SWP"));
+        buffer.BLOCK_POS = kBlockRecords;  // the next sample completes block 0, whose write fails
+        rig.window->START_ACQUISITION();
+        rig.send(WindowRig::volts("1.234"));
+
+        QTRY_COMPARE(rig.dialogs.messages.size(), 1);
+        const MessageRequest &m = rig.dialogs.messages.first();
+        QCOMPARE(m.text, blockWriteFailedMessage(buffer.filePath));
+        QCOMPARE(m.title, QStringLiteral("Vantrel"));
+        QCOMPARE(m.icon, MessageIcon::Exclamation);
+        verifyCommands(rig, false);
+        QVERIFY(rig.window->runState().STOPPED);
+        QCOMPARE(rig.window->sampleBuffer().BLOCK_COUNT, std::int16_t(1));
+        QCOMPARE(rig.window->sampleBuffer().pendingBlocks.size(), std::size_t(1));  // kept, not lost
+        QCOMPARE(rig.window->GRAPH_CWGraph->pointCount(), 1);  // the graph shows what the log holds
     }
 
     void secondCopyCannotLogIntoTheSameBuffer()

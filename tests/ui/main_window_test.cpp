@@ -3,6 +3,9 @@
 #include "window_rig.h"
 
 #include "datalog/memory_bar.h"
+#include "datalog/sample_buffer.h"
+#include "datalog/sample_record.h"
+#include "meter/reading.h"
 #include "display/dial_widget.h"
 #include "display/gauge_controller.h"
 #include "graph/graph_widget.h"
@@ -18,10 +21,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -300,6 +305,46 @@ private slots:
         QCOMPARE(link.portNumber(), 3);
     }
 
+    void portItemsNameTheirDevice()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), dir.filePath(QStringLiteral("COM2"))));
+        ScriptedDialogs dialogs;
+        MainWindow w(dir.path(), nullptr, &dialogs, nullptr);  // the real serial link
+        emit w.findChild<QMenu *>(QStringLiteral("COM"))->aboutToShow();
+        QCOMPARE(w.menuItem(QStringLiteral("COM2"))->toolTip(), QStringLiteral("/dev/null"));
+        QCOMPARE(w.menuItem(QStringLiteral("COM2"))->statusTip(), QStringLiteral("/dev/null"));
+        QCOMPARE(w.menuItem(QStringLiteral("COM3"))->toolTip(), QStringLiteral("/dev/ttyS2"));
+    }
+
+    void restoredWindowScrollsItsContent()
+    {
+        WindowRig rig;
+        MainWindow &w = *rig.window;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.VScroll->isHidden());
+        QVERIFY(w.HScroll->isHidden());
+        const QSize content = w.PIC_SCROLL->size();
+        QVERIFY(content.width() > 600 && content.height() > 400);
+        QVERIFY(w.GRAPH_CWGraph->width() > 0);
+        QCOMPARE(w.SCOPE_FRAME->geometry().right(), w.PIC_SCROLL->width() - 1);
+
+        w.showNormal();
+        w.resize(content.width() / 2, content.height() / 2);
+        QTRY_VERIFY(w.VScroll->isVisible());
+        QVERIFY(w.HScroll->isVisible());
+        QCOMPARE(w.PIC_SCROLL->size(), content);  // the content keeps its maximized size
+        w.VScroll->setValue(w.VScroll->maximum());
+        QVERIFY(w.PIC_SCROLL->y() < 0);
+        w.HScroll->setValue(1);
+        QVERIFY(w.PIC_SCROLL->x() < 0);
+
+        w.showMaximized();
+        QTRY_VERIFY(w.VScroll->isHidden());
+        QCOMPARE(w.PIC_SCROLL->pos(), QPoint(0, 0));
+    }
+
     void lcdShowsWhatTheMeterShows_data()
     {
         QTest::addColumn<int>("function");
@@ -404,6 +449,18 @@ private slots:
         QVERIFY(rig.window->KNOB_ANALOG->isVisibleTo(rig.window.get()));
     }
 
+    void gaugeMovesWhenFramesComeFasterThanItsTicks()
+    {
+        WindowRig rig;
+        rig.window->gauge().setTickPeriodForTest(40);
+        rig.window->START_ACQUISITION();
+        for (int i = 0; i < 20 && rig.window->gauge().state().GAUGE_VALUE == 0; ++i) {
+            rig.send(WindowRig::volts("3.999"));
+            QTest::qWait(10);
+        }
+        QVERIFY(rig.window->gauge().state().GAUGE_VALUE > 0);
+    }
+
     void sampleGoesToLogBufferAndGraph()
     {
         WindowRig rig;
@@ -420,6 +477,44 @@ private slots:
         rig.window->STOP_ACQUISITION();
         rig.window->START_ACQUISITION();
         QCOMPARE(rig.window->GRAPH_CWGraph->pointCount(), 0);
+    }
+
+    void pagingShowsEarlierBlocks()
+    {
+        WindowRig rig;
+        SampleBuffer &buffer = rig.window->sampleBufferForTest();
+        buffer.filePath = bufferFilePath(rig.dir.path());
+        Reading earlier;
+        earlier.FUNC_INDEX = 0;
+        earlier.POSITIVE = true;
+        earlier.COUNT_VALUE = 42;
+        for (int i = 0; i < kBlockRecords - 1; ++i)
+            STORE_SAMPLE(buffer, makeSampleRecord(8 * 3600 + i, earlier));
+
+        rig.window->START_ACQUISITION();
+        rig.send(WindowRig::volts("1.234"));
+        QTRY_COMPARE(rig.window->sampleBuffer().BLOCK_COUNT, std::int16_t(1));  // the sample completed block 0
+        rig.send(WindowRig::volts("2.000"));  // the next one starts a new live page
+        QTRY_COMPARE_WITH_TIMEOUT(rig.window->sampleBuffer().BLOCK_POS, std::int16_t(2), 3000);
+        rig.window->STOP_ACQUISITION();
+        QVERIFY(rig.button("CMD_PAGEUP")->isEnabled());
+        QVERIFY(!rig.button("CMD_PAGEDOWN")->isEnabled());
+        const QString live = rig.window->DATA_LOG_TXT->toPlainText();
+        QCOMPARE(live.count(QLatin1Char('\n')), 1);
+
+        rig.button("CMD_PAGEUP")->click();
+        const QStringList page = rig.window->DATA_LOG_TXT->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(page.size(), kBlockRecords);
+        QCOMPARE(page.first(), QStringLiteral("08:00:00 AM    42 V"));
+        QVERIFY(page.last().endsWith(QStringLiteral("1.234 V")));
+        QVERIFY(!rig.button("CMD_PAGEUP")->isEnabled());
+        QVERIFY(rig.button("CMD_PAGEDOWN")->isEnabled());
+        QVERIFY(QApplication::overrideCursor() == nullptr);  // the busy pointer is gone again
+
+        rig.button("CMD_PAGEDOWN")->click();
+        QCOMPARE(rig.window->DATA_LOG_TXT->toPlainText().count(QLatin1Char('\n')), 1);
+        QVERIFY(rig.button("CMD_PAGEUP")->isEnabled());
+        QVERIFY(!rig.button("CMD_PAGEDOWN")->isEnabled());
     }
 
     void clearMemoryAsksAndEmptiesEverything()
@@ -447,6 +542,12 @@ private slots:
         QVERIFY(rig.window->KNOB_ANALOG->isHidden());
         QCOMPARE(rig.window->windowTitle(), QStringLiteral("Vantrel 1.0"));
         QCOMPARE(rig.window->MEMORY_BAR->toolTip(), QStringLiteral("5 Days 0 Hr 0 Min"));
+
+        // The next accepted frame brings the digits back.
+        rig.window->START_ACQUISITION();
+        rig.send(WindowRig::volts("2.000"));
+        QVERIFY(!rig.widget<QWidget>("DIGIT_FRAME")->isHidden());
+        QCOMPARE(rig.widget<QLabel>("DIGIT_LBL")->text(), QStringLiteral("2.000"));
     }
 
     void saveWritesTheLogAndNamesItInTheCaption()
@@ -571,6 +672,14 @@ private slots:
         QVERIFY(!rig.window->isEnabled());
         QVERIFY(box->isEnabled());
         QVERIFY(rig.window->runState().RUNNING);
+
+        // The window's shortcuts are input to the window too: none of them runs while the box is open.
+        QApplication::setActiveWindow(box);
+        QTest::keySequence(box, QKeySequence("Ctrl+X"));
+        QTest::keySequence(box, QKeySequence("Shift+F5"));
+        QVERIFY(rig.dialogs.messages.isEmpty());
+        QVERIFY(rig.window->runState().RUNNING);
+
         box->CMD_OK->click();
         QVERIFY(!box->isVisible());
         QVERIFY(rig.window->isEnabled());

@@ -1,0 +1,144 @@
+// The whole program against the meter simulator: a pseudo-terminal linked as COM1 in the program's
+// folder, the real serial link and the real window. What the scenario shows must reach the LCD and
+// the gauge; a simulator that goes away must end in the no-data question.
+#include "scripted_dialogs.h"
+
+#include "display/dial_widget.h"
+#include "display/gauge_controller.h"
+#include "meter/acquisition.h"
+#include "ui/main_window.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+// Each display held for a second at ten frames a second, so every one is seen.
+constexpr char kScenario[] = R"(
+func DCV
+on AUTO
+show 1.234 for 2s
+show -0.512 for 1s
+prefix m
+show 385.2 for 1s
+show " OF " for 1s
+prefix none
+off AUTO
+on HOLD BAT MIN
+show 2.000 for 1s
+off HOLD BAT MIN
+on MAX
+show 2.500 for 1s
+off MAX
+on REL
+show 0.100 for 1s
+off REL
+func DIODE
+show 0.512 for 1s
+func CONT
+show 12.3 for 30s
+)";
+
+struct Lcd {
+    QString digits, unit, function, hold, autoRange, battery;
+    bool negative = false, min = false;
+};
+
+} // namespace
+
+class EndToEndTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QProcess sim_;
+    ScriptedDialogs dialogs_;
+    std::unique_ptr<MainWindow> window_;
+
+    QLabel *label(const char *name) { return window_->findChild<QLabel *>(QString::fromLatin1(name)); }
+    bool shows(const Lcd &e)
+    {
+        return label("DIGIT_LBL")->text() == e.digits && label("MODE_LBL")->text() == e.unit &&
+               label("FUNCTION_LBL")->text() == e.function && label("HOLD_LBL")->text() == e.hold &&
+               label("AUTO_LBL")->text() == e.autoRange && label("BATTERY_LBL")->text() == e.battery &&
+               !label("NEG_LBL")->isHidden() == e.negative && !label("MIN_LBL")->isHidden() == e.min;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        QFile scenario(dir_.filePath(QStringLiteral("e2e.sim")));
+        QVERIFY(scenario.open(QIODevice::WriteOnly));
+        scenario.write(kScenario);
+        scenario.close();
+
+        const QString link = dir_.filePath(QStringLiteral("COM1"));
+        sim_.start(QStringLiteral(VANTREL_BIN_DIR "/meter-sim"),
+                   {QStringLiteral("--scenario"), scenario.fileName(), QStringLiteral("--link"), link,
+                    QStringLiteral("--rate"), QStringLiteral("10"), QStringLiteral("--once")});
+        QVERIFY(sim_.waitForStarted());
+        QTRY_VERIFY(QFileInfo(link).isSymLink());
+
+        window_ = std::make_unique<MainWindow>(dir_.path(), nullptr, &dialogs_, nullptr);
+        window_->show();
+        window_->START_ACQUISITION();
+        QVERIFY2(window_->runState().RUNNING, qPrintable(dialogs_.texts().join(QLatin1Char('\n'))));
+    }
+
+    void cleanupTestCase()
+    {
+        window_.reset();
+        if (sim_.state() != QProcess::NotRunning) {
+            sim_.terminate();
+            sim_.waitForFinished();
+        }
+    }
+
+    void lcdAndGaugeFollowTheMeter()
+    {
+        const DialWidget &dial = *window_->KNOB_ANALOG;
+        auto needle = [&dial](const char *name) { return dial.needleValue(QString::fromLatin1(name)); };
+
+        QTRY_VERIFY_WITH_TIMEOUT(shows({"1.234", "V", "", "", "AUTO", "", false, false}), 5000);
+        QTRY_COMPARE(needle("Pointer-1"), 1.234);
+        QCOMPARE(needle("Pointer-MAX"), 4.0);
+        QCOMPARE(float(dial.scaleMaximum()), 4.4f);
+
+        QTRY_VERIFY_WITH_TIMEOUT(shows({"0.512", "V", "", "", "AUTO", "", true, false}), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(shows({"385.2", "mV", "", "", "AUTO", "", false, false}), 3000);
+        QTRY_COMPARE(needle("Pointer-MAX"), 400.0);  // 4000 counts with one decimal
+        QCOMPARE(float(dial.scaleMinimum()), -440.0f);
+        QTRY_VERIFY_WITH_TIMEOUT(shows({" OF ", "mV", "", "", "AUTO", "", false, false}), 3000);
+        QTRY_COMPARE(window_->gauge().state().GAUGE_TARGET, 4400.0);
+        QTRY_VERIFY_WITH_TIMEOUT(shows({"2.000", "V", "", "HOLD", "", "BAT", false, true}), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(shows({"2.500", "V", "MAX", "", "", "", false, false}), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(shows({"0.100", "V", "REL", "", "", "", false, false}), 3000);
+        QTRY_COMPARE(needle("Pointer-MAX"), 8.0);  // relative mode doubles the range
+        QTRY_VERIFY_WITH_TIMEOUT(shows({"0.512", "V", "DIODE", "", "", "", false, false}), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(label("MODE_LBL")->text() == QStringLiteral("CONT"), 3000);
+        QVERIFY(window_->KNOB_ANALOG->isHidden());  // continuity has no gauge
+
+        QVERIFY(window_->runState().RUNNING);
+        QVERIFY(dialogs_.messages.isEmpty());
+    }
+
+    void unpluggedMeterEndsInTheNoDataQuestion()
+    {
+        window_->acquisition().setWatchdogPeriodForTest(300);
+        dialogs_.answers = {MessageAnswer::No};
+        sim_.kill();
+        QVERIFY(sim_.waitForFinished());
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs_.messages.size(), 1, 5000);
+        QCOMPARE(dialogs_.messages.first().text, QStringLiteral("No data for more than 10sec, Continue?"));
+        QVERIFY(!window_->runState().RUNNING);
+        QVERIFY(window_->button(QStringLiteral("CMD_PLAY"))->isEnabled());
+    }
+};
+
+QTEST_MAIN(EndToEndTest)
+#include "end_to_end_test.moc"

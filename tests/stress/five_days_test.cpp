@@ -50,8 +50,11 @@ private slots:
         qInfo("%lld samples in %.1f s, peak resident size %.1f MiB, resident growth after the first 1000 samples %.1f MiB",
               kSamples, wall.elapsed() / 1000.0, double(peakResidentBytes()) / kMiB,
               double(residentAtEnd - residentAfterFirstBlock) / kMiB);
+#ifndef VANTREL_SANITIZE
+        // The sanitizer holds freed memory back in its quarantine, so there the resident size says nothing.
         QVERIFY2(residentAtEnd - residentAfterFirstBlock < 40 * kMiB,
                  qPrintable(QStringLiteral("grew by %1 bytes").arg(residentAtEnd - residentAfterFirstBlock)));
+#endif
 
         // The last sample filled the buffer and ended the run, once.
         QCOMPARE(rig.dialogs.texts(), QStringList{QStringLiteral("Buffer Full! Please reset buffer before continue.")});

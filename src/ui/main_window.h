@@ -79,6 +79,8 @@ public:
     AcquisitionControl &acquisition() { return *acquisition_; }
     GaugeController &gauge() { return *gauge_; }
     const QTimer &sampleTimer() const { return SAMPLE_TIMER; }
+    // Tests only: one tick of SAMPLE_TIMER, run as its timeout runs it, without waiting for the timer.
+    void sampleTimerTickForTest() { SAMPLE_TIMER_Timer(); }
     HelpViewer *helpViewer() const { return help_.get(); }  // none until help was first asked for
     AboutBox *aboutBox() const { return about_; }
     QAction *menuItem(const QString &name) const { return actions_.value(name); }

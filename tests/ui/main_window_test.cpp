@@ -500,6 +500,40 @@ private slots:
         QVERIFY(rig.widget<QLabel>("DIGIT_LBL")->font().pixelSize() > rig.widget<QLabel>("MODE_LBL")->font().pixelSize());
     }
 
+    void widestTextsFitTheirPanels_data()
+    {
+        QTest::addColumn<QString>("widget");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("digits") << "DIGIT_LBL" << "8888.";
+        QTest::newRow("prefixed ohm") << "MODE_LBL" << "MOHM";
+        QTest::newRow("prefixed AC unit") << "MODE_LBL" << "mA AC";
+        QTest::newRow("logic") << "MODE_LBL" << "Logic";
+        QTest::newRow("diode") << "FUNCTION_LBL" << "DIODE";
+        QTest::newRow("log line, ohm") << "DATA_LOG_TXT" << "12:00:00 PM    -3.999 MOHM";
+        QTest::newRow("log line, AC") << "DATA_LOG_TXT" << "12:00:00 PM    -388.8 mA AC";
+        QTest::newRow("page line, degrees") << "DATA_LOG_TXT" << "12:00:00 PM    -388 \u00B0C";
+    }
+    void widestTextsFitTheirPanels()
+    {
+        QFETCH(QString, widget);
+        QFETCH(QString, text);
+        WindowRig rig;
+        rig.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
+        int room = 0;
+        QFont font;
+        if (auto *log = rig.widget<QPlainTextEdit>(qPrintable(widget))) {
+            room = log->viewport()->width() - 2 * int(log->document()->documentMargin());
+            font = log->font();
+        } else {
+            const QLabel *label = rig.widget<QLabel>(qPrintable(widget));
+            room = label->contentsRect().width();
+            font = label->font();
+        }
+        QVERIFY2(QFontMetrics(font).horizontalAdvance(text) <= room,
+                 qPrintable(QStringLiteral("%1 px in %2 px").arg(QFontMetrics(font).horizontalAdvance(text)).arg(room)));
+    }
+
     void gaugeTravelsTowardsTheReading()
     {
         WindowRig rig;

@@ -33,12 +33,19 @@ QFont lcdFont(int pixelSize)
     return font;
 }
 
-// The largest bold font up to maxPixels in which the widest text the label can get still fits its width.
-QFont fittingFont(const QLabel *label, const QString &widest, int maxPixels)
+// The largest bold font up to maxPixels in which every text the label can get still fits its width.
+QFont fittingFont(const QLabel *label, std::initializer_list<const char *> widest, int maxPixels)
 {
+    auto fits = [&](const QFont &font) {
+        const QFontMetrics metrics(font);
+        for (const char *text : widest)
+            if (metrics.horizontalAdvance(QString::fromUtf8(text)) > label->width() - 2)
+                return false;
+        return true;
+    };
     int pixels = std::max(1, maxPixels);
     QFont font = lcdFont(pixels);
-    while (pixels > 6 && QFontMetrics(font).horizontalAdvance(widest) > label->width() - 2)
+    while (pixels > 6 && !fits(font))
         font = lcdFont(--pixels);
     return font;
 }
@@ -121,13 +128,14 @@ void LcdPanel::resizeEvent(QResizeEvent *event)
     QLabel *row[] = {AUTO_LBL, HOLD_LBL, BATTERY_LBL, MIN_LBL, FUNCTION_LBL};
     for (int i = 0; i < 5; ++i)
         place(row[i], kAnnunciatorRow[i], s);
-    const QFont annunciator = fittingFont(FUNCTION_LBL, QStringLiteral("DIODE"), int(s.height() * 0.13));
+    const QFont annunciator = fittingFont(FUNCTION_LBL, {"DIODE"}, int(s.height() * 0.13));
     for (QLabel *l : row)
         l->setFont(annunciator);
     place(NEG_LBL, kNeg, s);
     place(DIGIT_LBL, kDigits, s);
     // Four digits and a point, or a four-letter message, must never lose a character.
-    DIGIT_LBL->setFont(fittingFont(DIGIT_LBL, QStringLiteral("8888."), int(s.height() * 0.52)));
+    DIGIT_LBL->setFont(fittingFont(DIGIT_LBL, {"8888."}, int(s.height() * 0.52)));
     place(MODE_LBL, kUnit, s);
-    MODE_LBL->setFont(fittingFont(MODE_LBL, QStringLiteral("Logic"), int(s.height() * 0.17)));
+    // The widest units: a prefixed ohm and a prefixed AC unit are wider than "Logic".
+    MODE_LBL->setFont(fittingFont(MODE_LBL, {"Logic", "MOHM", "KOHM", "mA AC", "uA AC"}, int(s.height() * 0.17)));
 }

@@ -68,6 +68,8 @@ void MainWindow::buildPanels()
     logFont.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Arial Narrow"),
                          QStringLiteral("Sans Serif")});
     logFont.setPointSize(8);
+    // Fontconfig lists the condensed face under its family's first name; the stretch is what selects it.
+    logFont.setStretch(QFont::Condensed);
     DATA_LOG_TXT->setFont(logFont);
 
     SCOPE_FRAME = named<QFrame>(PIC_SCROLL, "SCOPE_FRAME");

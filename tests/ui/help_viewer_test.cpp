@@ -1,5 +1,10 @@
 #include "ui/help_viewer.h"
 
+#include "datalog/buffer_lock.h"
+#include "datalog/page_reader.h"
+#include "datalog/sample_buffer.h"
+#include "datalog/text_export.h"
+
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -8,6 +13,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocumentFragment>
 
 namespace {
 
@@ -167,6 +173,45 @@ private slots:
         QVERIFY(readTopic("200.html").contains("\"" + message.toHtmlEscaped() + "\""));
         HelpViewer viewer(kHelpFolder);
         QVERIFY(!viewer.indexList()->findItems(message, Qt::MatchExactly).isEmpty());
+    }
+
+    // Messages that name a file or folder: the help quotes each as the program words it, with "path" or
+    // "folder" in place of the name, so the text must follow the code when the code changes.
+    void namingMessagesAreQuotedAsShown_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTemporaryDir dir;
+        const QString folder = QDir::toNativeSeparators(dir.path());
+        auto named = [&](QString text) {
+            return text.replace(QDir::toNativeSeparators(dir.filePath(QString::fromLatin1(kBufferFileName))), "path")
+                .replace(folder, "folder");
+        };
+        QTest::newRow("block write") << blockWriteFailedMessage(QStringLiteral("path"));
+        QTest::newRow("unread page") << unreadRecordsNotice(999, QStringLiteral("path")).replace("999", "n");
+        SampleBuffer buffer;
+        buffer.filePath = dir.filePath(QString::fromLatin1(kBufferFileName));
+        QTest::newRow("own file refused")
+            << named(WRITE_TEXT_LOG(buffer, buffer.filePath, dir.path()).message);
+        BufferLock first(dir.path()), second(dir.path());
+        QVERIFY(first.tryLock().ok);
+        QTest::newRow("another copy") << named(second.tryLock().message);
+        BufferLock nowhere(dir.filePath(QStringLiteral("gone")));
+        QTest::newRow("cannot lock") << nowhere.tryLock().message.replace(
+            QDir::toNativeSeparators(dir.filePath(QStringLiteral("gone"))), "folder");
+    }
+    void namingMessagesAreQuotedAsShown()
+    {
+        QFETCH(QString, message);
+        const QString shown = QTextDocumentFragment::fromHtml(readTopic("200.html")).toPlainText();
+        const QString lead = message.section(QStringLiteral(": "), 0, 0);
+        QVERIFY2(!lead.contains(QDir::separator()), qPrintable(message));
+        // The save failure is quoted with its reason as a placeholder, the own-file reason on its own.
+        if (message.startsWith(QStringLiteral("Cannot save the data log to "))) {
+            QVERIFY2(shown.contains("\"" + lead + ": reason\""), qPrintable(lead));
+            QVERIFY2(shown.contains("\"" + message.section(QStringLiteral(": "), 1) + "\""), qPrintable(message));
+        } else {
+            QVERIFY2(shown.contains("\"" + message + "\""), qPrintable(message));
+        }
     }
 };
 

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -60,6 +61,36 @@ void copyHelpInto(const WindowRig &rig)
     QDir(rig.dir.path()).mkdir(QStringLiteral("VANTREL.HLP"));
     for (const QString &name : from.entryList(QDir::Files))
         QFile::copy(from.filePath(name), rig.dir.filePath(QStringLiteral("VANTREL.HLP/") + name));
+}
+
+// The five menu groups, each of which must always show exactly one check mark.
+const QList<QStringList> kMenuGroups = {
+    {"COM1", "COM2", "COM3", "COM4"},
+    {"SEC1", "SEC2", "SEC5", "SEC10", "SEC30", "SEC60"},
+    {"WIDTH0", "WIDTH1", "WIDTH2", "WIDTH3", "WIDTH4", "WIDTH5"},
+    {"SOLID", "STEP", "DASH", "DOT", "DASH_DOT"},
+    {"NONE", "ESQUARE", "SSQUARE", "EDIAMOND", "SDIAMOND", "ASTERISK", "CROSS"},
+};
+
+// The checked items of every group, then FILL and Grid when checked.
+QStringList checkedItems(const MainWindow &w)
+{
+    QStringList out;
+    for (const QStringList &group : kMenuGroups)
+        for (const QString &item : group)
+            if (w.menuItem(item)->isChecked())
+                out << item;
+    for (const char *toggle : {"FILL", "Grid"})
+        if (w.menuItem(QString::fromLatin1(toggle))->isChecked())
+            out << QString::fromLatin1(toggle);
+    return out;
+}
+
+void writeSettings(const WindowRig &rig, const QByteArray &bytes)
+{
+    QFile file(rig.dir.filePath(QStringLiteral("DEFAULT.CFG")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 } // namespace
@@ -148,12 +179,8 @@ private slots:
     void everyGroupKeepsOneCheckMark_data()
     {
         QTest::addColumn<QStringList>("group");
-        QTest::newRow("port") << QStringList({"COM1", "COM2", "COM3", "COM4"});
-        QTest::newRow("rate") << QStringList({"SEC1", "SEC2", "SEC5", "SEC10", "SEC30", "SEC60"});
-        QTest::newRow("width") << QStringList({"WIDTH0", "WIDTH1", "WIDTH2", "WIDTH3", "WIDTH4", "WIDTH5"});
-        QTest::newRow("line") << QStringList({"SOLID", "STEP", "DASH", "DOT", "DASH_DOT"});
-        QTest::newRow("point")
-            << QStringList({"NONE", "ESQUARE", "SSQUARE", "EDIAMOND", "SDIAMOND", "ASTERISK", "CROSS"});
+        for (const QStringList &group : kMenuGroups)
+            QTest::newRow(qPrintable(group.first())) << group;
     }
     void everyGroupKeepsOneCheckMark()
     {
@@ -297,12 +324,69 @@ private slots:
         FakeSerialLink link;
         ScriptedDialogs dialogs;
         MainWindow again(rig.dir.path(), &link, &dialogs, &rig.clock);
-        for (const char *item : {"COM3", "SEC30", "WIDTH2", "DASH", "ASTERISK", "FILL"})
-            QVERIFY2(again.menuItem(QString::fromLatin1(item))->isChecked(), item);
-        QVERIFY(!again.menuItem(QStringLiteral("Grid"))->isChecked());
+        QCOMPARE(checkedItems(again), QStringList({"COM3", "SEC30", "WIDTH2", "DASH", "ASTERISK", "FILL"}));
+        QCOMPARE(again.GRAPH_CWGraph->lineWidth(), 2);
+        QCOMPARE(again.GRAPH_CWGraph->lineStyle(), LineStyle::Dash);
+        QCOMPARE(again.GRAPH_CWGraph->pointStyle(), PointStyle::Asterisk);
+        QVERIFY(again.GRAPH_CWGraph->fillToBase());
+        QVERIFY(!again.GRAPH_CWGraph->axisGridLines(GraphAxis::X));
+        QVERIFY(!again.GRAPH_CWGraph->axisGridLines(GraphAxis::Y));
         QCOMPARE(again.MEMORY_BAR->toolTip(), QStringLiteral("150 Days 0 Hr 0 Min"));
         again.START_ACQUISITION();
         QCOMPARE(link.portNumber(), 3);
+    }
+
+    void startUpPutsTheFileIntoForce_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("checked");
+        QTest::addColumn<QByteArray>("afterExit");
+        QTest::newRow("every byte 0xFF") << QByteArray::fromHex("FFFFFFFFFFFFFF")
+                                         << QStringList({"COM1", "SEC1", "WIDTH0", "SOLID", "NONE", "FILL", "Grid"})
+                                         << QByteArray::fromHex("01010000000101");
+        QTest::newRow("empty file") << QByteArray() << QStringList({"COM1", "SEC1", "WIDTH0", "SOLID", "NONE"})
+                                    << QByteArray::fromHex("01010000000000");
+        QTest::newRow("3 bytes") << QByteArray::fromHex("043C05")
+                                 << QStringList({"COM4", "SEC60", "WIDTH5", "SOLID", "NONE"})
+                                 << QByteArray::fromHex("043C0500000000");
+        // The tail of a longer file is ignored on load and kept on save.
+        QTest::newRow("10 bytes") << QByteArray::fromHex("02050104060001AABBCC")
+                                  << QStringList({"COM2", "SEC5", "WIDTH1", "DASH_DOT", "CROSS", "Grid"})
+                                  << QByteArray::fromHex("02050104060001AABBCC");
+    }
+    void startUpPutsTheFileIntoForce()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, checked);
+        QFETCH(QByteArray, afterExit);
+        WindowRig rig;  // started before the file exists; only the second window reads it
+        writeSettings(rig, bytes);
+        FakeSerialLink link;
+        ScriptedDialogs dialogs;
+        MainWindow w(rig.dir.path(), &link, &dialogs, &rig.clock);
+        QCOMPARE(checkedItems(w), checked);
+        QCOMPARE(w.GRAPH_CWGraph->fillToBase(), checked.contains("FILL"));
+        QCOMPARE(w.GRAPH_CWGraph->axisGridLines(GraphAxis::Y), checked.contains("Grid"));
+        QCOMPARE(settingsBytes(rig), bytes);  // loading writes nothing
+
+        dialogs.answers = {MessageAnswer::Yes};
+        w.EXIT_PROGRAM();
+        QCOMPARE(settingsBytes(rig), afterExit);
+    }
+
+    void unwritableSettingsLetTheExitGoOn()
+    {
+        WindowRig rig;
+        QVERIFY(QDir(rig.dir.path()).mkdir(QStringLiteral("DEFAULT.CFG")));
+        rig.window->show();
+        rig.item("COM2")->trigger();
+        QSignalSpy ended(rig.window.get(), &MainWindow::exitConfirmed);
+        rig.dialogs.answers = {MessageAnswer::Yes};
+        rig.window->EXIT_PROGRAM();
+        QCOMPARE(ended.count(), 1);
+        QVERIFY(!rig.window->isVisible());
+        QCOMPARE(rig.dialogs.texts(), QStringList{QStringLiteral("Are you sure to quit?")});
+        QVERIFY(QFileInfo(rig.dir.filePath(QStringLiteral("DEFAULT.CFG"))).isDir());
     }
 
     void portItemsNameTheirDevice()
@@ -414,6 +498,40 @@ private slots:
         }
         QCOMPARE(rig.widget<QLabel>("NEG_LBL")->palette().color(QPalette::Window), QColor(0, 255, 0));
         QVERIFY(rig.widget<QLabel>("DIGIT_LBL")->font().pixelSize() > rig.widget<QLabel>("MODE_LBL")->font().pixelSize());
+    }
+
+    void widestTextsFitTheirPanels_data()
+    {
+        QTest::addColumn<QString>("widget");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("digits") << "DIGIT_LBL" << "8888.";
+        QTest::newRow("prefixed ohm") << "MODE_LBL" << "MOHM";
+        QTest::newRow("prefixed AC unit") << "MODE_LBL" << "mA AC";
+        QTest::newRow("logic") << "MODE_LBL" << "Logic";
+        QTest::newRow("diode") << "FUNCTION_LBL" << "DIODE";
+        QTest::newRow("log line, ohm") << "DATA_LOG_TXT" << "12:00:00 PM    -3.999 MOHM";
+        QTest::newRow("log line, AC") << "DATA_LOG_TXT" << "12:00:00 PM    -388.8 mA AC";
+        QTest::newRow("page line, degrees") << "DATA_LOG_TXT" << "12:00:00 PM    -388 \u00B0C";
+    }
+    void widestTextsFitTheirPanels()
+    {
+        QFETCH(QString, widget);
+        QFETCH(QString, text);
+        WindowRig rig;
+        rig.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
+        int room = 0;
+        QFont font;
+        if (auto *log = rig.widget<QPlainTextEdit>(qPrintable(widget))) {
+            room = log->viewport()->width() - 2 * int(log->document()->documentMargin());
+            font = log->font();
+        } else {
+            const QLabel *label = rig.widget<QLabel>(qPrintable(widget));
+            room = label->contentsRect().width();
+            font = label->font();
+        }
+        QVERIFY2(QFontMetrics(font).horizontalAdvance(text) <= room,
+                 qPrintable(QStringLiteral("%1 px in %2 px").arg(QFontMetrics(font).horizontalAdvance(text)).arg(room)));
     }
 
     void gaugeTravelsTowardsTheReading()

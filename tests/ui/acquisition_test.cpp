@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTest>
 
 namespace {
@@ -329,6 +330,23 @@ private slots:
         QCOMPARE(rig.window->sampleBuffer().BLOCK_COUNT, std::int16_t(1));
         QCOMPARE(rig.window->sampleBuffer().pendingBlocks.size(), std::size_t(1));  // kept, not lost
         QCOMPARE(rig.window->GRAPH_CWGraph->pointCount(), 1);  // the graph shows what the log holds
+
+        // The unwritten block is still the log: paging shows it and Save writes it.
+        rig.window->PAGE_DOWN();
+        rig.button("CMD_PAGEUP")->click();
+        const QString page = rig.window->DATA_LOG_TXT->toPlainText();
+        QCOMPARE(page.count(QLatin1Char('\n')), kBlockRecords);
+        QVERIFY(page.endsWith(QStringLiteral("1.234 V\n")));
+        QVERIFY(!page.contains(QStringLiteral("could not be read")));
+        const QString saved = rig.dir.filePath(QStringLiteral("log.txt"));
+        rig.dialogs.saveNames = {saved};
+        rig.item("Save_As")->trigger();
+        QCOMPARE(rig.dialogs.messages.size(), 1);
+        QFile text(saved);
+        QVERIFY(text.open(QIODevice::ReadOnly));
+        const QByteArray lines = text.readAll();
+        QCOMPARE(lines.count('\n'), kBlockRecords);
+        QVERIFY(lines.endsWith("1.234V\r\n"));
     }
 
     void secondCopyCannotLogIntoTheSameBuffer()

@@ -2,6 +2,7 @@
 // and the full buffer, on a fake port with scripted answers.
 #include "window_rig.h"
 
+#include "datalog/memory_bar.h"
 #include "datalog/sample_buffer.h"
 #include "display/gauge_controller.h"
 #include "meter/acquisition.h"
@@ -295,10 +296,18 @@ private slots:
         SampleBuffer &buffer = rig.window->sampleBufferForTest();
         buffer.BLOCK_COUNT = kBufferBlocks - 1;
         buffer.BLOCK_POS = kBlockRecords;  // the next sample completes the last block
+        bool quietWhileShown = false;
+        rig.dialogs.whileOpen = [&](const MessageRequest &) {
+            quietWhileShown = !rig.link.isOpen() && !rig.window->sampleTimer().isActive() &&
+                              !rig.window->acquisition().UNLINK_TIMER().isActive() &&
+                              rig.window->MEMORY_BAR->value() == 0.0;
+        };
         rig.window->START_ACQUISITION();
         rig.send(WindowRig::volts("1.234"));
 
         QTRY_COMPARE(rig.dialogs.messages.size(), 1);
+        QVERIFY(quietWhileShown);  // port closed, timers off and the bar at 0 before the message
+        rig.dialogs.whileOpen = nullptr;
         QCOMPARE(rig.dialogs.messages.first().text, QStringLiteral("Buffer Full! Please reset buffer before continue."));
         QVERIFY(rig.window->sampleBuffer().BUFFER_FULL);
         verifyCommands(rig, false);
@@ -306,6 +315,16 @@ private slots:
         QVERIFY(!rig.link.retryWhileLost);
         QVERIFY(!rig.window->runState().STOPPED);
         QCOMPARE(rig.widget<QWidget>("MEMORY_BAR")->toolTip(), QStringLiteral("0 Min"));
+
+        // Start is refused with the same message until the buffer is cleared.
+        rig.button("CMD_PLAY")->click();
+        QCOMPARE(rig.dialogs.texts(), QStringList(2, QStringLiteral("Buffer Full! Please reset buffer before continue.")));
+        verifyCommands(rig, false);
+        rig.dialogs.answers = {MessageAnswer::Yes};
+        rig.item("CLEAR_LOG")->trigger();
+        rig.button("CMD_PLAY")->click();
+        verifyCommands(rig, true);
+        QCOMPARE(rig.dialogs.messages.size(), 3);  // the clear question only
     }
 
     void unwritableBufferFileStopsTheRunAndSaysSo()

@@ -629,6 +629,7 @@ private slots:
         QCOMPARE(rig.dialogs.saves.first().filter, QStringLiteral("*.txt"));
         QCOMPARE(rig.dialogs.saves.first().initialLocation, rig.dir.path());
         QCOMPARE(rig.window->windowTitle(), QStringLiteral("Vantrel 1.0"));
+        QCOMPARE(QDir(rig.dir.path()).entryList({QStringLiteral("*.txt")}), QStringList());
 
         const QString path = rig.dir.filePath(QStringLiteral("log.txt"));
         rig.dialogs.saveNames = {path};
@@ -676,7 +677,10 @@ private slots:
 
         const QString path = rig.dir.filePath(target);
         rig.dialogs.saveNames = {path};
+        bool busyWhileShown = true;
+        rig.dialogs.whileOpen = [&](const MessageRequest &) { busyWhileShown = QApplication::overrideCursor(); };
         rig.item("Save_As")->trigger();
+        QVERIFY(!busyWhileShown);  // the message is read with the normal pointer
         QCOMPARE(rig.dialogs.messages.size(), 1);
         QCOMPARE(rig.dialogs.messages.first().title, QStringLiteral("Vantrel"));
         QVERIFY2(rig.dialogs.messages.first().text.contains(QDir::toNativeSeparators(path)),

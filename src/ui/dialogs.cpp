@@ -1,6 +1,8 @@
 #include "ui/dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -18,6 +20,35 @@ QMessageBox::Icon boxIcon(MessageIcon icon)
     }
     return QMessageBox::NoIcon;
 }
+
+// Qt's own save dialog returns a name in a folder that does not exist; the program's dialog stays open
+// and says so instead, so a save never starts towards a folder that is not there.
+class SaveDialog final : public QFileDialog {
+public:
+    SaveDialog(QWidget *parent, const SaveRequest &request)
+        : QFileDialog(parent, request.title, request.initialLocation, request.filter),
+          pathMustExist_(request.pathMustExist)
+    {
+    }
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (pathMustExist_ && !files.isEmpty()) {
+            const QFileInfo chosen(files.constFirst());
+            if (!chosen.isDir() && !chosen.absoluteDir().exists()) {
+                QMessageBox::warning(this, windowTitle(),
+                                     QStringLiteral("The folder %1 does not exist.")
+                                         .arg(QDir::toNativeSeparators(chosen.absolutePath())));
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    bool pathMustExist_;
+};
 
 } // namespace
 
@@ -40,7 +71,7 @@ MessageAnswer WidgetDialogs::message(const MessageRequest &request)
 
 QString WidgetDialogs::saveFileName(const SaveRequest &request)
 {
-    QFileDialog dialog(parent_, request.title, request.initialLocation, request.filter);
+    SaveDialog dialog(parent_, request);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);

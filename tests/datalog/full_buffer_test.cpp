@@ -1,11 +1,15 @@
-// A whole buffer, 432,000 samples, logged through STORE_SAMPLE, then paged and exported.
+// A whole buffer, 432,000 samples at 1 s, stamped by the schedule on a fake clock from midnight on and
+// logged through STORE_SAMPLE, then paged and exported.
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include "buffer_fixture.h"
 #include "datalog/page_reader.h"
+#include "datalog/sample_schedule.h"
 #include "datalog/sample_text.h"
 #include "datalog/text_export.h"
+#include "meter/reading.h"
 
 class FullBufferTest : public QObject {
     Q_OBJECT
@@ -14,8 +18,23 @@ private slots:
     {
         LoggedBuffer log;
         SampleBuffer &buffer = log.buffer;
+        FakeClock clock;
+        SamplingState sampling;
+        SampleSchedule schedule(sampling, clock);
+        schedule.start();
         for (qint64 n = 0; n < kBufferSamples; ++n) {
-            const StoreResult r = STORE_SAMPLE(buffer, recordForSample(n));
+            // Five midnights go by; every tick lands 50 ms into its second, so every stamp is its own.
+            clock.now = double(n % 86400) + 0.05;
+            bool newReading = true;
+            const TickOutcome tick = schedule.tick(newReading, buffer.BUFFER_FULL);
+            if (!tick.logSample)
+                QFAIL(qPrintable(QStringLiteral("sample %1 not logged").arg(n)));
+            // The record takes its time from the stamp; recordForSample(n) expects n seconds after
+            // midnight, so the file check below checks every stamp too.
+            SampleRecord record = recordForSample(n);
+            const SampleRecord stamped = makeSampleRecord(tick.stamp, Reading());
+            std::copy_n(stamped.bytes.begin(), 3, record.bytes.begin());
+            const StoreResult r = STORE_SAMPLE(buffer, record);
             QVERIFY(r.stored && !r.blockWriteFailed);
             if (r.bufferFull != (n == kBufferSamples - 1))
                 QFAIL(qPrintable(QStringLiteral("buffer full reported at sample %1").arg(n)));

@@ -2,6 +2,7 @@
 // and the full buffer, on a fake port with scripted answers.
 #include "window_rig.h"
 
+#include "datalog/memory_bar.h"
 #include "datalog/sample_buffer.h"
 #include "display/gauge_controller.h"
 #include "meter/acquisition.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTest>
 
 namespace {
@@ -294,10 +296,18 @@ private slots:
         SampleBuffer &buffer = rig.window->sampleBufferForTest();
         buffer.BLOCK_COUNT = kBufferBlocks - 1;
         buffer.BLOCK_POS = kBlockRecords;  // the next sample completes the last block
+        bool quietWhileShown = false;
+        rig.dialogs.whileOpen = [&](const MessageRequest &) {
+            quietWhileShown = !rig.link.isOpen() && !rig.window->sampleTimer().isActive() &&
+                              !rig.window->acquisition().UNLINK_TIMER().isActive() &&
+                              rig.window->MEMORY_BAR->value() == 0.0;
+        };
         rig.window->START_ACQUISITION();
         rig.send(WindowRig::volts("1.234"));
 
         QTRY_COMPARE(rig.dialogs.messages.size(), 1);
+        QVERIFY(quietWhileShown);  // port closed, timers off and the bar at 0 before the message
+        rig.dialogs.whileOpen = nullptr;
         QCOMPARE(rig.dialogs.messages.first().text, QStringLiteral("Buffer Full! Please reset buffer before continue."));
         QVERIFY(rig.window->sampleBuffer().BUFFER_FULL);
         verifyCommands(rig, false);
@@ -305,6 +315,16 @@ private slots:
         QVERIFY(!rig.link.retryWhileLost);
         QVERIFY(!rig.window->runState().STOPPED);
         QCOMPARE(rig.widget<QWidget>("MEMORY_BAR")->toolTip(), QStringLiteral("0 Min"));
+
+        // Start is refused with the same message until the buffer is cleared.
+        rig.button("CMD_PLAY")->click();
+        QCOMPARE(rig.dialogs.texts(), QStringList(2, QStringLiteral("Buffer Full! Please reset buffer before continue.")));
+        verifyCommands(rig, false);
+        rig.dialogs.answers = {MessageAnswer::Yes};
+        rig.item("CLEAR_LOG")->trigger();
+        rig.button("CMD_PLAY")->click();
+        verifyCommands(rig, true);
+        QCOMPARE(rig.dialogs.messages.size(), 3);  // the clear question only
     }
 
     void unwritableBufferFileStopsTheRunAndSaysSo()
@@ -329,6 +349,23 @@ private slots:
         QCOMPARE(rig.window->sampleBuffer().BLOCK_COUNT, std::int16_t(1));
         QCOMPARE(rig.window->sampleBuffer().pendingBlocks.size(), std::size_t(1));  // kept, not lost
         QCOMPARE(rig.window->GRAPH_CWGraph->pointCount(), 1);  // the graph shows what the log holds
+
+        // The unwritten block is still the log: paging shows it and Save writes it.
+        rig.window->PAGE_DOWN();
+        rig.button("CMD_PAGEUP")->click();
+        const QString page = rig.window->DATA_LOG_TXT->toPlainText();
+        QCOMPARE(page.count(QLatin1Char('\n')), kBlockRecords);
+        QVERIFY(page.endsWith(QStringLiteral("1.234 V\n")));
+        QVERIFY(!page.contains(QStringLiteral("could not be read")));
+        const QString saved = rig.dir.filePath(QStringLiteral("log.txt"));
+        rig.dialogs.saveNames = {saved};
+        rig.item("Save_As")->trigger();
+        QCOMPARE(rig.dialogs.messages.size(), 1);
+        QFile text(saved);
+        QVERIFY(text.open(QIODevice::ReadOnly));
+        const QByteArray lines = text.readAll();
+        QCOMPARE(lines.count('\n'), kBlockRecords);
+        QVERIFY(lines.endsWith("1.234V\r\n"));
     }
 
     void secondCopyCannotLogIntoTheSameBuffer()

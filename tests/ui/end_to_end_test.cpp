@@ -1,6 +1,7 @@
 // The whole program against the meter simulator: a pseudo-terminal linked as COM1 in the program's
 // folder, the real serial link and the real window. What the scenario shows must reach the LCD and
 // the gauge; a simulator that goes away must end in the no-data question.
+#include "meter_sim.h"
 #include "scripted_dialogs.h"
 
 #include "display/dial_widget.h"
@@ -55,7 +56,7 @@ class EndToEndTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir_;
-    QProcess sim_;
+    MeterSim sim_;
     ScriptedDialogs dialogs_;
     std::unique_ptr<MainWindow> window_;
 
@@ -72,17 +73,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir_.isValid());
-        QFile scenario(dir_.filePath(QStringLiteral("e2e.sim")));
-        QVERIFY(scenario.open(QIODevice::WriteOnly));
-        scenario.write(kScenario);
-        scenario.close();
-
-        const QString link = dir_.filePath(QStringLiteral("COM1"));
-        sim_.start(QStringLiteral(VANTREL_BIN_DIR "/meter-sim"),
-                   {QStringLiteral("--scenario"), scenario.fileName(), QStringLiteral("--link"), link,
-                    QStringLiteral("--rate"), QStringLiteral("10"), QStringLiteral("--once")});
-        QVERIFY(sim_.waitForStarted());
-        QTRY_VERIFY(QFileInfo(link).isSymLink());
+        QVERIFY(sim_.start(dir_.path(), kScenario, {QStringLiteral("--once")}));
 
         window_ = std::make_unique<MainWindow>(dir_.path(), nullptr, &dialogs_, nullptr);
         window_->show();
@@ -93,10 +84,7 @@ private slots:
     void cleanupTestCase()
     {
         window_.reset();
-        if (sim_.state() != QProcess::NotRunning) {
-            sim_.terminate();
-            sim_.waitForFinished();
-        }
+        sim_.stop();
     }
 
     void lcdAndGaugeFollowTheMeter()
@@ -131,8 +119,8 @@ private slots:
     {
         window_->acquisition().setWatchdogPeriodForTest(300);
         dialogs_.answers = {MessageAnswer::No};
-        sim_.kill();
-        QVERIFY(sim_.waitForFinished());
+        sim_.process.kill();
+        QVERIFY(sim_.process.waitForFinished());
         QTRY_COMPARE_WITH_TIMEOUT(dialogs_.messages.size(), 1, 5000);
         QCOMPARE(dialogs_.messages.first().text, QStringLiteral("No data for more than 10sec, Continue?"));
         QVERIFY(!window_->runState().RUNNING);

@@ -8,6 +8,7 @@
 #include "meter/reading.h"
 #include "display/dial_widget.h"
 #include "display/gauge_controller.h"
+#include "display/lcd_panel.h"
 #include "graph/graph_widget.h"
 #include "meter/acquisition.h"
 #include "ui/about_box.h"
@@ -46,6 +47,12 @@ QStringList menuRows(const QMenu *menu)
     for (const QAction *a : menu->actions())
         out << (a->isSeparator() ? QStringLiteral("-") : a->text());
     return out;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QByteArray settingsBytes(const WindowRig &rig)
@@ -313,6 +320,7 @@ private slots:
         WindowRig rig;
         for (const char *item : {"COM3", "SEC30", "WIDTH2", "DASH", "ASTERISK", "FILL", "Grid"})
             rig.item(item)->trigger();
+        QCOMPARE(rig.window->MEMORY_BAR->toolTip(), QStringLiteral("150 Days 0 Hr 0 Min"));  // at once, not at Start
         QCOMPARE(rig.window->GRAPH_CWGraph->lineWidth(), 2);
         QCOMPARE(rig.window->GRAPH_CWGraph->lineStyle(), LineStyle::Dash);
         QVERIFY(rig.window->GRAPH_CWGraph->fillToBase());
@@ -590,6 +598,19 @@ private slots:
         QCOMPARE(rig.window->GRAPH_CWGraph->pointCount(), 1);
         QCOMPARE(rig.window->GRAPH_CWGraph->pointValue(0), -1.234);
         QCOMPARE(rig.window->sampleTimer().interval(), 1000);
+        QCOMPARE(rig.window->sampleTimer().timerType(), Qt::PreciseTimer);
+
+        // A tick that comes a second late is stamped with its scheduled second, in the live line as in
+        // the record, and pulls the next tick 500 ms earlier.
+        rig.clock.set(9 * 3600 + 5 * 60 + 5.1);
+        rig.send(WindowRig::volts("2.000"));
+        QTRY_COMPARE(rig.window->sampleBuffer().BLOCK_POS, std::int16_t(3));
+        QCOMPARE(rig.window->DATA_LOG_TXT->toPlainText(),
+                 QStringLiteral("9:05:03 AM    -1.234 V\n9:05:04 AM    2.000 V\n"));
+        const SampleRecord &late = rig.window->sampleBuffer().BLOCK_RECORDS[1];
+        QCOMPARE((QList<int>{late.bytes[0], late.bytes[1], late.bytes[2]}), (QList<int>{9, 5, 4}));
+        QCOMPARE(rig.window->sampleTimer().interval(), 500);
+        QCOMPARE(rig.window->sampleTimer().timerType(), Qt::PreciseTimer);
 
         // A second Start clears the graph again.
         rig.window->STOP_ACQUISITION();
@@ -638,31 +659,77 @@ private slots:
     void clearMemoryAsksAndEmptiesEverything()
     {
         WindowRig rig;
-        rig.window->START_ACQUISITION();
+        MainWindow &w = *rig.window;
+        w.sampleBufferForTest().BLOCK_POS = kBlockRecords;  // the first sample completes block 0
+        w.START_ACQUISITION();
         rig.send(WindowRig::volts("1.234"));
-        QTRY_COMPARE(rig.window->sampleBuffer().BLOCK_POS, std::int16_t(2));
-        rig.window->STOP_ACQUISITION();
+        QTRY_COMPARE(w.sampleBuffer().BLOCK_COUNT, std::int16_t(1));
+        w.STOP_ACQUISITION();
+        w.PAGE_DOWN();  // the live page, with block 0 above it
+        const QString saved = rig.dir.filePath(QStringLiteral("log.txt"));
+        rig.dialogs.saveNames = {saved};
+        rig.item("Save_As")->trigger();
+        w.GRAPH_CWGraph->setAxisRange(GraphAxis::X, 50, 80);
+
+        // What the clear touches, read back.
+        struct Seen {
+            int blockCount, blockPos, points, settings, discards, opens, closes;
+            bool pageUp, pageDown, newReading, xAutomatic, digitsHidden, dialHidden;
+            QString text, caption, tooltip;
+            double pointer, xMinimum;
+            bool operator==(const Seen &) const = default;
+        };
+        auto seen = [&] {
+            return Seen{w.sampleBuffer().BLOCK_COUNT, w.sampleBuffer().BLOCK_POS, w.GRAPH_CWGraph->pointCount(),
+                        int(rig.link.settingsGiven.size()), rig.link.discardCalls, rig.link.openCalls,
+                        rig.link.closeCalls, rig.button("CMD_PAGEUP")->isEnabled(),
+                        rig.button("CMD_PAGEDOWN")->isEnabled(), w.runState().NEW_READING,
+                        w.GRAPH_CWGraph->axisAutomatic(GraphAxis::X), w.DIGIT_FRAME->isHidden(),
+                        w.KNOB_ANALOG->isHidden(), w.DATA_LOG_TXT->toPlainText(), w.windowTitle(),
+                        w.MEMORY_BAR->toolTip(), w.MEMORY_BAR->value(), w.GRAPH_CWGraph->axisMinimum(GraphAxis::X)};
+        };
+        const Seen before = seen();
+        QVERIFY(before.pageUp);
+        QCOMPARE(before.caption, QStringLiteral("Vantrel 1.0 - ") + saved);
+        QCOMPARE(before.tooltip, QStringLiteral("4 Days 23 Hrs 43 Mins"));
 
         rig.dialogs.answers = {MessageAnswer::No};
         rig.button("CMD_RESET")->click();
         QCOMPARE(rig.dialogs.messages.last().text, QStringLiteral("Are you sure to clear all memory?"));
         QCOMPARE(rig.dialogs.messages.last().title, QStringLiteral("Vantrel"));
         QCOMPARE(rig.dialogs.messages.last().icon, MessageIcon::Question);
-        QCOMPARE(rig.window->sampleBuffer().BLOCK_POS, std::int16_t(2));
-        QVERIFY(!rig.window->DATA_LOG_TXT->toPlainText().isEmpty());
+        QCOMPARE(rig.dialogs.messages.last().buttons, MessageButtons::YesNo);
+        QVERIFY(seen() == before);
 
         rig.dialogs.answers = {MessageAnswer::Yes};
         rig.item("CLEAR_LOG")->trigger();
-        QCOMPARE(rig.window->sampleBuffer().BLOCK_POS, std::int16_t(1));
-        QVERIFY(rig.window->DATA_LOG_TXT->toPlainText().isEmpty());
-        QCOMPARE(rig.window->GRAPH_CWGraph->pointCount(), 0);
-        QVERIFY(rig.widget<QWidget>("DIGIT_FRAME")->isHidden());
-        QVERIFY(rig.window->KNOB_ANALOG->isHidden());
-        QCOMPARE(rig.window->windowTitle(), QStringLiteral("Vantrel 1.0"));
-        QCOMPARE(rig.window->MEMORY_BAR->toolTip(), QStringLiteral("5 Days 0 Hr 0 Min"));
+        const Seen after = seen();
+        QCOMPARE(after.blockCount, 0);
+        QCOMPARE(after.blockPos, 1);
+        QVERIFY(after.text.isEmpty());
+        QCOMPARE(after.caption, QStringLiteral("Vantrel 1.0"));
+        QVERIFY(!after.pageUp && !after.pageDown);
+        QVERIFY(after.digitsHidden && after.dialHidden);
+        QVERIFY(!after.newReading);
+        QCOMPARE(after.tooltip, QStringLiteral("5 Days 0 Hr 0 Min"));
+        QCOMPARE(after.pointer, 100.0);
+        QCOMPARE(after.points, 0);
+        QCOMPARE(after.xMinimum, 0.0);
+        QVERIFY(after.xAutomatic);
+        // The port's input is put back, but the port is neither opened nor closed.
+        QCOMPARE(after.opens, before.opens);
+        QCOMPARE(after.closes, before.closes);
+        QCOMPARE(after.settings, before.settings + 1);
+        QCOMPARE(rig.link.settingsGiven.last(), QStringLiteral("4800,n,8,1"));
+        QCOMPARE(rig.link.threshold(), 9);
+        QCOMPARE(after.discards, before.discards + 1);
+        // The file name went with the log: the next Save asks again.
+        rig.item("Save")->trigger();
+        QCOMPARE(rig.dialogs.saves.size(), 2);
+        QCOMPARE(rig.dialogs.saves.last().initialLocation, rig.dir.path());
 
         // The next accepted frame brings the digits back.
-        rig.window->START_ACQUISITION();
+        w.START_ACQUISITION();
         rig.send(WindowRig::volts("2.000"));
         QVERIFY(!rig.widget<QWidget>("DIGIT_FRAME")->isHidden());
         QCOMPARE(rig.widget<QLabel>("DIGIT_LBL")->text(), QStringLiteral("2.000"));
@@ -680,6 +747,7 @@ private slots:
         QCOMPARE(rig.dialogs.saves.first().filter, QStringLiteral("*.txt"));
         QCOMPARE(rig.dialogs.saves.first().initialLocation, rig.dir.path());
         QCOMPARE(rig.window->windowTitle(), QStringLiteral("Vantrel 1.0"));
+        QCOMPARE(QDir(rig.dir.path()).entryList({QStringLiteral("*.txt")}), QStringList());
 
         const QString path = rig.dir.filePath(QStringLiteral("log.txt"));
         rig.dialogs.saveNames = {path};
@@ -692,19 +760,52 @@ private slots:
         rig.item("Save")->trigger();  // the second save needs no dialog
         QCOMPARE(rig.dialogs.saves.size(), 2);
         QVERIFY(rig.dialogs.messages.isEmpty());
+
+        rig.item("Save_As")->trigger();  // always asks, starting at the file chosen last; cancelled
+        QCOMPARE(rig.dialogs.saves.size(), 3);
+        const SaveRequest &again = rig.dialogs.saves.last();
+        QCOMPARE(again.title, QStringLiteral("Save As"));
+        QCOMPARE(again.initialLocation, path);
+        QVERIFY(again.confirmOverwrite && again.pathMustExist);
+        QCOMPARE(rig.window->windowTitle(), QStringLiteral("Vantrel 1.0 - ") + path);
     }
 
+    void failedSaveTellsTheUser_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("folder is a regular file") << "file/log.txt";
+        QTest::newRow("the buffer file itself") << "BUFFER.SWP";
+        QTest::newRow("the settings file") << "DEFAULT.CFG";
+    }
     void failedSaveTellsTheUser()
     {
+        QFETCH(QString, target);
         WindowRig rig;
         QFile blocker(rig.dir.filePath(QStringLiteral("file")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        rig.dialogs.saveNames = {rig.dir.filePath(QStringLiteral("file/log.txt"))};
+        rig.window->sampleBufferForTest().BLOCK_POS = kBlockRecords;  // the first sample writes block 0
+        rig.window->START_ACQUISITION();
+        rig.send(WindowRig::volts("1.234"));
+        QTRY_COMPARE(rig.window->sampleBuffer().BLOCK_COUNT, std::int16_t(1));
+        rig.window->STOP_ACQUISITION();
+        const QString bufferFile = rig.dir.filePath(QStringLiteral("BUFFER.SWP"));
+        const QByteArray logged = fileBytes(bufferFile);
+        QCOMPARE(logged.size(), kBlockBytes);
+
+        const QString path = rig.dir.filePath(target);
+        rig.dialogs.saveNames = {path};
+        bool busyWhileShown = true;
+        rig.dialogs.whileOpen = [&](const MessageRequest &) { busyWhileShown = QApplication::overrideCursor(); };
         rig.item("Save_As")->trigger();
+        QVERIFY(!busyWhileShown);  // the message is read with the normal pointer
         QCOMPARE(rig.dialogs.messages.size(), 1);
         QCOMPARE(rig.dialogs.messages.first().title, QStringLiteral("Vantrel"));
+        QVERIFY2(rig.dialogs.messages.first().text.contains(QDir::toNativeSeparators(path)),
+                 qPrintable(rig.dialogs.messages.first().text));
         QCOMPARE(rig.window->windowTitle(), QStringLiteral("Vantrel 1.0"));
+        QCOMPARE(fileBytes(bufferFile), logged);
+        QVERIFY(!QFile::exists(rig.dir.filePath(QStringLiteral("DEFAULT.CFG"))));
     }
 
     void cursorModeEnablesTheReadOuts()

@@ -83,6 +83,8 @@ GraphWidget::GraphWidget(QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     plot_ = new QCustomPlot(this);
+    // QCustomPlot redraws on every resize; at a size of zero its layer buffers cannot be painted on.
+    plot_->setMinimumSize(1, 1);
     layout->addWidget(plot_);
 
     plot_->setNoAntialiasingOnDrag(true);

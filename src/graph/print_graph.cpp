@@ -128,11 +128,11 @@ void PRINT_GRAPH(GraphWidget &graph, Dialogs &dialogs, QPrinter &printer, bool f
     QPainter painter;
     if (!painter.begin(&printer))
         return;
-    const QString line = dateTimeLine();
     for (int copy = 1; copy <= copies; ++copy) {
         if (copy > 1 && !printer.newPage())
             break;
-        drawGraphPage(painter, image, line);
+        // Each page is stamped when it is printed, as a page of its own.
+        drawGraphPage(painter, image, dateTimeLine());
     }
     painter.end();
 }

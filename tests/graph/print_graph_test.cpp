@@ -1,12 +1,12 @@
 #include "graph/graph_widget.h"
 #include "graph/print_graph.h"
+#include "pdf_pages.h"
 #include "ui/dialogs.h"
 
 #include <QFile>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -42,16 +42,6 @@ void fillWithSine(GraphWidget &graph)
     graph.resize(600, 400);
     for (int i = 0; i < 500; ++i)
         graph.appendValue(std::sin(i / 20.0) * 3 + 1);
-}
-
-// Pages in a PDF written by Qt: one "/Type /Page" dictionary each ("/Type /Pages" is the page tree).
-int pdfPageCount(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QString text = QString::fromLatin1(file.readAll());
-    return int(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![s])"))));
 }
 
 void verifyScreenAppearance(const GraphWidget &graph, bool fill)

@@ -1,5 +1,7 @@
 #include "scripted_dialogs.h"
 
+#include <QPrinter>
+
 MessageAnswer ScriptedDialogs::message(const MessageRequest &request)
 {
     messages << request;
@@ -19,11 +21,18 @@ QString ScriptedDialogs::saveFileName(const SaveRequest &request)
     return saveNames.isEmpty() ? QString() : saveNames.takeFirst();
 }
 
-bool ScriptedDialogs::print(QPrinter &, const PrintRequest &request, int &copies)
+bool ScriptedDialogs::print(QPrinter &printer, const PrintRequest &request, int &copies)
 {
     prints << request;
     copies = printCopies;
-    return printAnswers.isEmpty() ? false : printAnswers.takeFirst();
+    const bool accepted = printAnswers.isEmpty() ? false : printAnswers.takeFirst();
+    if (accepted && !printFile.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printFile);
+        // A real dialog leaves its count on the printer too.
+        printer.setCopyCount(printCopies);
+    }
+    return accepted;
 }
 
 QStringList ScriptedDialogs::texts() const

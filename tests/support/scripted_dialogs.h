@@ -13,6 +13,7 @@ public:
     QStringList saveNames;      // "" answers as a cancel; an empty queue cancels too
     QList<bool> printAnswers;   // an empty queue cancels
     int printCopies = 1;
+    QString printFile;          // when set, an accepted print dialog sends the printer to this PDF file
 
     // Runs while a message box is "open", before it is answered: lets a test act inside the modal wait.
     std::function<void(const MessageRequest &)> whileOpen;

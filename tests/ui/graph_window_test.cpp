@@ -1,0 +1,244 @@
+// The graph as the main window wires it: read-out labels, cursor read-outs from live samples,
+// Auto Zoom All, printing and the plot appearance items, each reached the way the user reaches it.
+#include "graph/graph_widget.h"
+#include "pdf_pages.h"
+#include "window_rig.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+void choose(QComboBox *combo, int index)
+{
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+// count points rising from offset by one per sample and falling back every period samples.
+void appendSawtooth(GraphWidget &graph, int count, int period, int offset)
+{
+    for (int i = 0; i < count; ++i)
+        graph.appendValue(i % period + offset);
+}
+
+// One row per way to the command: its menu item and its button.
+void commandRows(const char *menuItem, const char *button)
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("menu") << menuItem;
+    QTest::newRow("button") << button;
+}
+
+void runCommand(WindowRig &rig, const QString &command)
+{
+    if (QAction *item = rig.window->menuItem(command))
+        item->trigger();
+    else
+        rig.window->button(command)->click();
+}
+
+} // namespace
+
+class GraphWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void readOutLabels_data()
+    {
+        QTest::addColumn<QString>("captionLabel");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("valueLabel");
+        QTest::addColumn<QString>("tooltip");
+        QTest::newRow("X1") << "X1_LBL" << "X1" << "X1_VAL_LBL" << "Cursor 1 - Sample No.";
+        QTest::newRow("Y1") << "Y1_LBL" << "Y1" << "Y1_VAL_LBL" << "Cursor 1 - Amplitude";
+        QTest::newRow("X2") << "X2_LBL" << "X2" << "X2_VAL_LBL" << "Cursor 2 - Sample No.";
+        QTest::newRow("Y2") << "Y2_LBL" << "Y2" << "Y2_VAL_LBL" << "Cursor 2 - Amplitude";
+        QTest::newRow("X1-X2") << "X1_X2_LBL" << "X1-X2" << "X1_X2_VAL_LBL" << "Time : Cursor 1 to Cursor 2";
+        QTest::newRow("Y1-Y2") << "Y1_Y2_LBL" << "Y1-Y2" << "Y1_Y2_VAL_LBL" << "Amplitude : Cursor 1 to Cursor 2 ";
+    }
+    void readOutLabels()
+    {
+        QFETCH(QString, captionLabel);
+        QFETCH(QString, caption);
+        QFETCH(QString, valueLabel);
+        QFETCH(QString, tooltip);
+        WindowRig rig;
+        MainWindow &w = *rig.window;
+        auto *captionWidget = w.CURSOR_FRAME->findChild<QLabel *>(captionLabel);
+        auto *valueWidget = w.CURSOR_FRAME->findChild<QLabel *>(valueLabel);
+        QVERIFY(captionWidget && valueWidget);
+        QCOMPARE(captionWidget->text(), caption);
+        QCOMPARE(valueWidget->toolTip(), tooltip);
+
+        const QList<QLabel *> both{captionWidget, valueWidget};
+        for (QLabel *l : both)
+            QVERIFY(!l->isEnabled());
+        choose(w.GRAPH_MODE_COMBO, 2);
+        for (QLabel *l : both)
+            QVERIFY(l->isEnabled());
+        const QString shown = valueWidget->text();
+        choose(w.GRAPH_MODE_COMBO, 0);
+        for (QLabel *l : both)
+            QVERIFY(!l->isEnabled());
+        QCOMPARE(valueWidget->text(), shown);
+    }
+
+    // Live samples refresh the read-outs; after Stop a new period in the menu does not rescale the
+    // times of points that were logged at the run's own period (2 s here).
+    void cursorReadOutsFollowTheSamplesOfTheRun()
+    {
+        WindowRig rig;
+        MainWindow &w = *rig.window;
+        w.chooseRate(2000);
+        choose(w.GRAPH_MODE_COMBO, 2);
+        w.START_ACQUISITION();
+        rig.send(WindowRig::volts("1.500"));
+        QTRY_COMPARE(w.sampleBuffer().BLOCK_POS, std::int16_t(2));
+        QCOMPARE(w.GRAPH_CWGraph->pointCount(), 1);
+        QCOMPARE(w.X1_VAL_LBL->text(), QStringLiteral("0s"));
+        QCOMPARE(w.Y1_VAL_LBL->text(), QStringLiteral("1.5V"));
+        rig.send(WindowRig::volts("0.500"));
+        QTRY_COMPARE_WITH_TIMEOUT(w.sampleBuffer().BLOCK_POS, std::int16_t(3), 8000);
+        QCOMPARE(w.GRAPH_CWGraph->pointCount(), 2);
+        w.STOP_ACQUISITION();
+
+        w.chooseRate(60000);
+        w.GRAPH_CWGraph->setCursorX(1, 1);
+        emit w.GRAPH_CWGraph->cursorMoved(1, w.GRAPH_CWGraph->cursorX(1), w.GRAPH_CWGraph->cursorY(1));
+        QCOMPARE(w.X1_VAL_LBL->text(), QStringLiteral("2s"));
+        QCOMPARE(w.Y1_VAL_LBL->text(), QStringLiteral("0.5V"));
+        QCOMPARE(w.X2_VAL_LBL->text(), QStringLiteral("0s"));
+        QCOMPARE(w.X1_X2_VAL_LBL->text(), QStringLiteral("2s"));
+        QCOMPARE(w.Y1_Y2_VAL_LBL->text(), QStringLiteral("1.0V"));
+    }
+
+    void zoomAllFitsEverything_data()
+    {
+        commandRows("AUTO_ZOOM", "CMD_ZOOM");
+    }
+    void zoomAllFitsEverything()
+    {
+        QFETCH(QString, command);
+        WindowRig rig;
+        MainWindow &w = *rig.window;
+        appendSawtooth(*w.GRAPH_CWGraph, 50, 10, -3);
+        choose(w.AMPLITUDE_COMBO, 10);
+        choose(w.SAMPLE_COMBO, 1);
+
+        runCommand(rig, command);
+        QCOMPARE(w.GRAPH_CWGraph->axisMinimum(GraphAxis::X), 0.0);
+        QCOMPARE(w.GRAPH_CWGraph->axisMaximum(GraphAxis::X), 49.0);
+        QCOMPARE(w.GRAPH_CWGraph->axisMinimum(GraphAxis::Y), -3.0);
+        QCOMPARE(w.GRAPH_CWGraph->axisMaximum(GraphAxis::Y), 6.0);
+        QVERIFY(w.GRAPH_CWGraph->axisAutomatic(GraphAxis::X));
+        QVERIFY(w.GRAPH_CWGraph->axisAutomatic(GraphAxis::Y));
+        QCOMPARE(w.AMPLITUDE_COMBO->currentIndex(), 0);
+        QCOMPARE(w.AMPLITUDE_COMBO->toolTip(),
+                 QStringLiteral("Amplitude scale will automatically adjust to fit all samples"));
+        QCOMPARE(w.SAMPLE_COMBO->currentIndex(), 0);
+    }
+
+    void printGoesThroughThePrintDialog_data()
+    {
+        commandRows("MENU_PRINT_GRAPH", "CMD_PRINT");
+    }
+    void printGoesThroughThePrintDialog()
+    {
+        QFETCH(QString, command);
+        WindowRig rig;
+        MainWindow &w = *rig.window;
+        appendSawtooth(*w.GRAPH_CWGraph, 200, 17, 0);
+        rig.item("FILL")->trigger();
+        rig.dialogs.printAnswers = {true};
+        rig.dialogs.printCopies = 3;
+        rig.dialogs.printFile = rig.dir.filePath(QStringLiteral("graph.pdf"));
+
+        runCommand(rig, command);
+        QCOMPARE(rig.dialogs.prints.size(), 1);
+        QVERIFY(!rig.dialogs.prints.first().allowSelection);
+        QVERIFY(!rig.dialogs.prints.first().allowPrintToFile);
+        QVERIFY(rig.dialogs.prints.first().allowCopies);
+        QCOMPARE(pdfPageCount(rig.dialogs.printFile), 3);
+        QVERIFY(rig.dialogs.messages.isEmpty());
+        // The screen appearance is back, with the fill the menu asks for.
+        QVERIFY(w.GRAPH_CWGraph->fillToBase());
+        QCOMPARE(w.GRAPH_CWGraph->colours().plotLine, Rgb(0x00FF00));
+        QCOMPARE(w.GRAPH_CWGraph->colours().background, Rgb(0x000000));
+        QCOMPARE(w.GRAPH_CWGraph->axisLabelFormat(GraphAxis::Y), QStringLiteral("#.###k"));
+    }
+
+    // Each row starts from WIDTH3, DOT and SSQUARE checked, so every click has to move a mark.
+    void appearanceItemsDrawThePlot_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<LineStyle>("line");
+        QTest::addColumn<PointStyle>("point");
+        for (int width = 0; width <= 5; ++width)
+            QTest::addRow("WIDTH%d", width) << QStringLiteral("WIDTH%1").arg(width) << width << LineStyle::Dot
+                                            << PointStyle::SolidSquare;
+        const std::pair<const char *, LineStyle> lines[] = {
+            {"SOLID", LineStyle::Solid}, {"STEP", LineStyle::Step},        {"DASH", LineStyle::Dash},
+            {"DOT", LineStyle::Dot},     {"DASH_DOT", LineStyle::DashDot},
+        };
+        for (const auto &[name, style] : lines)
+            QTest::newRow(name) << QString::fromLatin1(name) << 3 << style << PointStyle::SolidSquare;
+        const std::pair<const char *, PointStyle> points[] = {
+            {"NONE", PointStyle::None},
+            {"ESQUARE", PointStyle::EmptySquare},
+            {"SSQUARE", PointStyle::SolidSquare},
+            {"EDIAMOND", PointStyle::EmptyDiamond},
+            {"SDIAMOND", PointStyle::SolidDiamond},
+            {"ASTERISK", PointStyle::Asterisk},
+            {"CROSS", PointStyle::Cross},
+        };
+        for (const auto &[name, style] : points)
+            QTest::newRow(name) << QString::fromLatin1(name) << 3 << LineStyle::Dot << style;
+    }
+    void appearanceItemsDrawThePlot()
+    {
+        QFETCH(QString, item);
+        QFETCH(int, width);
+        QFETCH(LineStyle, line);
+        QFETCH(PointStyle, point);
+        WindowRig rig;
+        for (const char *start : {"WIDTH3", "DOT", "SSQUARE"})
+            rig.item(start)->trigger();
+
+        rig.window->menuItem(item)->trigger();
+        const GraphWidget &graph = *rig.window->GRAPH_CWGraph;
+        QCOMPARE(graph.lineWidth(), width);
+        QCOMPARE(graph.lineStyle(), line);
+        QCOMPARE(graph.pointStyle(), point);
+        QVERIFY(rig.window->menuItem(item)->isChecked());
+    }
+
+    void togglesDrawThePlot_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("FILL") << "FILL";
+        QTest::newRow("Grid") << "Grid";
+    }
+    void togglesDrawThePlot()
+    {
+        QFETCH(QString, item);
+        WindowRig rig;
+        const GraphWidget &graph = *rig.window->GRAPH_CWGraph;
+        QAction *toggle = rig.window->menuItem(item);
+        const bool before = toggle->isChecked();
+        for (bool expected : {!before, before}) {
+            toggle->trigger();
+            QCOMPARE(toggle->isChecked(), expected);
+            if (item == u"FILL") {
+                QCOMPARE(graph.fillToBase(), expected);
+            } else {
+                QCOMPARE(graph.axisGridLines(GraphAxis::X), expected);
+                QCOMPARE(graph.axisGridLines(GraphAxis::Y), expected);
+            }
+        }
+    }
+};
+
+QTEST_MAIN(GraphWindowTest)
+#include "graph_window_test.moc"

@@ -301,8 +301,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
+    acquisition_->holdWatchdog();
     const MessageAnswer answer = dialogs_->message({QStringLiteral("Vantrel"), QStringLiteral("Are you sure to quit?"),
                                                     MessageIcon::Question, MessageButtons::YesNo, {}});
+    acquisition_->releaseWatchdog();
     if (answer != MessageAnswer::Yes) {
         event->ignore();
         return;

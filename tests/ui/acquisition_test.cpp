@@ -175,8 +175,15 @@ private slots:
         QVERIFY(rig.window->runState().RUNNING);
     }
 
-    void oneWatchdogQuestionAtATime()
+    void oneQuestionAtATime_data()
     {
+        QTest::addColumn<bool>("quitFirst");
+        QTest::newRow("the watchdog's own question") << false;
+        QTest::newRow("the quit question, answered No") << true;
+    }
+    void oneQuestionAtATime()
+    {
+        QFETCH(bool, quitFirst);
         WindowRig rig;
         rig.window->acquisition().setWatchdogPeriodForTest(20);
         rig.window->START_ACQUISITION();
@@ -185,8 +192,15 @@ private slots:
             rig.link.feed(QByteArray(10, '\x55'));
             QTest::qWait(100);
         };
-        rig.dialogs.answers = {MessageAnswer::Yes, MessageAnswer::No};
+        rig.dialogs.answers = {quitFirst ? MessageAnswer::No : MessageAnswer::Yes, MessageAnswer::No};
+        if (quitFirst) {
+            rig.window->EXIT_PROGRAM();
+            QCOMPARE(rig.dialogs.texts(), QStringList{QStringLiteral("Are you sure to quit?")});
+            QVERIFY(rig.window->runState().RUNNING);
+            QVERIFY(rig.window->acquisition().UNLINK_TIMER().isActive());  // the silence is still watched
+        }
         QTRY_COMPARE(rig.dialogs.messages.size(), 2);
+        QCOMPARE(rig.dialogs.messages.last().text, QStringLiteral("No data for more than 10sec, Continue?"));
         QCOMPARE(rig.dialogs.mostOpenAtOnce, 1);
         QVERIFY(!rig.window->runState().RUNNING);
     }

@@ -2,6 +2,7 @@
 // and the full buffer, on a fake port with scripted answers.
 #include "window_rig.h"
 
+#include "datalog/data_log_view.h"
 #include "datalog/sample_buffer.h"
 #include "display/gauge_controller.h"
 #include "meter/acquisition.h"
@@ -177,13 +178,14 @@ private slots:
 
     void oneQuestionAtATime_data()
     {
-        QTest::addColumn<bool>("quitFirst");
-        QTest::newRow("the watchdog's own question") << false;
-        QTest::newRow("the quit question, answered No") << true;
+        QTest::addColumn<QString>("first");  // the question the window asks before the watchdog's
+        QTest::newRow("the watchdog's own question") << QString();
+        QTest::newRow("the quit question, answered No") << "Are you sure to quit?";
+        QTest::newRow("the clear question, answered No") << QString::fromLatin1(kClearQuestion);
     }
     void oneQuestionAtATime()
     {
-        QFETCH(bool, quitFirst);
+        QFETCH(QString, first);
         WindowRig rig;
         rig.window->acquisition().setWatchdogPeriodForTest(20);
         rig.window->START_ACQUISITION();
@@ -192,10 +194,13 @@ private slots:
             rig.link.feed(QByteArray(10, '\x55'));
             QTest::qWait(100);
         };
-        rig.dialogs.answers = {quitFirst ? MessageAnswer::No : MessageAnswer::Yes, MessageAnswer::No};
-        if (quitFirst) {
-            rig.window->EXIT_PROGRAM();
-            QCOMPARE(rig.dialogs.texts(), QStringList{QStringLiteral("Are you sure to quit?")});
+        rig.dialogs.answers = {first.isEmpty() ? MessageAnswer::Yes : MessageAnswer::No, MessageAnswer::No};
+        if (!first.isEmpty()) {
+            if (first == QLatin1String(kClearQuestion))
+                rig.window->CLEAR_MEMORY();
+            else
+                rig.window->EXIT_PROGRAM();
+            QCOMPARE(rig.dialogs.texts(), QStringList{first});
             QVERIFY(rig.window->runState().RUNNING);
             QVERIFY(rig.window->acquisition().UNLINK_TIMER().isActive());  // the silence is still watched
         }

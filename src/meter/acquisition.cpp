@@ -123,9 +123,9 @@ void AcquisitionControl::onNotified(bool dataReceived)
 
 void AcquisitionControl::READ_FRAME(const QByteArray &chunk)
 {
-    // Any byte at all, valid or not, proves the meter is there; but while the watchdog's own question
-    // is open it stays disarmed, so that a second question cannot open over the first.
-    if (!watchdogAsking_)
+    // Any byte at all, valid or not, proves the meter is there; but while a question is open the
+    // watchdog stays disarmed, so that its question cannot open over that one.
+    if (watchdogHolds_ == 0)
         armWatchdog();
 
     const FrameSearchResult found = ::READ_FRAME(chunk, frame_, link_.threshold());
@@ -145,18 +145,27 @@ void AcquisitionControl::READ_FRAME(const QByteArray &chunk)
 
 void AcquisitionControl::onWatchdog()
 {
-    disarmWatchdog();
-    watchdogAsking_ = true;
+    holdWatchdog();
     const MessageAnswer answer =
         dialogs_.message({QStringLiteral("Warning"), QStringLiteral("No data for more than 10sec, Continue?"),
                           MessageIcon::Question, MessageButtons::YesNo, {}});
-    watchdogAsking_ = false;
-    if (answer == MessageAnswer::Yes) {
-        if (run_.RUNNING)
-            armWatchdog();
-        return;
-    }
-    endRun();
+    releaseWatchdog();
+    if (answer != MessageAnswer::Yes)
+        endRun();
+}
+
+void AcquisitionControl::holdWatchdog()
+{
+    ++watchdogHolds_;
+    disarmWatchdog();
+}
+
+void AcquisitionControl::releaseWatchdog()
+{
+    if (watchdogHolds_ > 0)
+        --watchdogHolds_;
+    if (watchdogHolds_ == 0 && run_.RUNNING)
+        armWatchdog();
 }
 
 void AcquisitionControl::endRun()

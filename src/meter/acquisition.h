@@ -44,6 +44,11 @@ public:
     // Exit confirmed: the port is closed and every timer stopped, nothing is asked.
     void shutDown();
 
+    // Another modal question is open: the watchdog waits, so that its own question cannot open over
+    // that one, and counts its 15 s afresh once the question is answered.
+    void holdWatchdog();
+    void releaseWatchdog();
+
     const QTimer &UNLINK_TIMER() const { return watchdog_; }
     // Tests only: the program always waits the full 15 s.
     void setWatchdogPeriodForTest(int ms);
@@ -65,5 +70,5 @@ private:
     AcquisitionHooks hooks_;
     QTimer watchdog_;
     int watchdogPeriod_ = kWatchdogMs;
-    bool watchdogAsking_ = false;
+    int watchdogHolds_ = 0;
 };

@@ -56,13 +56,14 @@ MainWindow::MainWindow(const QString &programDir, SerialLink *link, Dialogs *dia
     buildMenus();
 
     gauge_ = new GaugeController(reading_, run_, KNOB_ANALOG, [this](const GaugeNeedles &n) {
+        // The scale first: the needles of a new range must lie on it.
+        KNOB_ANALOG->setScaleMaximum(n.scaleMax);
+        KNOB_ANALOG->setScaleMinimum(n.scaleMin);
         KNOB_ANALOG->setNeedleValue(QStringLiteral("Pointer-MAX"), n.pointerMax);
         KNOB_ANALOG->setNeedleValue(QStringLiteral("Pointer-MIN"), n.pointerMin);
         KNOB_ANALOG->setNeedleValue(QStringLiteral("Pointer-FILLMAX"), n.fillMax);
         KNOB_ANALOG->setNeedleValue(QStringLiteral("Pointer-FILLMIN"), n.fillMin);
         KNOB_ANALOG->setNeedleValue(QStringLiteral("Pointer-1"), n.pointer1);
-        KNOB_ANALOG->setScaleMaximum(n.scaleMax);
-        KNOB_ANALOG->setScaleMinimum(n.scaleMin);
     }, this);
 
     AcquisitionHooks hooks;
@@ -301,8 +302,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
+    acquisition_->holdWatchdog();
     const MessageAnswer answer = dialogs_->message({QStringLiteral("Vantrel"), QStringLiteral("Are you sure to quit?"),
                                                     MessageIcon::Question, MessageButtons::YesNo, {}});
+    acquisition_->releaseWatchdog();
     if (answer != MessageAnswer::Yes) {
         event->ignore();
         return;

@@ -108,8 +108,11 @@ void MainWindow::PAGE_DOWN()
 
 void MainWindow::CLEAR_MEMORY()
 {
-    if (dialogs_->message({QStringLiteral("Vantrel"), QString::fromLatin1(kClearQuestion), MessageIcon::Question,
-                           MessageButtons::YesNo, {}}) != MessageAnswer::Yes)
+    acquisition_->holdWatchdog();
+    const MessageAnswer answer = dialogs_->message(
+        {QStringLiteral("Vantrel"), QString::fromLatin1(kClearQuestion), MessageIcon::Question, MessageButtons::YesNo, {}});
+    acquisition_->releaseWatchdog();
+    if (answer != MessageAnswer::Yes)
         return;
     acquisition_->RESET_MINMAX();
     plotter_.GRAPH_EMPTY = true;

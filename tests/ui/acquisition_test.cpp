@@ -2,6 +2,7 @@
 // and the full buffer, on a fake port with scripted answers.
 #include "window_rig.h"
 
+#include "datalog/data_log_view.h"
 #include "datalog/memory_bar.h"
 #include "datalog/sample_buffer.h"
 #include "display/gauge_controller.h"
@@ -177,8 +178,16 @@ private slots:
         QVERIFY(rig.window->runState().RUNNING);
     }
 
-    void oneWatchdogQuestionAtATime()
+    void oneQuestionAtATime_data()
     {
+        QTest::addColumn<QString>("first");  // the question the window asks before the watchdog's
+        QTest::newRow("the watchdog's own question") << QString();
+        QTest::newRow("the quit question, answered No") << "Are you sure to quit?";
+        QTest::newRow("the clear question, answered No") << QString::fromLatin1(kClearQuestion);
+    }
+    void oneQuestionAtATime()
+    {
+        QFETCH(QString, first);
         WindowRig rig;
         rig.window->acquisition().setWatchdogPeriodForTest(20);
         rig.window->START_ACQUISITION();
@@ -187,8 +196,18 @@ private slots:
             rig.link.feed(QByteArray(10, '\x55'));
             QTest::qWait(100);
         };
-        rig.dialogs.answers = {MessageAnswer::Yes, MessageAnswer::No};
+        rig.dialogs.answers = {first.isEmpty() ? MessageAnswer::Yes : MessageAnswer::No, MessageAnswer::No};
+        if (!first.isEmpty()) {
+            if (first == QLatin1String(kClearQuestion))
+                rig.window->CLEAR_MEMORY();
+            else
+                rig.window->EXIT_PROGRAM();
+            QCOMPARE(rig.dialogs.texts(), QStringList{first});
+            QVERIFY(rig.window->runState().RUNNING);
+            QVERIFY(rig.window->acquisition().UNLINK_TIMER().isActive());  // the silence is still watched
+        }
         QTRY_COMPARE(rig.dialogs.messages.size(), 2);
+        QCOMPARE(rig.dialogs.messages.last().text, QStringLiteral("No data for more than 10sec, Continue?"));
         QCOMPARE(rig.dialogs.mostOpenAtOnce, 1);
         QVERIFY(!rig.window->runState().RUNNING);
     }

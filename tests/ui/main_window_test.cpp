@@ -150,6 +150,15 @@ private slots:
         QVERIFY(!QFile::exists(rig.dir.filePath(QStringLiteral("DEFAULT.CFG"))));
         QVERIFY(!rig.link.isOpen());
         QCOMPARE(rig.link.settingsGiven, QStringList{QStringLiteral("4800,n,8,1")});
+
+        // Every timer stopped, each with its period.
+        const std::pair<const QTimer *, int> timers[] = {{&w.acquisition().UNLINK_TIMER(), 15000},
+                                                         {&w.gauge().ANALOG_TIMER(), 200},
+                                                         {&w.sampleTimer(), 1000}};
+        for (const auto &[timer, period] : timers) {
+            QVERIFY2(!timer->isActive(), qPrintable(timer->objectName()));
+            QCOMPARE(timer->interval(), period);
+        }
     }
 
     void menuBarInOrder()

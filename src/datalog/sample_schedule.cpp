@@ -36,6 +36,15 @@ int periodSeconds(double periodMs)
 
 } // namespace
 
+std::optional<int> offeredPeriodSeconds(double periodMs)
+{
+    for (const SampleRate &rate : kSampleRates) {
+        if (rate.periodMs == periodMs)
+            return rate.periodMs / 1000;
+    }
+    return std::nullopt;
+}
+
 int SampleSchedule::start()
 {
     state_.INTERVAL_ADJUST = true;

@@ -21,7 +21,6 @@ constexpr std::array<DecimalCode, 4> kDecimalCodes{{{1, 1}, {10, 2}, {100, 3}, {
 
 constexpr std::uint8_t kMessageDecimalCode = 5;
 constexpr std::uint8_t kNegativeOffset = 10;
-constexpr std::uint8_t kTemperatureIndex = 14;
 constexpr std::uint8_t kFahrenheitCode = 15;
 
 std::uint8_t decimalCode(int divisor)

@@ -25,7 +25,6 @@ constexpr std::array<FunctionRow, 25> kFunctions{{
 }};
 
 constexpr std::uint8_t kTemperatureCode = 25;
-constexpr std::uint8_t kTemperatureIndex = 14;
 constexpr std::uint8_t kLetterC = 0x87;
 constexpr std::uint8_t kLetterF = 0x27;
 

@@ -3,6 +3,11 @@
 #include <QString>
 #include <cstdint>
 
+// FUNC_INDEX 0..14 are the measured functions, 14 temperature the last of them; 15 (the meter's code
+// 24) and 255 have nothing to show, log or plot.
+inline constexpr std::uint8_t kTemperatureIndex = 14;
+inline constexpr std::uint8_t kLastMeasuredFunction = kTemperatureIndex;
+
 struct Reading {
     std::uint8_t FUNC_INDEX = 255;  // 255 = no function
     QString UNIT_TEXT;              // as on the LCD, prefix included: "mV", "KOHM", "Logic", "°C"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "datalog/clock.h"
 #include "meter/reading.h"
 
 namespace {
@@ -51,7 +52,7 @@ int wholeCount(double count)
 
 SampleRecord makeSampleRecord(int stampSecondsOfDay, const Reading &reading)
 {
-    const int stamp = ((stampSecondsOfDay % 86400) + 86400) % 86400;
+    const int stamp = wrapToDay(stampSecondsOfDay);
     SampleRecord r;
     r.bytes[0] = static_cast<std::uint8_t>(stamp / 3600);
     r.bytes[1] = static_cast<std::uint8_t>(stamp / 60 % 60);

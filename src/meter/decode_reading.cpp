@@ -171,7 +171,6 @@ DecodeResult DECODE_READING(const MeterFrame &frame, Reading &r, RunState &run)
     result.relGuard = run.STOPPED;
     decodePrefix(frame, r);
     r.DP_DIVISOR = decimalDivisor(frame);
-    r.COUNT_VALUE = 0;
     decodeDigits(frame, r);
     r.POSITIVE = !(frame.FRAME_FLAGS3 & 0x08);
     followRelativeReference(r);

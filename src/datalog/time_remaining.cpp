@@ -46,7 +46,7 @@ MemoryBarUpdate SHOW_TIME_REMAINING(int BLOCK_COUNT, int BLOCK_POS, bool BUFFER_
         update.tooltip = QStringLiteral("0 Min");
         return update;
     }
-    const qint64 used = qint64(BLOCK_COUNT) * kBlockRecords + BLOCK_POS - 1;
+    const qint64 used = samplesLogged(BLOCK_COUNT, BLOCK_POS);
     const qint64 remaining = kBufferSamples - used;
     // A period the menu does not offer counts one second per sample.
     const QString text = remainingTimeText(remaining * offeredPeriodSeconds(SAMPLE_PERIOD_MS).value_or(1));

@@ -165,14 +165,14 @@ DecodeResult DECODE_READING(const MeterFrame &frame, Reading &r, RunState &run)
 {
     DecodeResult result;
     decodeFunction(frame, r);
-    r.REL_ON = frame.FRAME_FLAGS2 & 0x02;
+    r.REL_ON = frame.FRAME_FLAGS2 & kFlags2Rel;
     if (!r.REL_ON)
         run.STOPPED = false;
     result.relGuard = run.STOPPED;
     decodePrefix(frame, r);
     r.DP_DIVISOR = decimalDivisor(frame);
     decodeDigits(frame, r);
-    r.POSITIVE = !(frame.FRAME_FLAGS3 & 0x08);
+    r.POSITIVE = !(frame.FRAME_FLAGS3 & kFlags3Minus);
     followRelativeReference(r);
     if (r.MSG_FLAG)
         substituteMessage(frame, r);

@@ -17,12 +17,10 @@ namespace
 
 constexpr std::uint8_t DC_VOLTS = 0;
 
-const QString CELSIUS = QStringLiteral("°C");
-const QString FAHRENHEIT = QStringLiteral("°F");
 
 bool isTemperatureUnit(const QString &unit)
 {
-    return unit == CELSIUS || unit == FAHRENHEIT;
+    return unit == kCelsiusUnit || unit == kFahrenheitUnit;
 }
 
 struct ToleranceStep {
@@ -50,7 +48,7 @@ void restartGraph(GraphControl &graph, Reading &reading, RunState &run, PlotterS
     // the next frame's "°F" would restart the chart and drop this first point.
     if (plotter.PLOTTED_FUNCTION == DC_VOLTS && reading.FUNC_INDEX == kTemperatureIndex &&
         !isTemperatureUnit(reading.BASE_UNIT))
-        reading.BASE_UNIT = CELSIUS;
+        reading.BASE_UNIT = kCelsiusUnit.toString();
     plotter.PLOTTED_FUNCTION = reading.FUNC_INDEX;
     plotter.PLOTTED_UNIT = reading.BASE_UNIT;
     graph.clearData();

@@ -60,7 +60,7 @@ void decodeFunction(const MeterFrame &frame, Reading &r)
         r.FUNC_INDEX = kTemperatureIndex;
         const std::uint8_t unit = frame.FRAME_DIGIT1 & kSegmentMask;
         if (unit == kLetterC || unit == kLetterF) {
-            r.UNIT_TEXT = unit == kLetterC ? QStringLiteral("\u00B0C") : QStringLiteral("\u00B0F");
+            r.UNIT_TEXT = (unit == kLetterC ? kCelsiusUnit : kFahrenheitUnit).toString();
             r.BASE_UNIT = r.UNIT_TEXT;
         } else {
             // Neither letter: the axis keeps the unit it had.

@@ -1,6 +1,14 @@
 #pragma once
 // The time of day as the sampler reads it; tests drive the schedule with a clock of their own.
 
+inline constexpr int kDaySeconds = 86400;
+
+// The time of day, 0..86399, that a count of seconds from some midnight falls on, before or after it.
+constexpr int wrapToDay(long long seconds)
+{
+    return static_cast<int>(((seconds % kDaySeconds) + kDaySeconds) % kDaySeconds);
+}
+
 class Clock {
 public:
     virtual ~Clock() = default;

@@ -4,16 +4,12 @@
 #include "meter/reading.h"
 #include "meter/run_state.h"
 
-namespace {
-constexpr int kFirstNonFunction = 15;
-}
-
 LogSampleResult LOG_SAMPLE(DataLogView &view, SampleBuffer &buffer, const RunState &run, const Reading &reading,
                            int stamp, const QString &stampText, const QString &digitText,
                            double SAMPLE_PERIOD_MS, const QString &tooltip)
 {
     LogSampleResult result;
-    if (run.STOPPED || reading.FUNC_INDEX >= kFirstNonFunction || buffer.BUFFER_FULL)
+    if (run.STOPPED || reading.FUNC_INDEX > kLastMeasuredFunction || buffer.BUFFER_FULL)
         return result;
     result.logged = true;
     result.window = appendLiveLine(view, buffer, liveLine(stampText, reading, digitText));

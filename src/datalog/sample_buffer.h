@@ -20,6 +20,12 @@ inline constexpr qint64 kBufferSamples = qint64(kBufferBlocks) * kBlockRecords; 
 inline constexpr char kBufferFileName[] = "BUFFER.SWP";
 inline constexpr char kBufferFullMessage[] = "Buffer Full! Please reset buffer before continue.";
 
+// Records logged so far, complete blocks and the current one together.
+constexpr qint64 samplesLogged(int BLOCK_COUNT, int BLOCK_POS)
+{
+    return qint64(BLOCK_COUNT) * kBlockRecords + BLOCK_POS - 1;
+}
+
 struct SampleBuffer {
     QString filePath;  // the program's folder + "/BUFFER.SWP" (bufferFilePath)
     std::array<SampleRecord, kBlockRecords> BLOCK_RECORDS{};
@@ -29,7 +35,7 @@ struct SampleBuffer {
     // Complete blocks not yet in the file, by block number, 8000 bytes each. Empty in normal running.
     std::map<int, QByteArray> pendingBlocks;
 
-    qint64 samplesLogged() const { return qint64(BLOCK_COUNT) * kBlockRecords + BLOCK_POS - 1; }
+    qint64 samplesLogged() const { return ::samplesLogged(BLOCK_COUNT, BLOCK_POS); }
 };
 
 QString bufferFilePath(const QString &programDir);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "datalog/clock.h"
 #include "meter/reading.h"
 
 namespace {
@@ -21,7 +22,6 @@ constexpr std::array<DecimalCode, 4> kDecimalCodes{{{1, 1}, {10, 2}, {100, 3}, {
 
 constexpr std::uint8_t kMessageDecimalCode = 5;
 constexpr std::uint8_t kNegativeOffset = 10;
-constexpr std::uint8_t kTemperatureIndex = 14;
 constexpr std::uint8_t kFahrenheitCode = 15;
 
 std::uint8_t decimalCode(int divisor)
@@ -52,7 +52,7 @@ int wholeCount(double count)
 
 SampleRecord makeSampleRecord(int stampSecondsOfDay, const Reading &reading)
 {
-    const int stamp = ((stampSecondsOfDay % 86400) + 86400) % 86400;
+    const int stamp = wrapToDay(stampSecondsOfDay);
     SampleRecord r;
     r.bytes[0] = static_cast<std::uint8_t>(stamp / 3600);
     r.bytes[1] = static_cast<std::uint8_t>(stamp / 60 % 60);
@@ -73,7 +73,7 @@ SampleRecord makeSampleRecord(int stampSecondsOfDay, const Reading &reading)
     }
 
     r.bytes[6] = prefixCode(reading.PREFIX_FACTOR);
-    const bool fahrenheit = reading.FUNC_INDEX == kTemperatureIndex && reading.UNIT_TEXT == QStringLiteral("°F");
+    const bool fahrenheit = reading.FUNC_INDEX == kTemperatureIndex && reading.UNIT_TEXT == kFahrenheitUnit;
     r.bytes[7] = fahrenheit ? kFahrenheitCode : reading.FUNC_INDEX;
     return r;
 }

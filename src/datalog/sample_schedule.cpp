@@ -8,22 +8,16 @@
 
 namespace {
 
-constexpr int kDaySeconds = 86400;
 constexpr int kHalfDaySeconds = kDaySeconds / 2;
 constexpr double kLateFraction = 0.3;  // a tick later than this into its second pulls the next one earlier
 constexpr int kLateFractionDelayMs = 200;
 constexpr int kMaxLatenessDelayMs = 500;
 constexpr int kRestartLatenessSeconds = 4;
 
-int dayWrap(long long seconds)
-{
-    return int(((seconds % kDaySeconds) + kDaySeconds) % kDaySeconds);
-}
-
 // SAMPLE_TIME - NEXT_SAMPLE_TIME within [-12 h, +12 h).
 int lateness(int sampleTime, int nextTime)
 {
-    return dayWrap(sampleTime - nextTime + kHalfDaySeconds) - kHalfDaySeconds;
+    return wrapToDay(sampleTime - nextTime + kHalfDaySeconds) - kHalfDaySeconds;
 }
 
 // The schedule moves in whole seconds; a period that is not one (only from a damaged setting) is rounded.
@@ -31,10 +25,19 @@ int periodSeconds(double periodMs)
 {
     if (!std::isfinite(periodMs))
         return 1;
-    return int(std::clamp(std::llround(periodMs / 1000.0), 1LL, 86400LL));
+    return int(std::clamp(std::llround(periodMs / 1000.0), 1LL, static_cast<long long>(kDaySeconds)));
 }
 
 } // namespace
+
+std::optional<int> offeredPeriodSeconds(double periodMs)
+{
+    for (const SampleRate &rate : kSampleRates) {
+        if (rate.periodMs == periodMs)
+            return rate.periodMs / 1000;
+    }
+    return std::nullopt;
+}
 
 int SampleSchedule::start()
 {
@@ -51,7 +54,7 @@ TickOutcome SampleSchedule::tick(bool &NEW_READING, bool BUFFER_FULL)
         now = 0;
     const double whole = std::floor(now);
     const double frac = now - whole;
-    state_.SAMPLE_TIME = dayWrap(static_cast<long long>(whole));
+    state_.SAMPLE_TIME = wrapToDay(static_cast<long long>(whole));
     state_.SAMPLE_TIME_TEXT = clockText(state_.SAMPLE_TIME);
 
     if (state_.RESTART_SCHEDULE) {
@@ -85,7 +88,7 @@ TickOutcome SampleSchedule::tick(bool &NEW_READING, bool BUFFER_FULL)
         }
     }
 
-    state_.NEXT_SAMPLE_TIME = dayWrap(static_cast<long long>(state_.NEXT_SAMPLE_TIME) +
+    state_.NEXT_SAMPLE_TIME = wrapToDay(static_cast<long long>(state_.NEXT_SAMPLE_TIME) +
                                       periodSeconds(state_.SAMPLE_PERIOD_MS));
     state_.NEXT_SAMPLE_TIME_TEXT = clockText(state_.NEXT_SAMPLE_TIME);
 

@@ -7,6 +7,7 @@
 // after a long pause across midnight counts as late (the schedule restarts), never as early.
 #include <QString>
 #include <array>
+#include <optional>
 
 class Clock;
 
@@ -23,6 +24,9 @@ inline constexpr std::array<SampleRate, 6> kSampleRates{{
     {"SEC30", "30s", 30000},
     {"SEC60", "60s", 60000},
 }};
+
+// Seconds between samples at a period the rate menu offers; nothing for any other period.
+std::optional<int> offeredPeriodSeconds(double periodMs);
 
 inline constexpr int kWaitingIntervalMs = 200;  // the timer polls at this until the first reading
 

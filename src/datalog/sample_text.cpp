@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "datalog/clock.h"
 #include "meter/msg_table.h"
 #include "meter/reading.h"
 
@@ -164,7 +165,7 @@ char *writeLineEnd(char *out)
 
 QString clockText(int secondsOfDay)
 {
-    const int s = ((secondsOfDay % 86400) + 86400) % 86400;
+    const int s = wrapToDay(secondsOfDay);
     const int hour24 = s / 3600;
     const int hour12 = hour24 % 12 == 0 ? 12 : hour24 % 12;
     return QStringLiteral("%1:%2:%3 %4")

@@ -9,10 +9,9 @@
 #include "datalog/block_source.h"
 #include "datalog/buffer_lock.h"
 #include "datalog/sample_text.h"
+#include "settings/settings_record.h"
 
 namespace {
-
-constexpr char kSettingsFileName[] = "DEFAULT.CFG";
 
 // The path a name will really reach: symbolic links and "." / ".." resolved, even for a file
 // that does not exist yet.
@@ -28,7 +27,7 @@ QString resolvedPath(const QString &path)
 bool isOwnFile(const QString &target, const QString &programDir)
 {
     const QString resolved = resolvedPath(target);
-    for (const char *name : {kBufferFileName, kSettingsFileName, kBufferLockFileName})
+    for (const char *name : {kBufferFileName, SETTINGS_FILE_NAME, kBufferLockFileName})
         if (resolved == resolvedPath(programDir + QLatin1Char('/') + QLatin1String(name)))
             return true;
     return false;

@@ -1,26 +1,11 @@
 #include "datalog/time_remaining.h"
 
 #include <algorithm>
-#include <array>
 
 #include "datalog/sample_buffer.h"
+#include "datalog/sample_schedule.h"
 
 namespace {
-
-struct PeriodFactor {
-    double periodMs;
-    qint64 secondsPerSample;
-};
-// Any other period (1000 included) counts one second per sample.
-constexpr std::array<PeriodFactor, 5> kPeriodFactors{{{2000, 2}, {5000, 5}, {10000, 10}, {30000, 30}, {60000, 60}}};
-
-qint64 secondsPerSample(double periodMs)
-{
-    for (const auto &entry : kPeriodFactors)
-        if (entry.periodMs == periodMs)
-            return entry.secondsPerSample;
-    return 1;
-}
 
 // "", " 1 Hr", " 5 Hrs"-style part: count 0 is written only after a leading part.
 void appendPart(QString &text, qint64 count, const char *one, const char *many)
@@ -61,9 +46,10 @@ MemoryBarUpdate SHOW_TIME_REMAINING(int BLOCK_COUNT, int BLOCK_POS, bool BUFFER_
         update.tooltip = QStringLiteral("0 Min");
         return update;
     }
-    const qint64 used = qint64(BLOCK_COUNT) * kBlockRecords + BLOCK_POS - 1;
+    const qint64 used = samplesLogged(BLOCK_COUNT, BLOCK_POS);
     const qint64 remaining = kBufferSamples - used;
-    const QString text = remainingTimeText(remaining * secondsPerSample(SAMPLE_PERIOD_MS));
+    // A period the menu does not offer counts one second per sample.
+    const QString text = remainingTimeText(remaining * offeredPeriodSeconds(SAMPLE_PERIOD_MS).value_or(1));
     if (text == currentTooltip)
         return update;
     update.changed = true;

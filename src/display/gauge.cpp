@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr std::uint8_t kLastGaugedFunction = 14;
 constexpr double kOverflowCounts = 4400;
 
 bool hasNoGauge(std::uint8_t funcIndex)
@@ -63,16 +62,16 @@ GaugeAction SET_ANALOG(const Reading &r, const RunState &run, GaugeState &g)
     };
     if (hasNoGauge(r.FUNC_INDEX))
         return hide();
-    if (r.FUNC_INDEX < 15 && !r.MSG_FLAG) {
+    if (r.FUNC_INDEX <= kLastMeasuredFunction && !r.MSG_FLAG) {
         g.GAUGE_TARGET = r.POSITIVE ? r.COUNT_VALUE : -r.COUNT_VALUE;
         return GaugeAction::ShowAndStart;
     }
-    if (r.FUNC_INDEX <= kLastGaugedFunction && r.MSG_TEXT == QLatin1StringView(" OF ")) {
+    if (r.FUNC_INDEX <= kLastMeasuredFunction && r.MSG_TEXT == QLatin1StringView(" OF ")) {
         const double end = r.POSITIVE ? kOverflowCounts : -kOverflowCounts;
         g.GAUGE_TARGET = r.REL_ON ? 2 * end : end;
         return GaugeAction::ShowAndStart;
     }
-    if (r.FUNC_INDEX <= kLastGaugedFunction && r.MSG_TEXT == QLatin1StringView("----")) {
+    if (r.FUNC_INDEX <= kLastMeasuredFunction && r.MSG_TEXT == QLatin1StringView("----")) {
         g.GAUGE_VALUE = g.GAUGE_TARGET = 0;
         return GaugeAction::ShowAndStart;
     }

@@ -52,8 +52,6 @@ void SET_AMPLITUDE_SCALE(GraphControl &graph, ScalesState &scales, const Plotter
         scales.AMPLITUDE_RANGE != 0 ? manualAmplitudeRange(scales.AMPLITUDE_RANGE, isSigned) : automatic;
     graph.setAxisRange(GraphAxis::Y, shown.minimum, shown.maximum);
 
-    scales.SAVED_X_MIN = graph.axisMinimum(GraphAxis::X);
-    scales.SAVED_X_MAX = graph.axisMaximum(GraphAxis::X);
     if (scales.AMPLITUDE_RANGE == 0) {
         scales.SAVED_Y_MIN = graph.axisMinimum(GraphAxis::Y);
         scales.SAVED_Y_MAX = graph.axisMaximum(GraphAxis::Y);

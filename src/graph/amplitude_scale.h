@@ -18,8 +18,9 @@ AxisRange manualAmplitudeRange(double range, bool isSigned);
 AxisRange automaticAmplitudeRange(double graphMin, double graphMax, double tolerance, double value, bool flat,
                                   bool isSigned);
 
-// Sets the Y range for the value about to be appended and remembers the X range and the automatic
-// Y range, so that going back to AUTO shows them at once.
+// Sets the Y range for the value about to be appended and remembers the automatic Y range, so that
+// going back to AUTO shows it at once. The X range is remembered by PLOT_SAMPLE after the append,
+// which may move it.
 void SET_AMPLITUDE_SCALE(GraphControl &graph, ScalesState &scales, const PlotterState &plotter,
                          const Reading &reading, double tolerance, double value, bool flat);
 

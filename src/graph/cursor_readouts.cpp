@@ -1,29 +1,15 @@
 #include "graph/cursor_readouts.h"
 
+#include "datalog/sample_schedule.h"
 #include "graph/eng_format.h"
 #include "graph/graph_control.h"
 #include "graph/plotter_state.h"
 #include "meter/reading.h"
 
-#include <array>
 #include <cmath>
 
 namespace
 {
-
-struct SpanFactor {
-    double periodMs;
-    double secondsPerSample;
-};
-
-constexpr std::array<SpanFactor, 6> SPAN_FACTORS{{
-    {1000, 1},
-    {2000, 2},
-    {5000, 5},
-    {10000, 10},
-    {30000, 30},
-    {60000, 60},
-}};
 
 QString wholeSeconds(double seconds)
 {
@@ -58,11 +44,10 @@ QString amplitudeText(double y, const QString &baseUnit)
 
 std::optional<QString> spanText(double d, double periodMs)
 {
-    for (const SpanFactor &factor : SPAN_FACTORS) {
-        if (factor.periodMs == periodMs)
-            return wholeSeconds(d * factor.secondsPerSample);
-    }
-    return std::nullopt;
+    const std::optional<int> seconds = offeredPeriodSeconds(periodMs);
+    if (!seconds)
+        return std::nullopt;
+    return wholeSeconds(d * *seconds);
 }
 
 CursorReadouts refreshReadouts(const GraphControl &graph, const PlotterState &plotter, const Reading &reading,

@@ -15,16 +15,12 @@
 namespace
 {
 
-constexpr std::uint8_t LAST_PLOTTED_FUNCTION = 14;
 constexpr std::uint8_t DC_VOLTS = 0;
-constexpr std::uint8_t TEMPERATURE = 14;
 
-const QString CELSIUS = QStringLiteral("°C");
-const QString FAHRENHEIT = QStringLiteral("°F");
 
 bool isTemperatureUnit(const QString &unit)
 {
-    return unit == CELSIUS || unit == FAHRENHEIT;
+    return unit == kCelsiusUnit || unit == kFahrenheitUnit;
 }
 
 struct ToleranceStep {
@@ -50,9 +46,9 @@ void restartGraph(GraphControl &graph, Reading &reading, RunState &run, PlotterS
     // following frames keep "°C" too: this is the one place where the plot sets the meter's state.
     // A frame that did read its letter keeps it: a forced "°C" on a °F reading would be wrong, and
     // the next frame's "°F" would restart the chart and drop this first point.
-    if (plotter.PLOTTED_FUNCTION == DC_VOLTS && reading.FUNC_INDEX == TEMPERATURE &&
+    if (plotter.PLOTTED_FUNCTION == DC_VOLTS && reading.FUNC_INDEX == kTemperatureIndex &&
         !isTemperatureUnit(reading.BASE_UNIT))
-        reading.BASE_UNIT = CELSIUS;
+        reading.BASE_UNIT = kCelsiusUnit.toString();
     plotter.PLOTTED_FUNCTION = reading.FUNC_INDEX;
     plotter.PLOTTED_UNIT = reading.BASE_UNIT;
     graph.clearData();
@@ -94,12 +90,12 @@ std::optional<CursorReadouts> PLOT_SAMPLE(GraphControl &graph, Reading &reading,
                                           PlotterState &plotter, ScalesState &scales,
                                           const GraphModeState &mode)
 {
-    if (reading.FUNC_INDEX > LAST_PLOTTED_FUNCTION)
+    if (reading.FUNC_INDEX > kLastMeasuredFunction)
         return std::nullopt;
 
     // Noted before the caption below updates PLOTTED_UNIT: °C to °F keeps function 14 but is a new chart.
     const bool temperatureUnitChanged =
-        reading.FUNC_INDEX == TEMPERATURE && reading.BASE_UNIT != plotter.PLOTTED_UNIT;
+        reading.FUNC_INDEX == kTemperatureIndex && reading.BASE_UNIT != plotter.PLOTTED_UNIT;
     if (reading.BASE_UNIT != plotter.PLOTTED_UNIT && !reading.BASE_UNIT.isEmpty()) {
         plotter.PLOTTED_UNIT = reading.BASE_UNIT;
         graph.setAxisCaption(GraphAxis::Y, reading.BASE_UNIT);

@@ -25,7 +25,6 @@ constexpr std::array<FunctionRow, 25> kFunctions{{
 }};
 
 constexpr std::uint8_t kTemperatureCode = 25;
-constexpr std::uint8_t kTemperatureIndex = 14;
 constexpr std::uint8_t kLetterC = 0x87;
 constexpr std::uint8_t kLetterF = 0x27;
 
@@ -61,7 +60,7 @@ void decodeFunction(const MeterFrame &frame, Reading &r)
         r.FUNC_INDEX = kTemperatureIndex;
         const std::uint8_t unit = frame.FRAME_DIGIT1 & kSegmentMask;
         if (unit == kLetterC || unit == kLetterF) {
-            r.UNIT_TEXT = unit == kLetterC ? QStringLiteral("\u00B0C") : QStringLiteral("\u00B0F");
+            r.UNIT_TEXT = (unit == kLetterC ? kCelsiusUnit : kFahrenheitUnit).toString();
             r.BASE_UNIT = r.UNIT_TEXT;
         } else {
             // Neither letter: the axis keeps the unit it had.
@@ -166,15 +165,14 @@ DecodeResult DECODE_READING(const MeterFrame &frame, Reading &r, RunState &run)
 {
     DecodeResult result;
     decodeFunction(frame, r);
-    r.REL_ON = frame.FRAME_FLAGS2 & 0x02;
+    r.REL_ON = frame.FRAME_FLAGS2 & kFlags2Rel;
     if (!r.REL_ON)
         run.STOPPED = false;
     result.relGuard = run.STOPPED;
     decodePrefix(frame, r);
     r.DP_DIVISOR = decimalDivisor(frame);
-    r.COUNT_VALUE = 0;
     decodeDigits(frame, r);
-    r.POSITIVE = !(frame.FRAME_FLAGS3 & 0x08);
+    r.POSITIVE = !(frame.FRAME_FLAGS3 & kFlags3Minus);
     followRelativeReference(r);
     if (r.MSG_FLAG)
         substituteMessage(frame, r);

@@ -1,5 +1,7 @@
 #include "meter/frame_check.h"
 
+#include "meter/meter_frame.h"
+
 #include <array>
 
 namespace {
@@ -49,22 +51,19 @@ constexpr std::array<CheckRow, 15> kCheckRows{{
 }};
 
 constexpr std::uint8_t kPoint = 0x08;
-constexpr std::uint8_t kMin = 0x01;
-constexpr std::uint8_t kRel = 0x02;
-constexpr std::uint8_t kAlwaysSet = 0x02;
 
 bool commonRulesHold(const std::uint8_t *b)
 {
     const std::uint8_t flags2 = b[2];
     const bool max = b[6] & kPoint;
-    if ((flags2 & (kMin | kRel)) == (kMin | kRel))
+    if ((flags2 & (kFlags2Min | kFlags2Rel)) == (kFlags2Min | kFlags2Rel))
         return false;
-    if ((flags2 & (kMin | kRel)) == kRel && max)
+    if ((flags2 & (kFlags2Min | kFlags2Rel)) == kFlags2Rel && max)
         return false;
     const int points = ((b[3] & kPoint) != 0) + ((b[4] & kPoint) != 0) + ((b[5] & kPoint) != 0);
     if (points > 1)
         return false;
-    return (b[7] & kAlwaysSet) != 0;
+    return (b[7] & kFlags3AlwaysSet) != 0;
 }
 
 } // namespace

@@ -31,7 +31,6 @@ struct PrefixBits {
 // Indexed by UnitPrefix.
 constexpr std::array<PrefixBits, 6> kPrefixBits{{{0, 0}, {0, 0x40}, {0, 0x80}, {0x01, 0}, {0x20, 0}, {0x10, 0}}};
 
-constexpr std::uint8_t kFlags3Always = 0x02;
 constexpr int kTemperatureFunction = 25;
 
 // A blank that is no digit pattern, for a message made of blanks only: with 0x00 the meter's
@@ -154,17 +153,18 @@ std::optional<MeterFrame> encodeDisplay(const MeterDisplay &display, QString *er
     const PrefixBits prefix = kPrefixBits[static_cast<std::size_t>(display.prefix)];
     f.FRAME_FLAGS1 = prefix.flags1;
     f.FRAME_FLAGS2 = prefix.flags2;
-    f.FRAME_FLAGS3 = kFlags3Always;
+    f.FRAME_FLAGS3 = kFlags3AlwaysSet;
     if (display.requiredUnitBits && display.function < kRequiredUnitBits.size()) {
         const UnitBits &unit = kRequiredUnitBits[display.function];
         f.FRAME_FLAGS1 |= unit.flags1;
         f.FRAME_FLAGS2 |= unit.flags2;
         f.FRAME_FLAGS3 |= unit.flags3;
     }
-    f.FRAME_FLAGS2 |= (display.min ? 0x01 : 0) | (display.rel ? 0x02 : 0);
-    f.FRAME_FLAGS3 |= (display.autoRange ? 0x01 : 0) | (display.ac ? 0x04 : 0) |
-                      (display.negative ? 0x08 : 0) | (display.hold ? 0x10 : 0) |
-                      (display.bat ? 0x20 : 0) | (display.diode ? 0x40 : 0) | (display.beep ? 0x80 : 0);
+    f.FRAME_FLAGS2 |= (display.min ? kFlags2Min : 0) | (display.rel ? kFlags2Rel : 0);
+    f.FRAME_FLAGS3 |= (display.autoRange ? kFlags3Auto : 0) | (display.ac ? kFlags3Ac : 0) |
+                      (display.negative ? kFlags3Minus : 0) | (display.hold ? kFlags3Hold : 0) |
+                      (display.bat ? kFlags3Bat : 0) | (display.diode ? kFlags3Diode : 0) |
+                      (display.beep ? kFlags3Beep : 0);
     f.FRAME_FLAGS1 |= display.extraFlags1;
     f.FRAME_FLAGS2 |= display.extraFlags2;
     f.FRAME_FLAGS3 |= display.extraFlags3;

@@ -24,3 +24,16 @@ struct MeterFrame {
 };
 
 inline constexpr int kFrameLength = 9;
+
+// The annunciator bits of FRAME_FLAGS2 and FRAME_FLAGS3 that the decoder, the check, the LCD and the
+// encoder all read or write.
+inline constexpr std::uint8_t kFlags2Min = 0x01;
+inline constexpr std::uint8_t kFlags2Rel = 0x02;
+inline constexpr std::uint8_t kFlags3Auto = 0x01;
+inline constexpr std::uint8_t kFlags3AlwaysSet = 0x02;
+inline constexpr std::uint8_t kFlags3Ac = 0x04;
+inline constexpr std::uint8_t kFlags3Minus = 0x08;
+inline constexpr std::uint8_t kFlags3Hold = 0x10;
+inline constexpr std::uint8_t kFlags3Bat = 0x20;
+inline constexpr std::uint8_t kFlags3Diode = 0x40;
+inline constexpr std::uint8_t kFlags3Beep = 0x80;

@@ -68,7 +68,6 @@ QString PACK_DIGIT(const Reading &reading)
     const double count = reading.COUNT_VALUE;
     const int v = count > 0 ? (count < 99999 ? static_cast<int>(count) : 99999) : 0;
     QString text;
-    text.reserve(8);
     switch (reading.DP_DIVISOR) {
     case 10:
         text = QString::number(v / 1000) + lastDigit(v / 100) + lastDigit(v / 10) + u'.' + lastDigit(v);

@@ -8,7 +8,6 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <optional>
 
 inline constexpr std::uint8_t kSegmentMask = 0xF7;
 inline constexpr std::uint8_t kPointBit = 0x08;

@@ -1,17 +1,24 @@
 #pragma once
 // DEFAULT.CFG: seven bytes at offset 0 that carry the port, the sampling period and the plot appearance
 // from one run to the next. No header, version or checksum.
+#include "datalog/sample_schedule.h"
 #include "settings/plot_appearance.h"
 
 #include <QByteArray>
 #include <QString>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 inline constexpr const char *SETTINGS_FILE_NAME = "DEFAULT.CFG";
 
 // The sampling periods the rate menu offers, in seconds; the file stores one of them.
-inline constexpr std::array<int, 6> SAMPLING_PERIODS_S{1, 2, 5, 10, 30, 60};
+inline constexpr std::array<int, kSampleRates.size()> SAMPLING_PERIODS_S = [] {
+    std::array<int, kSampleRates.size()> seconds{};
+    for (std::size_t i = 0; i < kSampleRates.size(); ++i)
+        seconds[i] = kSampleRates[i].periodMs / 1000;
+    return seconds;
+}();
 
 struct SettingsRecord {
     static constexpr int kSize = 7;

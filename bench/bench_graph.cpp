@@ -1,6 +1,7 @@
 // Cost of the graph widget at the sizes the program meets: 1,000 points and a full buffer of 432,000.
 #include "graph/graph_widget.h"
 #include "graph/value_envelope.h"
+#include "widget_bench_main.h"
 
 #include <QApplication>
 #include <QFile>
@@ -129,15 +130,4 @@ BENCHMARK(BM_MemoryAtFullBuffer)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+VANTREL_WIDGET_BENCHMARK_MAIN()

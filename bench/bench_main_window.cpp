@@ -5,8 +5,8 @@
 #include "scripted_dialogs.h"
 #include "meter/frame_encoder.h"
 #include "ui/main_window.h"
+#include "widget_bench_main.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -52,15 +52,4 @@ BENCHMARK(BM_WindowStartUp)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+VANTREL_WIDGET_BENCHMARK_MAIN()

@@ -70,10 +70,13 @@ void MainWindow::applyLogWindow(const LogWindowUpdate &update)
     if (update.clearWindow)
         DATA_LOG_TXT->clear();
     if (!update.appendText.isEmpty()) {
-        DATA_LOG_TXT->moveCursor(QTextCursor::End);
         QString text = update.appendText;
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        DATA_LOG_TXT->insertPlainText(text);
+        // Written through the document, so the caret is moved and the view scrolled only once a line,
+        // wherever the user had clicked in the meantime.
+        QTextCursor end(DATA_LOG_TXT->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(text);
         DATA_LOG_TXT->moveCursor(QTextCursor::End);
     }
     buttons_.value(QStringLiteral("CMD_PAGEUP"))->setEnabled(update.CMD_PAGEUP_enabled);

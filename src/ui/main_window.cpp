@@ -23,6 +23,7 @@
 #include "ui/help_viewer.h"
 #include "ui/icons.h"
 #include "ui/menu_table.h"
+#include "ui/watchdog_held_dialogs.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -88,6 +89,9 @@ MainWindow::MainWindow(const QString &programDir, SerialLink *link, Dialogs *dia
         gauge_->SET_ANALOG();
     };
     acquisition_ = new AcquisitionControl(run_, frame_, reading_, *link_, *dialogs_, std::move(hooks), this);
+    // The watchdog's own question holds it already; every box the window opens holds it here.
+    heldDialogs_ = std::make_unique<WatchdogHeldDialogs>(*dialogs_, *acquisition_);
+    dialogs_ = heldDialogs_.get();
     connect(&SAMPLE_TIMER, &QTimer::timeout, this, &MainWindow::SAMPLE_TIMER_Timer);
 
     wireCommands();
@@ -302,10 +306,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    acquisition_->holdWatchdog();
     const MessageAnswer answer = dialogs_->message({QStringLiteral("Vantrel"), QStringLiteral("Are you sure to quit?"),
                                                     MessageIcon::Question, MessageButtons::YesNo, {}});
-    acquisition_->releaseWatchdog();
     if (answer != MessageAnswer::Yes) {
         event->ignore();
         return;

@@ -124,6 +124,7 @@ private:
     QString programDir_;
     std::unique_ptr<SerialLink> ownLink_;
     std::unique_ptr<Dialogs> ownDialogs_;
+    std::unique_ptr<Dialogs> heldDialogs_;  // what the window itself opens, dialogs_ once built
     std::unique_ptr<Clock> ownClock_;
     SerialLink *link_;
     Dialogs *dialogs_;

@@ -111,10 +111,8 @@ void MainWindow::PAGE_DOWN()
 
 void MainWindow::CLEAR_MEMORY()
 {
-    acquisition_->holdWatchdog();
     const MessageAnswer answer = dialogs_->message(
         {QStringLiteral("Vantrel"), QString::fromLatin1(kClearQuestion), MessageIcon::Question, MessageButtons::YesNo, {}});
-    acquisition_->releaseWatchdog();
     if (answer != MessageAnswer::Yes)
         return;
     acquisition_->RESET_MINMAX();

@@ -812,7 +812,7 @@ private slots:
         const QString path = rig.dir.filePath(target);
         rig.dialogs.saveNames = {path};
         bool busyWhileShown = true;
-        rig.dialogs.whileOpen = [&](const MessageRequest &) { busyWhileShown = QApplication::overrideCursor(); };
+        rig.dialogs.whileOpen = [&] { busyWhileShown = QApplication::overrideCursor(); };
         rig.item("Save_As")->trigger();
         QVERIFY(!busyWhileShown);  // the message is read with the normal pointer
         QCOMPARE(rig.dialogs.messages.size(), 1);

@@ -7,8 +7,6 @@
 
 namespace {
 
-const QString kPortSettings = QStringLiteral("4800,n,8,1");
-
 template <typename F, typename... Args>
 auto call(const F &hook, Args &&...args)
 {

@@ -6,6 +6,7 @@
 #include "meter/run_state.h"
 
 #include <QObject>
+#include <QString>
 #include <QTimer>
 #include <functional>
 
@@ -31,6 +32,7 @@ class AcquisitionControl final : public QObject {
 public:
     static constexpr int kWatchdogMs = 15000;
     static constexpr int kFirstThreshold = 9;
+    static inline const QString kPortSettings = QStringLiteral("4800,n,8,1");
 
     AcquisitionControl(RunState &run, MeterFrame &frame, Reading &reading, SerialLink &link,
                        Dialogs &dialogs, AcquisitionHooks hooks, QObject *parent);

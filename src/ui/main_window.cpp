@@ -34,10 +34,6 @@
 #include <QPrinter>
 #include <QToolButton>
 
-namespace {
-const QString kPortSettings = QStringLiteral("4800,n,8,1");
-}
-
 MainWindow::MainWindow(const QString &programDir, SerialLink *link, Dialogs *dialogs, Clock *clock, QWidget *parent)
     : QMainWindow(parent), programDir_(programDir), ownClock_(clock ? nullptr : std::make_unique<SystemClock>()),
       link_(link), dialogs_(dialogs), clock_(clock ? clock : ownClock_.get()), schedule_(sampling_, *clock_),
@@ -234,7 +230,7 @@ void MainWindow::startUp()
     setRunCommands(false);
 
     run_.COM_PORT = 1;
-    link_->setSettings(kPortSettings);
+    link_->setSettings(AcquisitionControl::kPortSettings);
 
     exportNames_ = TextExportNames();
     sampling_.SAMPLE_PERIOD_MS = 1000;

@@ -130,7 +130,7 @@ void MainWindow::CLEAR_MEMORY()
     // The port's input is put back as at Start; it is neither opened nor closed.
     link_->setThreshold(AcquisitionControl::kFirstThreshold);
     link_->discardInput();
-    link_->setSettings(QStringLiteral("4800,n,8,1"));
+    link_->setSettings(AcquisitionControl::kPortSettings);
 
     applyLogWindow(cleared);
     buttons_.value(QStringLiteral("CMD_PAGEUP"))->setEnabled(false);

@@ -121,7 +121,6 @@ void MainWindow::CLEAR_MEMORY()
     gauge_->hideDial();
 
     const LogWindowUpdate cleared = clearDataLog(logView_, buffer_, exportNames_);
-    DATA_LOG_TXT->clear();
     setWindowTitle(QString::fromLatin1(kProgramCaption));
 
     run_.NEW_READING = false;
@@ -132,9 +131,7 @@ void MainWindow::CLEAR_MEMORY()
     link_->discardInput();
     link_->setSettings(AcquisitionControl::kPortSettings);
 
-    applyLogWindow(cleared);
-    buttons_.value(QStringLiteral("CMD_PAGEUP"))->setEnabled(false);
-    buttons_.value(QStringLiteral("CMD_PAGEDOWN"))->setEnabled(false);
+    applyLogWindow(cleared);  // the window emptied, both page buttons off
     showTimeRemaining();
     clearGraphForClearMemory(*GRAPH_CWGraph, plotter_, scales_);
 }

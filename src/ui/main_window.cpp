@@ -418,16 +418,19 @@ void MainWindow::SHOW_HELP_CONTENTS()
 
 void MainWindow::showHelpTopic(int topic)
 {
-    if (!help_)
-        help_ = std::make_unique<HelpViewer>(helpFile_);
-    help_->showTopic(topic);
+    madeHelpViewer().showTopic(topic);
 }
 
 void MainWindow::showHelpIndex()
 {
+    madeHelpViewer().showIndex();
+}
+
+HelpViewer &MainWindow::madeHelpViewer()
+{
     if (!help_)
         help_ = std::make_unique<HelpViewer>(helpFile_);
-    help_->showIndex();
+    return *help_;
 }
 
 void MainWindow::showAbout()

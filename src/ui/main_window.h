@@ -120,6 +120,7 @@ private:
     void showTimeRemaining();
     void writeTextLog();
     void tell(const QString &title, const QString &text, MessageIcon icon);
+    HelpViewer &madeHelpViewer();  // made when help is first asked for
 
     QString programDir_;
     std::unique_ptr<SerialLink> ownLink_;

@@ -24,7 +24,7 @@ AcquisitionControl::AcquisitionControl(RunState &run, MeterFrame &frame, Reading
       hooks_(std::move(hooks)), watchdog_(this)
 {
     watchdog_.setObjectName(QStringLiteral("UNLINK_TIMER"));
-    watchdog_.setInterval(watchdogPeriod_);
+    watchdog_.setInterval(kWatchdogMs);
     connect(&watchdog_, &QTimer::timeout, this, &AcquisitionControl::onWatchdog);
     connect(&link_, &SerialLink::notified, this, &AcquisitionControl::onNotified);
 }
@@ -181,20 +181,15 @@ void AcquisitionControl::endRun()
 
 void AcquisitionControl::setWatchdogPeriodForTest(int ms)
 {
-    watchdogPeriod_ = ms;
-    if (watchdog_.isActive())
-        armWatchdog();
+    watchdog_.setInterval(ms);  // a watchdog that is armed counts the new period afresh
 }
 
 void AcquisitionControl::armWatchdog()
 {
-    watchdog_.stop();
-    watchdog_.setInterval(watchdogPeriod_);
-    watchdog_.start();
+    watchdog_.start();  // an armed watchdog counts afresh from now
 }
 
 void AcquisitionControl::disarmWatchdog()
 {
     watchdog_.stop();
-    watchdog_.setInterval(watchdogPeriod_);
 }

@@ -71,6 +71,5 @@ private:
     Dialogs &dialogs_;
     AcquisitionHooks hooks_;
     QTimer watchdog_;
-    int watchdogPeriod_ = kWatchdogMs;
     int watchdogHolds_ = 0;
 };

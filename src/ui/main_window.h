@@ -23,7 +23,6 @@
 
 class AcquisitionControl;
 class Clock;
-class Dialogs;
 class AboutBox;
 class DialWidget;
 class GaugeController;

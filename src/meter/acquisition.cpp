@@ -121,7 +121,7 @@ void AcquisitionControl::onNotified(bool dataReceived)
 
 void AcquisitionControl::READ_FRAME(const QByteArray &chunk)
 {
-    // Any byte at all, valid or not, proves the meter is there; but while a question is open the
+    // Any byte at all, valid or not, proves the meter is there; but while a box or dialog is open the
     // watchdog stays disarmed, so that its question cannot open over that one.
     if (watchdogHolds_ == 0)
         armWatchdog();

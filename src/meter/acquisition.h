@@ -46,8 +46,8 @@ public:
     // Exit confirmed: the port is closed and every timer stopped, nothing is asked.
     void shutDown();
 
-    // Another modal question is open: the watchdog waits, so that its own question cannot open over
-    // that one, and counts its 15 s afresh once the question is answered.
+    // Another modal box or dialog is open: the watchdog waits, so that its own question cannot open over
+    // that one, and counts its 15 s afresh once that one is closed.
     void holdWatchdog();
     void releaseWatchdog();
 

@@ -1,15 +1,15 @@
 // Cost of the graph widget at the sizes the program meets: 1,000 points and a full buffer of 432,000.
 #include "graph/graph_widget.h"
 #include "graph/value_envelope.h"
+#include "process_figures.h"
+#include "widget_bench_main.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 #include <qcustomplot.h>
 
 #include <cmath>
-#include <unistd.h>
 
 namespace {
 
@@ -43,11 +43,7 @@ struct BenchGraph {
 
 double residentMegabytes()
 {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+    return double(residentBytes()) / (1024.0 * 1024.0);
 }
 
 // The sampler's tick: one value appended, the automatic X axis refitted, the graph redrawn at once.
@@ -129,15 +125,4 @@ BENCHMARK(BM_MemoryAtFullBuffer)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+VANTREL_WIDGET_BENCHMARK_MAIN()

@@ -8,7 +8,7 @@ GaugeController::GaugeController(const Reading &reading, const RunState &run, QW
       timer_(this)
 {
     timer_.setObjectName(QStringLiteral("ANALOG_TIMER"));
-    timer_.setInterval(period_);
+    timer_.setInterval(kAnalogTimerMs);
     connect(&timer_, &QTimer::timeout, this, &GaugeController::tick);
 }
 
@@ -24,10 +24,8 @@ void GaugeController::SET_ANALOG()
     case GaugeAction::ShowAndStart:
         // A running timer is left to run: restarting it at every frame would hold the needle still
         // whenever frames come faster than the ticks.
-        if (!timer_.isActive()) {
-            timer_.setInterval(period_);
+        if (!timer_.isActive())
             timer_.start();
-        }
         dial_->show();
         return;
     }
@@ -36,7 +34,6 @@ void GaugeController::SET_ANALOG()
 void GaugeController::stop()
 {
     timer_.stop();
-    timer_.setInterval(period_);
 }
 
 void GaugeController::reset()

@@ -29,7 +29,7 @@ public:
     const GaugeState &state() const { return gauge_; }
     const QTimer &ANALOG_TIMER() const { return timer_; }
     // Tests only: the program always ticks at 200 ms.
-    void setTickPeriodForTest(int ms) { period_ = ms; timer_.setInterval(ms); }
+    void setTickPeriodForTest(int ms) { timer_.setInterval(ms); }
 
 private:
     void tick();
@@ -40,5 +40,4 @@ private:
     std::function<void(const GaugeNeedles &)> writeNeedles_;
     GaugeState gauge_;
     QTimer timer_;
-    int period_ = kAnalogTimerMs;
 };

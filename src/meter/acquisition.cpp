@@ -7,8 +7,6 @@
 
 namespace {
 
-const QString kPortSettings = QStringLiteral("4800,n,8,1");
-
 template <typename F, typename... Args>
 auto call(const F &hook, Args &&...args)
 {
@@ -26,7 +24,7 @@ AcquisitionControl::AcquisitionControl(RunState &run, MeterFrame &frame, Reading
       hooks_(std::move(hooks)), watchdog_(this)
 {
     watchdog_.setObjectName(QStringLiteral("UNLINK_TIMER"));
-    watchdog_.setInterval(watchdogPeriod_);
+    watchdog_.setInterval(kWatchdogMs);
     connect(&watchdog_, &QTimer::timeout, this, &AcquisitionControl::onWatchdog);
     connect(&link_, &SerialLink::notified, this, &AcquisitionControl::onNotified);
 }
@@ -123,7 +121,7 @@ void AcquisitionControl::onNotified(bool dataReceived)
 
 void AcquisitionControl::READ_FRAME(const QByteArray &chunk)
 {
-    // Any byte at all, valid or not, proves the meter is there; but while a question is open the
+    // Any byte at all, valid or not, proves the meter is there; but while a box or dialog is open the
     // watchdog stays disarmed, so that its question cannot open over that one.
     if (watchdogHolds_ == 0)
         armWatchdog();
@@ -183,20 +181,15 @@ void AcquisitionControl::endRun()
 
 void AcquisitionControl::setWatchdogPeriodForTest(int ms)
 {
-    watchdogPeriod_ = ms;
-    if (watchdog_.isActive())
-        armWatchdog();
+    watchdog_.setInterval(ms);  // a watchdog that is armed counts the new period afresh
 }
 
 void AcquisitionControl::armWatchdog()
 {
-    watchdog_.stop();
-    watchdog_.setInterval(watchdogPeriod_);
-    watchdog_.start();
+    watchdog_.start();  // an armed watchdog counts afresh from now
 }
 
 void AcquisitionControl::disarmWatchdog()
 {
     watchdog_.stop();
-    watchdog_.setInterval(watchdogPeriod_);
 }

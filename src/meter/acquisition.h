@@ -6,6 +6,7 @@
 #include "meter/run_state.h"
 
 #include <QObject>
+#include <QString>
 #include <QTimer>
 #include <functional>
 
@@ -31,6 +32,7 @@ class AcquisitionControl final : public QObject {
 public:
     static constexpr int kWatchdogMs = 15000;
     static constexpr int kFirstThreshold = 9;
+    static inline const QString kPortSettings = QStringLiteral("4800,n,8,1");
 
     AcquisitionControl(RunState &run, MeterFrame &frame, Reading &reading, SerialLink &link,
                        Dialogs &dialogs, AcquisitionHooks hooks, QObject *parent);
@@ -44,8 +46,8 @@ public:
     // Exit confirmed: the port is closed and every timer stopped, nothing is asked.
     void shutDown();
 
-    // Another modal question is open: the watchdog waits, so that its own question cannot open over
-    // that one, and counts its 15 s afresh once the question is answered.
+    // Another modal box or dialog is open: the watchdog waits, so that its own question cannot open over
+    // that one, and counts its 15 s afresh once that one is closed.
     void holdWatchdog();
     void releaseWatchdog();
 
@@ -69,6 +71,5 @@ private:
     Dialogs &dialogs_;
     AcquisitionHooks hooks_;
     QTimer watchdog_;
-    int watchdogPeriod_ = kWatchdogMs;
     int watchdogHolds_ = 0;
 };

@@ -19,9 +19,10 @@ namespace {
 
 constexpr int kHrefRole = Qt::UserRole;
 
-QString escaped(const QString &text)
+// Topic n of the help is the page n.html in its folder.
+QString topicFile(int topic)
 {
-    return text.toHtmlEscaped();
+    return QString::number(topic) + QStringLiteral(".html");
 }
 
 } // namespace
@@ -89,7 +90,7 @@ bool HelpViewer::folderExists() const
 
 QString HelpViewer::topicPath(int topic) const
 {
-    return QDir(folder_).filePath(QString::number(topic) + QStringLiteral(".html"));
+    return QDir(folder_).filePath(topicFile(topic));
 }
 
 QList<HelpViewer::Link> HelpViewer::linksOfFirstList(int topic) const
@@ -132,7 +133,7 @@ void HelpViewer::fillLists()
 {
     // The contents page and the index page are the one source of both lists.
     auto *first = new QListWidgetItem(QStringLiteral("Contents"), contents_);
-    first->setData(kHrefRole, QString::number(HELP_CONTENTS_TOPIC) + QStringLiteral(".html"));
+    first->setData(kHrefRole, topicFile(HELP_CONTENTS_TOPIC));
     QStringList seen;
     for (const Link &link : linksOfFirstList(HELP_CONTENTS_TOPIC)) {
         if (seen.contains(link.href))
@@ -159,14 +160,14 @@ void HelpViewer::openHref(const QString &href)
         showMessage(QStringLiteral("<h2>Help not found</h2><p>The help files were not found where expected: "
                                    "<b>%1</b></p><p>They belong in the folder VANTREL.HLP next to the "
                                    "program.</p>")
-                        .arg(escaped(QDir::toNativeSeparators(folder_))));
+                        .arg(QDir::toNativeSeparators(folder_).toHtmlEscaped()));
         return;
     }
     const QUrl url = QUrl::fromLocalFile(folder_ + QLatin1Char('/')).resolved(QUrl(href));
     if (!url.isLocalFile() || !QFileInfo(url.toLocalFile()).isFile()) {
         showMessage(QStringLiteral("<h2>Help topic not found</h2><p>The help topic <b>%1</b> is not in the help "
                                    "files at <b>%2</b>.</p>")
-                        .arg(escaped(href), escaped(QDir::toNativeSeparators(folder_))));
+                        .arg(href.toHtmlEscaped(), QDir::toNativeSeparators(folder_).toHtmlEscaped()));
         return;
     }
     showingMessage_ = false;
@@ -175,7 +176,7 @@ void HelpViewer::openHref(const QString &href)
 
 void HelpViewer::showTopic(int topic)
 {
-    openHref(QString::number(topic) + QStringLiteral(".html"));
+    openHref(topicFile(topic));
     show();
     raise();
     activateWindow();

@@ -23,6 +23,7 @@
 #include "ui/help_viewer.h"
 #include "ui/icons.h"
 #include "ui/menu_table.h"
+#include "ui/watchdog_held_dialogs.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -32,10 +33,6 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QToolButton>
-
-namespace {
-const QString kPortSettings = QStringLiteral("4800,n,8,1");
-}
 
 MainWindow::MainWindow(const QString &programDir, SerialLink *link, Dialogs *dialogs, Clock *clock, QWidget *parent)
     : QMainWindow(parent), programDir_(programDir), ownClock_(clock ? nullptr : std::make_unique<SystemClock>()),
@@ -88,6 +85,9 @@ MainWindow::MainWindow(const QString &programDir, SerialLink *link, Dialogs *dia
         gauge_->SET_ANALOG();
     };
     acquisition_ = new AcquisitionControl(run_, frame_, reading_, *link_, *dialogs_, std::move(hooks), this);
+    // The watchdog's own question holds it already; every box the window opens holds it here.
+    heldDialogs_ = std::make_unique<WatchdogHeldDialogs>(*dialogs_, *acquisition_);
+    dialogs_ = heldDialogs_.get();
     connect(&SAMPLE_TIMER, &QTimer::timeout, this, &MainWindow::SAMPLE_TIMER_Timer);
 
     wireCommands();
@@ -230,7 +230,7 @@ void MainWindow::startUp()
     setRunCommands(false);
 
     run_.COM_PORT = 1;
-    link_->setSettings(kPortSettings);
+    link_->setSettings(AcquisitionControl::kPortSettings);
 
     exportNames_ = TextExportNames();
     sampling_.SAMPLE_PERIOD_MS = 1000;
@@ -302,10 +302,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    acquisition_->holdWatchdog();
     const MessageAnswer answer = dialogs_->message({QStringLiteral("Vantrel"), QStringLiteral("Are you sure to quit?"),
                                                     MessageIcon::Question, MessageButtons::YesNo, {}});
-    acquisition_->releaseWatchdog();
     if (answer != MessageAnswer::Yes) {
         event->ignore();
         return;
@@ -420,16 +418,19 @@ void MainWindow::SHOW_HELP_CONTENTS()
 
 void MainWindow::showHelpTopic(int topic)
 {
-    if (!help_)
-        help_ = std::make_unique<HelpViewer>(helpFile_);
-    help_->showTopic(topic);
+    madeHelpViewer().showTopic(topic);
 }
 
 void MainWindow::showHelpIndex()
 {
+    madeHelpViewer().showIndex();
+}
+
+HelpViewer &MainWindow::madeHelpViewer()
+{
     if (!help_)
         help_ = std::make_unique<HelpViewer>(helpFile_);
-    help_->showIndex();
+    return *help_;
 }
 
 void MainWindow::showAbout()

@@ -23,7 +23,6 @@
 
 class AcquisitionControl;
 class Clock;
-class Dialogs;
 class AboutBox;
 class DialWidget;
 class GaugeController;
@@ -120,10 +119,12 @@ private:
     void showTimeRemaining();
     void writeTextLog();
     void tell(const QString &title, const QString &text, MessageIcon icon);
+    HelpViewer &madeHelpViewer();  // made when help is first asked for
 
     QString programDir_;
     std::unique_ptr<SerialLink> ownLink_;
     std::unique_ptr<Dialogs> ownDialogs_;
+    std::unique_ptr<Dialogs> heldDialogs_;  // what the window itself opens, dialogs_ once built
     std::unique_ptr<Clock> ownClock_;
     SerialLink *link_;
     Dialogs *dialogs_;

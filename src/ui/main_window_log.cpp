@@ -70,10 +70,13 @@ void MainWindow::applyLogWindow(const LogWindowUpdate &update)
     if (update.clearWindow)
         DATA_LOG_TXT->clear();
     if (!update.appendText.isEmpty()) {
-        DATA_LOG_TXT->moveCursor(QTextCursor::End);
         QString text = update.appendText;
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        DATA_LOG_TXT->insertPlainText(text);
+        // Written through the document, so the caret is moved and the view scrolled only once a line,
+        // wherever the user had clicked in the meantime.
+        QTextCursor end(DATA_LOG_TXT->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(text);
         DATA_LOG_TXT->moveCursor(QTextCursor::End);
     }
     buttons_.value(QStringLiteral("CMD_PAGEUP"))->setEnabled(update.CMD_PAGEUP_enabled);
@@ -108,10 +111,8 @@ void MainWindow::PAGE_DOWN()
 
 void MainWindow::CLEAR_MEMORY()
 {
-    acquisition_->holdWatchdog();
     const MessageAnswer answer = dialogs_->message(
         {QStringLiteral("Vantrel"), QString::fromLatin1(kClearQuestion), MessageIcon::Question, MessageButtons::YesNo, {}});
-    acquisition_->releaseWatchdog();
     if (answer != MessageAnswer::Yes)
         return;
     acquisition_->RESET_MINMAX();
@@ -120,7 +121,6 @@ void MainWindow::CLEAR_MEMORY()
     gauge_->hideDial();
 
     const LogWindowUpdate cleared = clearDataLog(logView_, buffer_, exportNames_);
-    DATA_LOG_TXT->clear();
     setWindowTitle(QString::fromLatin1(kProgramCaption));
 
     run_.NEW_READING = false;
@@ -129,11 +129,9 @@ void MainWindow::CLEAR_MEMORY()
     // The port's input is put back as at Start; it is neither opened nor closed.
     link_->setThreshold(AcquisitionControl::kFirstThreshold);
     link_->discardInput();
-    link_->setSettings(QStringLiteral("4800,n,8,1"));
+    link_->setSettings(AcquisitionControl::kPortSettings);
 
-    applyLogWindow(cleared);
-    buttons_.value(QStringLiteral("CMD_PAGEUP"))->setEnabled(false);
-    buttons_.value(QStringLiteral("CMD_PAGEDOWN"))->setEnabled(false);
+    applyLogWindow(cleared);  // the window emptied, both page buttons off
     showTimeRemaining();
     clearGraphForClearMemory(*GRAPH_CWGraph, plotter_, scales_);
 }

@@ -32,6 +32,16 @@ W *named(QWidget *parent, const char *name)
     return w;
 }
 
+struct Dpi {
+    double x, y;
+};
+
+// A screen that reports no resolution is taken at 96 dpi.
+Dpi dpiOf(const QWidget &w)
+{
+    return {w.logicalDpiX() > 0 ? w.logicalDpiX() : 96.0, w.logicalDpiY() > 0 ? w.logicalDpiY() : 96.0};
+}
+
 } // namespace
 
 void MainWindow::buildPanels()
@@ -135,8 +145,7 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 
 void MainWindow::layOut()
 {
-    const double dpiX = logicalDpiX() > 0 ? logicalDpiX() : 96;
-    const double dpiY = logicalDpiY() > 0 ? logicalDpiY() : 96;
+    const auto [dpiX, dpiY] = dpiOf(*this);
     auto twips = [&](QSize px) { return TwipSize{pixelsToTwips(px.width(), dpiX), pixelsToTwips(px.height(), dpiY)}; };
     auto place = [&](QWidget *w, const TwipRect &r) { w->setGeometry(twipsToPixels(r, dpiX, dpiY)); };
     auto placeBar = [&](QScrollBar *bar, const ScrollBarLayout &b) {
@@ -186,8 +195,7 @@ void MainWindow::layOut()
 
 void MainWindow::scrollContent()
 {
-    const double dpiX = logicalDpiX() > 0 ? logicalDpiX() : 96;
-    const double dpiY = logicalDpiY() > 0 ? logicalDpiY() : 96;
+    const auto [dpiX, dpiY] = dpiOf(*this);
     PIC_SCROLL->move(twipsToPixels(scrollOffset(HScroll->value()), dpiX),
                      twipsToPixels(scrollOffset(VScroll->value()), dpiY));
 }

@@ -31,20 +31,17 @@ MenuBarItems buildMenuBar(QMenuBar *bar)
         } else {
             QMenu *menu = open[e.depth - 1];
             action = menu->addAction(QString::fromUtf8(e.caption));
-            if (e.shortcut[0] != '\0') {
+            if (e.shortcut[0] != '\0')
                 action->setShortcut(QKeySequence(QString::fromLatin1(e.shortcut)));
-            }
-            if (e.row == MenuRow::Toggle)
-                action->setCheckable(true);
+            action->setCheckable(e.row == MenuRow::Toggle || e.row == MenuRow::Choice);
             if (e.row == MenuRow::Choice) {
+                // The first choice of each menu starts a group of its own and is the one checked.
                 if (groupMenu != menu) {
                     group = new QActionGroup(menu);
                     group->setExclusive(true);
                     groupMenu = menu;
-                    action->setCheckable(true);
                     action->setChecked(true);
                 }
-                action->setCheckable(true);
                 group->addAction(action);
             }
         }

@@ -5,11 +5,7 @@
 MessageAnswer ScriptedDialogs::message(const MessageRequest &request)
 {
     messages << request;
-    ++openBoxes;
-    mostOpenAtOnce = std::max(mostOpenAtOnce, openBoxes);
-    if (whileOpen)
-        whileOpen(request);
-    --openBoxes;
+    holdOpen();
     if (request.buttons == MessageButtons::Ok)
         return MessageAnswer::Ok;
     return answers.isEmpty() ? MessageAnswer::No : answers.takeFirst();
@@ -18,12 +14,14 @@ MessageAnswer ScriptedDialogs::message(const MessageRequest &request)
 QString ScriptedDialogs::saveFileName(const SaveRequest &request)
 {
     saves << request;
+    holdOpen();
     return saveNames.isEmpty() ? QString() : saveNames.takeFirst();
 }
 
 bool ScriptedDialogs::print(QPrinter &printer, const PrintRequest &request, int &copies)
 {
     prints << request;
+    holdOpen();
     copies = printCopies;
     const bool accepted = printAnswers.isEmpty() ? false : printAnswers.takeFirst();
     if (accepted && !printFile.isEmpty()) {
@@ -33,6 +31,15 @@ bool ScriptedDialogs::print(QPrinter &printer, const PrintRequest &request, int 
         printer.setCopyCount(printCopies);
     }
     return accepted;
+}
+
+void ScriptedDialogs::holdOpen()
+{
+    ++openBoxes;
+    mostOpenAtOnce = std::max(mostOpenAtOnce, openBoxes);
+    if (whileOpen)
+        whileOpen();
+    --openBoxes;
 }
 
 QStringList ScriptedDialogs::texts() const

@@ -15,13 +15,13 @@ public:
     int printCopies = 1;
     QString printFile;          // when set, an accepted print dialog sends the printer to this PDF file
 
-    // Runs while a message box is "open", before it is answered: lets a test act inside the modal wait.
-    std::function<void(const MessageRequest &)> whileOpen;
+    // Runs while any box or dialog is "open", before it is answered: lets a test act inside the modal wait.
+    std::function<void()> whileOpen;
 
     QList<MessageRequest> messages;
     QList<SaveRequest> saves;
     QList<PrintRequest> prints;
-    int openBoxes = 0;       // boxes open right now
+    int openBoxes = 0;       // boxes and dialogs open right now
     int mostOpenAtOnce = 0;  // the deepest stack of boxes seen
 
     MessageAnswer message(const MessageRequest &request) override;
@@ -30,4 +30,7 @@ public:
 
     // The texts of every message so far, for a compact comparison.
     QStringList texts() const;
+
+private:
+    void holdOpen();
 };

@@ -180,10 +180,13 @@ private slots:
 
     void oneQuestionAtATime_data()
     {
-        QTest::addColumn<QString>("first");  // the question the window asks before the watchdog's
+        // The question the window asks before the watchdog's, or the title of the dialog it opens.
+        QTest::addColumn<QString>("first");
         QTest::newRow("the watchdog's own question") << QString();
         QTest::newRow("the quit question, answered No") << "Are you sure to quit?";
         QTest::newRow("the clear question, answered No") << QString::fromLatin1(kClearQuestion);
+        QTest::newRow("the save dialog, cancelled") << "Save As";
+        QTest::newRow("the print dialog, cancelled") << "Print";
     }
     void oneQuestionAtATime()
     {
@@ -192,7 +195,7 @@ private slots:
         rig.window->acquisition().setWatchdogPeriodForTest(20);
         rig.window->START_ACQUISITION();
         // While the first question is open, bytes arrive and several periods pass in its modal wait.
-        rig.dialogs.whileOpen = [&rig](const MessageRequest &) {
+        rig.dialogs.whileOpen = [&rig] {
             rig.link.feed(QByteArray(10, '\x55'));
             QTest::qWait(100);
         };
@@ -200,13 +203,21 @@ private slots:
         if (!first.isEmpty()) {
             if (first == QLatin1String(kClearQuestion))
                 rig.window->CLEAR_MEMORY();
+            else if (first == QLatin1String("Save As"))
+                rig.window->SAVE_LOG_AS();
+            else if (first == QLatin1String("Print"))
+                rig.window->PRINT_GRAPH();
             else
                 rig.window->EXIT_PROGRAM();
-            QCOMPARE(rig.dialogs.texts(), QStringList{first});
+            QStringList opened = rig.dialogs.texts();
+            for (const SaveRequest &save : rig.dialogs.saves)
+                opened << save.title;
+            opened << QStringList(rig.dialogs.prints.size(), QStringLiteral("Print"));
+            QCOMPARE(opened, QStringList{first});
             QVERIFY(rig.window->runState().RUNNING);
             QVERIFY(rig.window->acquisition().UNLINK_TIMER().isActive());  // the silence is still watched
         }
-        QTRY_COMPARE(rig.dialogs.messages.size(), 2);
+        QTRY_COMPARE(rig.dialogs.messages.size() + rig.dialogs.saves.size() + rig.dialogs.prints.size(), 2);
         QCOMPARE(rig.dialogs.messages.last().text, QStringLiteral("No data for more than 10sec, Continue?"));
         QCOMPARE(rig.dialogs.mostOpenAtOnce, 1);
         QVERIFY(!rig.window->runState().RUNNING);
@@ -316,7 +327,7 @@ private slots:
         buffer.BLOCK_COUNT = kBufferBlocks - 1;
         buffer.BLOCK_POS = kBlockRecords;  // the next sample completes the last block
         bool quietWhileShown = false;
-        rig.dialogs.whileOpen = [&](const MessageRequest &) {
+        rig.dialogs.whileOpen = [&] {
             quietWhileShown = !rig.link.isOpen() && !rig.window->sampleTimer().isActive() &&
                               !rig.window->acquisition().UNLINK_TIMER().isActive() &&
                               rig.window->MEMORY_BAR->value() == 0.0;

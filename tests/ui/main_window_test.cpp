@@ -30,6 +30,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 
 namespace {
 
@@ -611,11 +612,17 @@ private slots:
 
         // A tick that comes a second late is stamped with its scheduled second, in the live line as in
         // the record, and pulls the next tick 500 ms earlier.
+        // The user has clicked at the top of the log meanwhile: the line still goes to the end, and the
+        // caret follows it there.
+        QTextCursor top = rig.window->DATA_LOG_TXT->textCursor();
+        top.setPosition(0);
+        rig.window->DATA_LOG_TXT->setTextCursor(top);
         rig.clock.set(9 * 3600 + 5 * 60 + 5.1);
         rig.send(WindowRig::volts("2.000"));
         QTRY_COMPARE(rig.window->sampleBuffer().BLOCK_POS, std::int16_t(3));
         QCOMPARE(rig.window->DATA_LOG_TXT->toPlainText(),
                  QStringLiteral("9:05:03 AM    -1.234 V\n9:05:04 AM    2.000 V\n"));
+        QVERIFY(rig.window->DATA_LOG_TXT->textCursor().atEnd());
         const SampleRecord &late = rig.window->sampleBuffer().BLOCK_RECORDS[1];
         QCOMPARE((QList<int>{late.bytes[0], late.bytes[1], late.bytes[2]}), (QList<int>{9, 5, 4}));
         QCOMPARE(rig.window->sampleTimer().interval(), 500);
@@ -805,7 +812,7 @@ private slots:
         const QString path = rig.dir.filePath(target);
         rig.dialogs.saveNames = {path};
         bool busyWhileShown = true;
-        rig.dialogs.whileOpen = [&](const MessageRequest &) { busyWhileShown = QApplication::overrideCursor(); };
+        rig.dialogs.whileOpen = [&] { busyWhileShown = QApplication::overrideCursor(); };
         rig.item("Save_As")->trigger();
         QVERIFY(!busyWhileShown);  // the message is read with the normal pointer
         QCOMPARE(rig.dialogs.messages.size(), 1);

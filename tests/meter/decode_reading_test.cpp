@@ -1,6 +1,9 @@
 #include "meter/decode_reading.h"
 
+#include "meter/frame_check.h"
+
 #include <QTest>
+#include <cstring>
 
 namespace {
 
@@ -32,6 +35,57 @@ MeterFrame volts(std::uint8_t left, std::uint8_t second, std::uint8_t third, std
 {
     return frame(0, 0x02, flags2, left, second, third, right, flags3);
 }
+
+// The meter's function table, row by row as the meter documents it, each with the smallest frame its
+// plausibility row lets through and the prefixes that row lets through on top of it.
+struct FunctionCase {
+    std::uint8_t code;
+    int funcIndex;
+    const char16_t *unit;  // before the prefix
+    const char16_t *baseUnit;
+    std::uint8_t flags1, flags2, flags3;  // the bits the row requires
+    const char *prefixes;                 // "-" for none, then the letters the row accepts
+};
+
+constexpr FunctionCase kFunctionTable[] = {
+    {0, 0, u"V", u"V", 0x02, 0x00, 0x02, "-m"},
+    {1, 1, u"V AC", u"V AC", 0x02, 0x00, 0x06, "-m"},
+    {2, 2, u"A", u"A", 0x04, 0x00, 0x02, "-mu"},
+    {3, 2, u"A", u"A", 0x04, 0x00, 0x02, "-mu"},
+    {4, 2, u"A", u"A", 0x04, 0x00, 0x02, "-mu"},
+    {5, 3, u"A AC", u"A AC", 0x04, 0x00, 0x06, "-mu"},
+    {6, 3, u"A AC", u"A AC", 0x04, 0x00, 0x06, "-mu"},
+    {7, 3, u"A AC", u"A AC", 0x04, 0x00, 0x06, "-mu"},
+    {8, 4, u"OHM", u"ohm", 0x40, 0x00, 0x02, "-mKM"},
+    {9, 5, u"F", u"F", 0x08, 0x00, 0x02, "-nu"},
+    {10, 6, u"Hz", u"Hz", 0x80, 0x00, 0x02, "-KM"},
+    {11, 6, u"Hz", u"Hz", 0x80, 0x00, 0x02, "-KM"},
+    {12, 6, u"Hz", u"Hz", 0x80, 0x00, 0x02, "-KM"},
+    {13, 7, u"%", u"%", 0x00, 0x08, 0x02, "-"},
+    {14, 7, u"%", u"%", 0x00, 0x08, 0x02, "-"},
+    {15, 7, u"%", u"%", 0x00, 0x08, 0x02, "-"},
+    {16, 8, u"S", u"S", 0x00, 0x10, 0x02, "-mnu"},
+    {17, 8, u"S", u"S", 0x00, 0x10, 0x02, "-mnu"},
+    {18, 8, u"S", u"S", 0x00, 0x10, 0x02, "-mnu"},
+    {19, 9, u"V", u"V", 0x02, 0x00, 0x42, "-"},
+    {20, 10, u"CONT", u"ohm", 0x00, 0x00, 0x82, "-"},
+    {21, 11, u"hFE", u"hFE", 0x00, 0x04, 0x02, "-"},
+    {22, 12, u"V", u"V", 0x02, 0x00, 0x02, "-"},
+    {23, 13, u"dBm", u"dBm", 0x00, 0x20, 0x02, "-"},
+    {24, 15, u"", u"", 0x00, 0x00, 0x02, "-"},
+    {25, 14, u"\u00B0C", u"\u00B0C", 0x00, 0x00, 0x02, "-"},
+};
+
+struct PrefixBits {
+    char letter;
+    std::uint8_t flags1, flags2;
+    double factor;
+};
+
+constexpr PrefixBits kPrefixBits[] = {
+    {'n', 0x00, 0x40, 1e-9}, {'u', 0x00, 0x80, 1e-6}, {'m', 0x01, 0x00, 1e-3},
+    {'K', 0x20, 0x00, 1e3},  {'M', 0x10, 0x00, 1e6},
+};
 
 const MeterFrame kOverflow = volts(B, LO, LF, B);
 const MeterFrame kNegativeOverflow = volts(B, LO, LF, B, 0, kMinus);
@@ -131,6 +185,66 @@ private slots:
         if (r.MSG_FLAG)
             QCOMPARE(r.MSG_TEXT, message);
         QCOMPARE(r.value(), value);
+    }
+
+    // Every function code with every prefix its row accepts; the prefixes it refuses fail the check,
+    // so no other combination reaches the decoder.
+    void functionTable_data()
+    {
+        QTest::addColumn<MeterFrame>("frame");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<int>("funcIndex");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("baseUnit");
+        QTest::addColumn<double>("factor");
+
+        for (const FunctionCase &c : kFunctionTable) {
+            const bool temperature = c.code == 25;
+            const MeterFrame plain = temperature ? frame(c.code, c.flags1, c.flags2, D2, D5, D0, LC, c.flags3)
+                                                 : frame(c.code, c.flags1, c.flags2, D1, D2, D3, D4, c.flags3);
+            const QString base = QString::fromUtf16(c.baseUnit);
+            QTest::addRow("%d", c.code) << plain << true << c.funcIndex << QString::fromUtf16(c.unit) << base << 1.0;
+            for (const PrefixBits &p : kPrefixBits) {
+                MeterFrame f = plain;
+                f.FRAME_FLAGS1 |= p.flags1;
+                f.FRAME_FLAGS2 |= p.flags2;
+                const bool accepted = std::strchr(c.prefixes, p.letter) != nullptr;
+                QTest::addRow("%d %c", c.code, p.letter)
+                    << f << accepted << c.funcIndex << QChar(p.letter) + QString::fromUtf16(c.unit) << base
+                    << p.factor;
+            }
+        }
+        QTest::newRow("25 F") << frame(25, 0, 0, D2, D5, D0, LF) << true << 14 << "\u00B0F" << "\u00B0F" << 1.0;
+        // Any other letter: no unit on the LCD, and the axis keeps the previous frame's unit.
+        QTest::newRow("25 other") << frame(25, 0, 0, D2, D5, D0, LH) << true << 14 << "" << "kept" << 1.0;
+    }
+    void functionTable()
+    {
+        QFETCH(MeterFrame, frame);
+        QFETCH(bool, accepted);
+        QFETCH(int, funcIndex);
+        QFETCH(QString, unit);
+        QFETCH(QString, baseUnit);
+        QFETCH(double, factor);
+
+        const std::uint8_t bytes[] = {frame.FRAME_MODE,   frame.FRAME_FLAGS1, frame.FRAME_FLAGS2,
+                                      frame.FRAME_DIGIT1, frame.FRAME_DIGIT2, frame.FRAME_DIGIT3,
+                                      frame.FRAME_DIGIT4, frame.FRAME_FLAGS3};
+        QCOMPARE(CHECK_FRAME(bytes), accepted);
+        if (!accepted)
+            return;
+        Reading r;
+        r.BASE_UNIT = QStringLiteral("kept");
+        RunState run;
+        DECODE_READING(frame, r, run);
+        QCOMPARE(r.FUNC_INDEX, funcIndex);
+        QCOMPARE(r.UNIT_TEXT, unit);
+        QCOMPARE(r.BASE_UNIT, baseUnit);
+        QCOMPARE(r.PREFIX_FACTOR, factor);
+        QVERIFY(!r.MSG_FLAG);
+        const double count = funcIndex == kTemperatureIndex ? 250 : 1234;
+        QCOMPARE(r.COUNT_VALUE, count);
+        QCOMPARE(r.value(), count * factor);
     }
 
     // A number after a message clears MSG_FLAG again.

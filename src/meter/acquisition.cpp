@@ -34,6 +34,9 @@ void AcquisitionControl::START_ACQUISITION()
     RESET_MINMAX();
     if (run_.RUNNING)
         return;
+    // Every start arms the relative-mode guard, also after a run the watchdog's No or a full buffer
+    // ended (those leave STOPPED as they found it): otherwise relative readings could be logged unwarned.
+    run_.STOPPED = true;
 
     if (call(hooks_.bufferFull)) {
         run_.RUNNING = false;

@@ -19,6 +19,13 @@
 namespace {
 
 // The command states of the two run states, as a test reads them back.
+void sendRelative(WindowRig &rig)
+{
+    MeterDisplay rel = WindowRig::volts("0.012");
+    rel.rel = true;
+    rig.send(rel);
+}
+
 void verifyCommands(WindowRig &rig, bool running)
 {
     QCOMPARE(rig.item("MENU_START")->isEnabled(), !running);
@@ -77,6 +84,7 @@ private slots:
         const int discards = rig.link.discardCalls;
 
         rig.window->START_ACQUISITION();
+        QVERIFY(!rig.window->runState().STOPPED);
         QCOMPARE(rig.link.openCalls, 1);
         QCOMPARE(rig.link.thresholdsSet.size(), thresholds);
         QCOMPARE(rig.link.discardCalls, discards);
@@ -163,6 +171,12 @@ private slots:
         QVERIFY(rig.widget<QMenu>("COM")->isEnabled());
         QTest::qWait(100);
         QCOMPARE(rig.dialogs.messages.size(), 2);
+
+        // The next start still refuses a first frame in relative mode.
+        rig.window->START_ACQUISITION();
+        sendRelative(rig);
+        QCOMPARE(rig.dialogs.texts().value(2), QStringLiteral("Please disable relative mode before acquiring data"));
+        QVERIFY(!rig.window->runState().RUNNING);
     }
 
     void bytesKeepTheWatchdogQuietEvenWhenInvalid()
@@ -355,6 +369,9 @@ private slots:
         rig.button("CMD_PLAY")->click();
         verifyCommands(rig, true);
         QCOMPARE(rig.dialogs.messages.size(), 3);  // the clear question only
+        sendRelative(rig);
+        QCOMPARE(rig.dialogs.texts().value(3), QStringLiteral("Please disable relative mode before acquiring data"));
+        QVERIFY(!rig.window->runState().RUNNING);
     }
 
     void unwritableBufferFileStopsTheRunAndSaysSo()

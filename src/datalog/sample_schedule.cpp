@@ -14,11 +14,14 @@ constexpr int kLateFractionDelayMs = 200;
 constexpr int kMaxLatenessDelayMs = 500;
 constexpr int kRestartLatenessSeconds = 4;
 
-// SAMPLE_TIME - NEXT_SAMPLE_TIME within [-12 h, +12 h).
-int lateness(int sampleTime, int nextTime)
+// a - b within (-12 h, +12 h]: a pause of exactly half a day counts as late.
+int lateness(int a, int b)
 {
-    return wrapToDay(sampleTime - nextTime + kHalfDaySeconds) - kHalfDaySeconds;
+    const int d = wrapToDay(static_cast<long long>(a) - b);
+    return d > kHalfDaySeconds ? d - kDaySeconds : d;
 }
+
+bool offSchedule(int late) { return late >= kRestartLatenessSeconds || late <= -kRestartLatenessSeconds; }
 
 // The schedule moves in whole seconds; a period that is not one (only from a damaged setting) is rounded.
 int periodSeconds(double periodMs)
@@ -57,15 +60,24 @@ TickOutcome SampleSchedule::tick(bool &NEW_READING, bool BUFFER_FULL)
     state_.SAMPLE_TIME = wrapToDay(static_cast<long long>(whole));
     state_.SAMPLE_TIME_TEXT = clockText(state_.SAMPLE_TIME);
 
+    TickOutcome out;
+    if (!NEW_READING || BUFFER_FULL)
+        return out;
+
     if (state_.RESTART_SCHEDULE) {
+        // A Start within a few seconds of the last sample can land in that sample's second (or, after
+        // early samples, before it): the reading waits, the timer polling on, until the clock has
+        // passed that stamp, so the new run never repeats it and its stamps stay the clock's. A clock
+        // 4 s or more behind it was set back, and the run follows the clock at once.
+        if (state_.lastStamp) {
+            const int behind = lateness(*state_.lastStamp, state_.SAMPLE_TIME);
+            if (behind >= 0 && behind < kRestartLatenessSeconds)
+                return out;
+        }
         state_.RESTART_SCHEDULE = false;
         state_.NEXT_SAMPLE_TIME = state_.SAMPLE_TIME;
         state_.NEXT_SAMPLE_TIME_TEXT = state_.SAMPLE_TIME_TEXT;
     }
-
-    TickOutcome out;
-    if (!NEW_READING || BUFFER_FULL)
-        return out;
     NEW_READING = false;
 
     int delayMs = 0;
@@ -76,7 +88,7 @@ TickOutcome SampleSchedule::tick(bool &NEW_READING, bool BUFFER_FULL)
 
     if (state_.SAMPLE_TIME != state_.NEXT_SAMPLE_TIME) {
         const int late = lateness(state_.SAMPLE_TIME, state_.NEXT_SAMPLE_TIME);
-        if (late < kRestartLatenessSeconds) {
+        if (!offSchedule(late)) {
             if (late > 0) {
                 delayMs = std::min(late * 1000, kMaxLatenessDelayMs);
                 state_.INTERVAL_ADJUST = true;
@@ -99,6 +111,7 @@ TickOutcome SampleSchedule::tick(bool &NEW_READING, bool BUFFER_FULL)
             state_.INTERVAL_ADJUST = false;
     }
 
+    state_.lastStamp = state_.SAMPLE_TIME;
     out.logSample = true;
     out.stamp = state_.SAMPLE_TIME;
     out.stampText = state_.SAMPLE_TIME_TEXT;

@@ -3,8 +3,10 @@
 // interval must change. The timer itself (a Qt::PreciseTimer) is the window's; it applies TickOutcome.
 //
 // Times are whole seconds since midnight, always reduced modulo one day, so the schedule crosses
-// midnight without ever reaching hour 24. Lateness is taken within half a day either way: a sample
-// after a long pause across midnight counts as late (the schedule restarts), never as early.
+// midnight without ever reaching hour 24. Lateness is taken modulo one day within (-12 h, +12 h], so
+// midnight is no jump. A sample 4 s or more off its schedule, late or early, restarts the schedule
+// from the clock: a pause, or a clock that was set (a time server's correction, the autumn change),
+// moves every later stamp with the clock instead of leaving them on the old time.
 #include <QString>
 #include <array>
 #include <optional>
@@ -38,6 +40,8 @@ struct SamplingState {
     QString NEXT_SAMPLE_TIME_TEXT;
     bool INTERVAL_ADJUST = false;
     bool RESTART_SCHEDULE = false;
+    // The stamp of the last sample logged, kept across Stop and Start: a new run never repeats it.
+    std::optional<int> lastStamp;
 };
 
 struct TickOutcome {
@@ -53,8 +57,11 @@ public:
     SampleSchedule(SamplingState &state, const Clock &clock) : state_(state), clock_(clock) {}
 
     // START_ACQUISITION's part: the timer interval to start with (200 ms) and both flags set.
+    // The schedule restarts at the first tick that has a reading, so the run's first sample carries
+    // its own second, not the second the timer first polled in, and never the last sample's stamp.
     int start();
-    // One tick of SAMPLE_TIMER. Clears NEW_READING when it takes the reading.
+    // One tick of SAMPLE_TIMER. Clears NEW_READING when it takes the reading; a reading that must wait
+    // (a full buffer, a Start still in the last sample's second) is left for a later tick.
     TickOutcome tick(bool &NEW_READING, bool BUFFER_FULL);
 
 private:

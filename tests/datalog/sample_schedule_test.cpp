@@ -53,6 +53,28 @@ private slots:
             << Ints{23 * 3600, 7 * 3600, 7 * 3600 + 1} << Ints{1000, kNone, kNone};
         QTest::newRow("a sample 2 s late across midnight is stamped on schedule")
             << 1000.0 << Times{86399.1, 2.1} << Flags{true, true} << Ints{86399, 0} << Ints{1000, 500};
+        QTest::newRow("3 s early keeps the scheduled second")
+            << 1000.0 << Times{t0 + 0.1, t0 - 1.9} << Flags{true, true} << Ints{int(t0), int(t0) + 1}
+            << Ints{1000, kNone};
+        QTest::newRow("4 s early: the schedule restarts from the clock")
+            << 1000.0 << Times{t0 + 0.1, t0 - 2.9, t0 - 1.9} << Flags{true, true, true}
+            << Ints{int(t0), int(t0) - 3, int(t0) - 2} << Ints{1000, kNone, kNone};
+        QTest::newRow("clock set back by 1 h: the stamps follow it")
+            << 1000.0 << Times{t0 + 0.1, t0 + 1.1, t0 - 3600 + 2.1, t0 - 3600 + 3.1} << Flags{true, true, true, true}
+            << Ints{int(t0), int(t0) + 1, int(t0) - 3600 + 2, int(t0) - 3600 + 3} << Ints{1000, kNone, kNone, kNone};
+        QTest::newRow("60 s period: just early after midnight stays on schedule")
+            << 60000.0 << Times{86370.1, 29.95, 90.1} << Flags{true, true, true} << Ints{86370, 30, 90}
+            << Ints{60000, 59800, 60000};
+        QTest::newRow("60 s period: 6 s early after midnight restarts")
+            << 60000.0 << Times{86370.1, 24.1, 84.1} << Flags{true, true, true} << Ints{86370, 24, 84}
+            << Ints{60000, kNone, kNone};
+        QTest::newRow("60 s period: clock set back 1 h across midnight")
+            << 60000.0 << Times{86370.1, 30.1, 86400 - 3600 + 90.1, 86400 - 3600 + 150.1}
+            << Flags{true, true, true, true} << Ints{86370, 30, 86400 - 3600 + 90, 86400 - 3600 + 150}
+            << Ints{60000, kNone, kNone, kNone};
+        QTest::newRow("exactly 12 h off is late: restart")
+            << 1000.0 << Times{t0 + 0.1, t0 + 1 + 43200 + 0.1} << Flags{true, true}
+            << Ints{int(t0), int(t0) + 1 + 43200} << Ints{1000, kNone};
     }
     void ticks()
     {
@@ -90,7 +112,55 @@ private slots:
         QVERIFY(!out.logSample);
         QVERIFY(!out.setInterval);
         QVERIFY(newReading);
-        QCOMPARE(state.NEXT_SAMPLE_TIME, 100);
+        QVERIFY(state.RESTART_SCHEDULE);
+    }
+
+    // A run stopped and started again: `first` ticks (each with a reading) in the first run, then
+    // Start and `second` ticks, each with a reading that stays until a tick takes it.
+    void stopAndStartAgain_data()
+    {
+        QTest::addColumn<Times>("first");
+        QTest::addColumn<Times>("second");
+        QTest::addColumn<Ints>("stamps");  // of the second run's ticks, kNone while the reading waits
+        const double t0 = 10 * 3600;
+        QTest::newRow("Start in the last sample's second waits for the next")
+            << Times{t0 + 0.1, t0 + 1.1} << Times{t0 + 1.6, t0 + 1.8, t0 + 2.0, t0 + 3.0}
+            << Ints{kNone, kNone, int(t0) + 2, int(t0) + 3};
+        QTest::newRow("first reading after the polling second gets its own second")
+            << Times{t0 + 0.1} << Times{t0 + 0.8, t0 + 1.0, t0 + 1.2} << Ints{kNone, int(t0) + 1, int(t0) + 2};
+        QTest::newRow("after early samples, waits until the clock passes the last stamp")
+            << Times{t0 + 0.1, t0 - 1.9} << Times{t0 - 1.7, t0 + 0.5, t0 + 1.1, t0 + 2.1}
+            << Ints{kNone, kNone, kNone, int(t0) + 2};
+        QTest::newRow("clock set back by 1 h between runs: follows the clock")
+            << Times{t0 + 0.1, t0 + 1.1} << Times{t0 - 3600 + 1.3, t0 - 3600 + 2.1}
+            << Ints{int(t0) - 3600 + 1, int(t0) - 3600 + 2};
+        QTest::newRow("clock 4 s behind the last stamp was set back")
+            << Times{t0 + 0.1, t0 + 1.1} << Times{t0 - 2.9} << Ints{int(t0) - 3};
+        QTest::newRow("last sample at 23:59:59, Start after midnight")
+            << Times{86398.1, 86399.1} << Times{86399.5, 0.1, 1.1} << Ints{kNone, 0, 1};
+    }
+    void stopAndStartAgain()
+    {
+        QFETCH(Times, first);
+        QFETCH(Times, second);
+        QFETCH(Ints, stamps);
+        FakeClock clock;
+        SamplingState state;
+        SampleSchedule schedule(state, clock);
+        schedule.start();
+        for (const double t : first) {
+            clock.now = t;
+            bool newReading = true;
+            QVERIFY(schedule.tick(newReading, false).logSample);
+        }
+        schedule.start();
+        for (int i = 0; i < second.size(); ++i) {
+            clock.now = second[i];
+            bool newReading = true;
+            const TickOutcome out = schedule.tick(newReading, false);
+            QCOMPARE(out.logSample ? out.stamp : kNone, stamps[i]);
+            QCOMPARE(newReading, !out.logSample);
+        }
     }
 
     // Adding fractions of a day from 23:59:00 reaches 1.0 (hour 24) by rounding; whole seconds never do.

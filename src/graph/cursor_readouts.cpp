@@ -62,9 +62,10 @@ CursorReadouts refreshReadouts(const GraphControl &graph, const PlotterState &pl
     return readouts;
 }
 
-CursorReadouts GRAPH_CWGraph_CursorMoved(const GraphControl &graph, const PlotterState &plotter,
+CursorReadouts GRAPH_CWGraph_CursorMoved(const GraphControl &graph, PlotterState &plotter,
                                          const Reading &reading, int cursor, double x, double y)
 {
+    plotter.cursorsFollowMidRange = false;
     CursorReadouts readouts;
     if (cursor == 1) {
         readouts.X1 = timeText(x, plotter.PLOTTED_PERIOD_MS);

@@ -8,6 +8,7 @@ void restartGraphForRun(GraphControl &graph, PlotterState &plotter, const Scales
                         double samplePeriodMs)
 {
     plotter.PLOTTED_PERIOD_MS = samplePeriodMs;
+    plotter.cursorsFollowMidRange = true;
     graph.clearData();
     resetXAxis(graph, scales);
 }
@@ -15,6 +16,7 @@ void restartGraphForRun(GraphControl &graph, PlotterState &plotter, const Scales
 void clearGraphForClearMemory(GraphControl &graph, PlotterState &plotter, const ScalesState &scales)
 {
     plotter.GRAPH_EMPTY = true;
+    plotter.cursorsFollowMidRange = true;
     graph.clearData();
     resetXAxis(graph, scales);
 }

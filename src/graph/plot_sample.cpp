@@ -52,6 +52,7 @@ void restartGraph(GraphControl &graph, Reading &reading, RunState &run, PlotterS
     plotter.PLOTTED_FUNCTION = reading.FUNC_INDEX;
     plotter.PLOTTED_UNIT = reading.BASE_UNIT;
     graph.clearData();
+    plotter.cursorsFollowMidRange = true;
     graph.setAxisCaption(GraphAxis::Y, reading.BASE_UNIT);
     graph.setAxisCaption(GraphAxis::X, QStringLiteral("Sample No."));
     setXMinimumToZero(graph, scales);
@@ -120,6 +121,11 @@ std::optional<CursorReadouts> PLOT_SAMPLE(GraphControl &graph, Reading &reading,
 
     if (mode.GRAPH_MODE != GRAPH_MODE_CURSOR)
         return std::nullopt;
+    if (plotter.cursorsFollowMidRange) {
+        placeCursorsMidRange(graph);
+        if (graph.pointCount() >= kCursorsSettledPoints)
+            plotter.cursorsFollowMidRange = false;
+    }
     clampCursors(graph);
     return refreshReadouts(graph, plotter, reading, ReadoutForm::PerSample);
 }

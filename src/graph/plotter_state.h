@@ -4,6 +4,8 @@
 #include <QString>
 #include <cstdint>
 
+inline constexpr int kCursorsSettledPoints = 10;
+
 struct PlotterState {
     double GRAPH_MAX = 0;                // largest value plotted since the last min/max reset
     double GRAPH_MIN = 0;                // smallest value plotted since the last min/max reset
@@ -13,4 +15,8 @@ struct PlotterState {
     // The period of the run the plotted points come from. The period menu may change after Stop,
     // but the points on the graph still stand that far apart in time.
     double PLOTTED_PERIOD_MS = 1000;
+    // Cursors placed at mid-range on an empty plot all land on its first point, on the Y axis. So after
+    // a restart they go back to mid-range with every value, until the plot holds kCursorsSettledPoints
+    // or the user drags one.
+    bool cursorsFollowMidRange = false;
 };

@@ -41,5 +41,7 @@ struct PlotFixture {
         graph.x.automatic = false;
         graph.appendValues(count);
         plotter.GRAPH_EMPTY = count == 0;
+        if (count >= kCursorsSettledPoints)
+            plotter.cursorsFollowMidRange = false;
     }
 };

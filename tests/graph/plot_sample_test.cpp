@@ -1,5 +1,7 @@
 #include "plot_fixture.h"
 
+#include "graph/graph_restart.h"
+
 #include <QTest>
 
 class PlotSampleTest : public QObject
@@ -181,6 +183,53 @@ private slots:
         f.plot(0, 1, "V");
         QCOMPARE(f.graph.x.minimum, xMin);
         QCOMPARE(f.graph.x.maximum, xMax);
+    }
+
+    // After a restart in Cursor mode the cursors go back to mid-range with every value until the plot
+    // holds 10 points, instead of staying on the first point, on the Y axis; a cursor the user drags
+    // stays where it was put.
+    void cursorsFollowMidRangeAfterARestart_data()
+    {
+        QTest::addColumn<QString>("restart");
+        QTest::addColumn<int>("draggedAt");  // points plotted when the user drags cursor 1 to 0; 0: never
+        QTest::newRow("Start") << "start" << 0;
+        QTest::newRow("Clear memory") << "clear" << 0;
+        QTest::newRow("function change") << "function" << 0;
+        QTest::newRow("dragged after 3 points") << "start" << 3;
+    }
+    void cursorsFollowMidRangeAfterARestart()
+    {
+        QFETCH(QString, restart);
+        QFETCH(int, draggedAt);
+        PlotFixture f;
+        f.alreadyPlotting(0, "V", 40);
+        f.mode.GRAPH_MODE = GRAPH_MODE_CURSOR;
+        f.graph.setCursorSnap(1, true);
+        f.graph.setCursorSnap(2, true);
+        std::uint8_t function = 0;
+        if (restart == QLatin1String("start"))
+            restartGraphForRun(f.graph, f.plotter, f.scales, 1000);
+        else if (restart == QLatin1String("clear"))
+            clearGraphForClearMemory(f.graph, f.plotter, f.scales);
+        else
+            function = 4;
+
+        double settled = -1;
+        for (int n = 1; n <= 14; ++n) {
+            f.plot(function, n, "ohm");
+            const double mid = std::round((n - 1) / 2.0);  // the X range is 0 .. n - 1
+            if (n == kCursorsSettledPoints)
+                settled = mid;
+            const double expected1 = draggedAt && n > draggedAt ? 0 : n <= kCursorsSettledPoints ? mid : settled;
+            const double expected2 = draggedAt && n > draggedAt ? std::round((draggedAt - 1) / 2.0)
+                                     : n <= kCursorsSettledPoints ? mid : settled;
+            QCOMPARE(f.graph.cursorX(1), expected1);
+            QCOMPARE(f.graph.cursorX(2), expected2);
+            if (n == draggedAt) {
+                f.graph.setCursorX(1, 0);
+                GRAPH_CWGraph_CursorMoved(f.graph, f.plotter, f.reading, 1, 0, f.graph.cursorY(1));
+            }
+        }
     }
 
     void restartAfterPanLeftOfZero()

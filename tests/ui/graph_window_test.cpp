@@ -104,11 +104,13 @@ private slots:
         w.STOP_ACQUISITION();
 
         w.chooseRate(60000);
-        w.GRAPH_CWGraph->setCursorX(1, 1);
+        // Both cursors followed mid-range onto the newest sample; drag cursor 1 back to the first.
+        QCOMPARE(w.GRAPH_CWGraph->cursorX(2), 1.0);
+        w.GRAPH_CWGraph->setCursorX(1, 0);
         emit w.GRAPH_CWGraph->cursorMoved(1, w.GRAPH_CWGraph->cursorX(1), w.GRAPH_CWGraph->cursorY(1));
-        QCOMPARE(w.X1_VAL_LBL->text(), QStringLiteral("2s"));
-        QCOMPARE(w.Y1_VAL_LBL->text(), QStringLiteral("0.5V"));
-        QCOMPARE(w.X2_VAL_LBL->text(), QStringLiteral("0s"));
+        QCOMPARE(w.X1_VAL_LBL->text(), QStringLiteral("0s"));
+        QCOMPARE(w.Y1_VAL_LBL->text(), QStringLiteral("1.5V"));
+        QCOMPARE(w.X2_VAL_LBL->text(), QStringLiteral("2s"));
         QCOMPARE(w.X1_X2_VAL_LBL->text(), QStringLiteral("2s"));
         QCOMPARE(w.Y1_Y2_VAL_LBL->text(), QStringLiteral("1.0V"));
     }

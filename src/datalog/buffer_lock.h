@@ -1,11 +1,11 @@
 #pragma once
 // Keeps a second copy of the program from logging into the same BUFFER.SWP: from its first Start
 // until it exits, a copy holds "BUFFER.SWP.lock" beside the buffer file.
+#include "platform/program_files.h"
+
 #include <QLockFile>
 #include <QString>
 #include <memory>
-
-inline constexpr char kBufferLockFileName[] = "BUFFER.SWP.lock";
 
 class BufferLock {
 public:

@@ -1,6 +1,6 @@
 #include "datalog/memory_bar.h"
 
-#include "ui/layout_geometry.h"
+#include "platform/layout_design.h"
 
 #include <QPainter>
 

@@ -12,12 +12,12 @@
 #include <map>
 
 #include "datalog/sample_record.h"
+#include "platform/program_files.h"
 
 inline constexpr int kBlockRecords = 1000;
 inline constexpr int kBlockBytes = kBlockRecords * kRecordBytes;  // 8000
 inline constexpr int kBufferBlocks = 432;
 inline constexpr qint64 kBufferSamples = qint64(kBufferBlocks) * kBlockRecords;  // 432,000
-inline constexpr char kBufferFileName[] = "BUFFER.SWP";
 inline constexpr char kBufferFullMessage[] = "Buffer Full! Please reset buffer before continue.";
 
 // Records logged so far, complete blocks and the current one together.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "datalog/clock.h"
+#include "platform/clock.h"
 #include "datalog/sample_text.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "datalog/clock.h"
+#include "platform/clock.h"
 #include "meter/msg_table.h"
 #include "meter/reading.h"
 

@@ -9,7 +9,7 @@
 #include "datalog/block_source.h"
 #include "datalog/buffer_lock.h"
 #include "datalog/sample_text.h"
-#include "settings/settings_record.h"
+#include "platform/program_files.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "display/dial_widget.h"
 
-#include "ui/layout_geometry.h"
+#include "platform/layout_design.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,7 +1,7 @@
 #include "graph/print_graph.h"
 
 #include "graph/graph_widget.h"
-#include "ui/dialogs.h"
+#include "platform/dialogs.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -3,7 +3,7 @@
 #include "meter/decode_reading.h"
 #include "meter/frame_search.h"
 #include "meter/serial_link.h"
-#include "ui/dialogs.h"
+#include "platform/dialogs.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "meter/qt_serial_link.h"
 
+#include "platform/program_files.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSocketNotifier>
@@ -147,7 +149,7 @@ QString QtSerialLink::resolvedDevice(int comPort) const
 {
     if (comPort < kFirstPort || comPort > kLastPort)
         return {};
-    const QFileInfo entry(QDir(m_programFolder).filePath(QStringLiteral("COM%1").arg(comPort)));
+    const QFileInfo entry(QDir(m_programFolder).filePath(comLinkName(comPort)));
     if (entry.isSymLink()) {
         // The canonical path names the real device behind chains such as /dev/serial/by-id/...; a dangling
         // link still names what it points to, so the error can say which device is missing.

@@ -2,6 +2,7 @@
 // DEFAULT.CFG: seven bytes at offset 0 that carry the port, the sampling period and the plot appearance
 // from one run to the next. No header, version or checksum.
 #include "datalog/sample_schedule.h"
+#include "platform/program_files.h"
 #include "settings/plot_appearance.h"
 
 #include <QByteArray>
@@ -9,8 +10,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-
-inline constexpr const char *SETTINGS_FILE_NAME = "DEFAULT.CFG";
 
 // The sampling periods the rate menu offers, in seconds; the file stores one of them.
 inline constexpr std::array<int, kSampleRates.size()> SAMPLING_PERIODS_S = [] {

@@ -1,5 +1,6 @@
 #include "ui/help_viewer.h"
 
+#include "platform/program_files.h"
 #include "ui/icons.h"
 
 #include <QDir>
@@ -80,7 +81,7 @@ HelpViewer::HelpViewer(const QString &helpFolder, QWidget *parent)
 
 QString HelpViewer::folderIn(const QString &programDir)
 {
-    return QDir(programDir).filePath(QStringLiteral("VANTREL.HLP"));
+    return QDir(programDir).filePath(QLatin1String(kHelpFolderName));
 }
 
 bool HelpViewer::folderExists() const

@@ -1,39 +1,12 @@
 #pragma once
 // Where every panel of the main window goes, in twips, for the maximized and the restored window.
 // Pure arithmetic: the window converts the rectangles to pixels and moves its widgets.
-#include <QRect>
+#include "platform/layout_design.h"
+#include "platform/twips.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
-
-struct TwipRect {
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    friend bool operator==(const TwipRect &, const TwipRect &) = default;
-};
-
-struct TwipSize {
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-};
-
-// Sizes the layout never changes.
-struct LayoutDesign {
-    std::int32_t overlap = 12;               // neighbouring panels share this much of their edge
-    std::int32_t buttonFrameHeight = 612;    // BUTTON_FRAME
-    std::int32_t modeFrameHeight = 492;      // MODE_FRAME
-    std::int32_t mainFrameWidth = 2292;      // MAIN_FRAME and DATA_LOG_TXT
-    TwipRect memoryBar{360, 120, 1452, 1212}; // MEMORY_BAR in MAIN_FRAME
-    std::int32_t memoryBarGap = 120;         // between MEMORY_BAR and DATA_LOG_TXT
-    std::int32_t virtualFrameHeight = 1452;  // VIRTUAL_FRAME, DIGIT_FRAME, KNOB_ANALOG
-    std::int32_t digitFrameWidth = 3132;     // DIGIT_FRAME
-    std::int32_t knobWidth = 2532;           // KNOB_ANALOG
-    std::int32_t cursorFrameHeight = 492;    // CURSOR_FRAME
-    std::int32_t vScrollWidth = 252;         // VScroll
-    std::int32_t hScrollHeight = 252;        // HScroll
-};
 
 // The selectors in MODE_FRAME, fixed.
 inline constexpr TwipRect AMPLITUDE_COMBO_RECT{120, 120, 2412, 324};
@@ -123,13 +96,3 @@ constexpr std::int32_t scrollOffset(std::int32_t value)
 
 // (content − view) / 200 rounded to the nearest integer, halves to the even one; never below 0.
 std::int32_t scrollMaximum(std::int32_t content, std::int32_t view);
-
-// The nearest integer, halves to the even one.
-std::int32_t roundHalfEven(double value);
-
-// 1440 twips per inch at the given logical dots per inch.
-inline constexpr int kTwipsPerInch = 1440;
-std::int32_t twipsToPixels(std::int32_t twips, double dpi);
-std::int32_t pixelsToTwips(std::int32_t pixels, double dpi);
-// Converts the edges rather than the size, so that panels that meet in twips meet in pixels too.
-QRect twipsToPixels(const TwipRect &rect, double dpiX, double dpiY);

@@ -1,6 +1,6 @@
 #include "ui/main_window.h"
 
-#include "datalog/clock.h"
+#include "platform/clock.h"
 #include "datalog/time_remaining.h"
 #include "display/dial_widget.h"
 #include "display/gauge_controller.h"

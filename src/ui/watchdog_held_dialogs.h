@@ -1,7 +1,7 @@
 #pragma once
 // The window's dialogs, with the no-data watchdog held while any of them is open: its question must
 // not open over a box the user is still answering, and counts its 15 s afresh once that box is gone.
-#include "ui/dialogs.h"
+#include "platform/dialogs.h"
 
 class AcquisitionControl;
 

@@ -1,7 +1,7 @@
 #include "graph/graph_widget.h"
 #include "graph/print_graph.h"
 #include "pdf_pages.h"
-#include "ui/dialogs.h"
+#include "platform/dialogs.h"
 
 #include <QFile>
 #include <QFontMetrics>

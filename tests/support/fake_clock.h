@@ -1,6 +1,6 @@
 #pragma once
 // A clock the test sets and advances by hand.
-#include "datalog/clock.h"
+#include "platform/clock.h"
 
 #include <cmath>
 

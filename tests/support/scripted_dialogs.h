@@ -1,6 +1,6 @@
 #pragma once
 // Dialogs answered from queues the test fills, with every request recorded for checking its exact texts.
-#include "ui/dialogs.h"
+#include "platform/dialogs.h"
 
 #include <QList>
 #include <QStringList>

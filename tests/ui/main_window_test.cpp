@@ -1,5 +1,6 @@
 // The window as the user meets it: its start-up state, menus, buttons and shortcuts, the exit
 // question, the LCD and the gauge after frames, and the log commands.
+#include "file_bytes.h"
 #include "window_rig.h"
 
 #include "datalog/memory_bar.h"
@@ -48,12 +49,6 @@ QStringList menuRows(const QMenu *menu)
     for (const QAction *a : menu->actions())
         out << (a->isSeparator() ? QStringLiteral("-") : a->text());
     return out;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QByteArray settingsBytes(const WindowRig &rig)

@@ -2,6 +2,7 @@
 // Logging through the real window at the program's own pace: the meter sends a reading, the sample
 // timer ticks, the fake clock moves on one second.
 #include "expected_log.h"
+#include "file_bytes.h"
 #include "window_rig.h"
 
 #include <QCoreApplication>
@@ -25,12 +26,6 @@ inline void logSamples(WindowRig &rig, ExpectedLog &log, qint64 count)
         if (log.size() % 1000 == 0)
             QCoreApplication::processEvents();
     }
-}
-
-inline QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Save As to `path` through the window's own command, answering the dialog with it.

@@ -243,4 +243,4 @@ private slots:
 };
 
 QTEST_MAIN(GraphWindowTest)
-#include "graph_window_test.moc"
+#include "main_window_graph_test.moc"

@@ -326,4 +326,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(FrameRoundTripTest)
-#include "frame_round_trip_test.moc"
+#include "frame_encoder_test.moc"

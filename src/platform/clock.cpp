@@ -1,4 +1,4 @@
-#include "datalog/clock.h"
+#include "platform/clock.h"
 
 #include <QTime>
 

@@ -1,11 +1,13 @@
 #pragma once
 // Shared by the data log tests: a varied, valid record for every sample number, a buffer filled
 // through STORE_SAMPLE, and a clock the test sets.
+#include "file_bytes.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "datalog/clock.h"
+#include "platform/clock.h"
 #include "datalog/sample_buffer.h"
 
 // Every field cycles through its valid values, so a record out of place shows.
@@ -33,12 +35,6 @@ inline bool logSamples(SampleBuffer &buffer, qint64 from, qint64 to)
             return false;
     }
     return true;
-}
-
-inline QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 inline QByteArray recordBytes(qint64 from, qint64 to)

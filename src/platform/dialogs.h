@@ -1,0 +1,42 @@
+#pragma once
+// Every modal question, save dialog and print dialog of the program goes through here,
+// so that tests answer them from a script and check their exact texts.
+#include <QString>
+
+class QPrinter;
+
+enum class MessageIcon { None, Information, Exclamation, Question, Critical };
+enum class MessageButtons { Ok, YesNo };
+enum class MessageAnswer { Ok, Yes, No };
+
+struct MessageRequest {
+    QString title;
+    QString text;
+    MessageIcon icon = MessageIcon::None;
+    MessageButtons buttons = MessageButtons::Ok;
+    QString detail;  // shown as the box's detailed text when not empty
+};
+
+struct SaveRequest {
+    QString title;
+    QString filter;          // e.g. "*.txt"
+    QString initialLocation; // a folder or a file path
+    bool confirmOverwrite = true;
+    bool pathMustExist = true;
+};
+
+struct PrintRequest {
+    bool allowSelection = false;
+    bool allowPrintToFile = false;
+    bool allowCopies = true;
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual MessageAnswer message(const MessageRequest &request) = 0;
+    // The chosen path, or "" when the user cancelled.
+    virtual QString saveFileName(const SaveRequest &request) = 0;
+    // Shows the print dialog for the printer; false when cancelled. The copy count chosen is returned in copies.
+    virtual bool print(QPrinter &printer, const PrintRequest &request, int &copies) = 0;
+};

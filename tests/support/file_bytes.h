@@ -1,0 +1,11 @@
+#pragma once
+// What a file holds, or nothing when it cannot be read.
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+inline QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}

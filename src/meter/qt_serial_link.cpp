@@ -97,6 +97,18 @@ QString openFailure(const QString &device, const QSerialPort &port)
     }
 }
 
+// The device a port's source leads to now. The canonical path names the real device behind chains such
+// as /dev/serial/by-id/...; a dangling link still names what it points to, so the error can say which
+// device is missing.
+QString deviceAt(const QString &source)
+{
+    const QFileInfo entry(source);
+    if (!entry.isSymLink())
+        return source;
+    const QString canonical = entry.canonicalFilePath();
+    return canonical.isEmpty() ? entry.symLinkTarget() : canonical;
+}
+
 bool hungUp(int fd)
 {
     pollfd p{fd, POLLIN, 0};
@@ -145,44 +157,44 @@ bool QtSerialLink::applySettings()
     return ok;
 }
 
+QString QtSerialLink::portSource(int comPort) const
+{
+    const QFileInfo entry(QDir(m_programFolder).filePath(comLinkName(comPort)));
+    if (entry.isSymLink() || entry.exists())
+        return entry.absoluteFilePath();
+    return QDir(m_fallbackFolder).filePath(QStringLiteral("ttyS%1").arg(comPort - 1));
+}
+
 QString QtSerialLink::resolvedDevice(int comPort) const
 {
     if (comPort < kFirstPort || comPort > kLastPort)
         return {};
-    const QFileInfo entry(QDir(m_programFolder).filePath(comLinkName(comPort)));
-    if (entry.isSymLink()) {
-        // The canonical path names the real device behind chains such as /dev/serial/by-id/...; a dangling
-        // link still names what it points to, so the error can say which device is missing.
-        const QString canonical = entry.canonicalFilePath();
-        return canonical.isEmpty() ? entry.symLinkTarget() : canonical;
-    }
-    if (entry.exists())
-        return entry.absoluteFilePath();
-    return QStringLiteral("/dev/ttyS%1").arg(comPort - 1);
+    return deviceAt(portSource(comPort));
 }
 
 bool QtSerialLink::open()
 {
     if (m_port.isOpen())
         return true;
-    if (!openDevice())
-        return false;
-    m_lost = false;
-    m_retryTimer.stop();
-    return true;
-}
-
-bool QtSerialLink::openDevice()
-{
-    m_lastErrorDetail.clear();
-    const QString device = resolvedDevice(m_comPort);
-    if (device.isEmpty()) {
+    if (m_comPort < kFirstPort || m_comPort > kLastPort) {
         m_lastErrorDetail = QStringLiteral("There is no COM %1: the meter can be on COM %2 to COM %3.")
                                 .arg(m_comPort)
                                 .arg(kFirstPort)
                                 .arg(kLastPort);
         return false;
     }
+    const QString source = portSource(m_comPort);
+    if (!openDevice(source))
+        return false;
+    m_openedSource = source;
+    m_lost = false;
+    m_retryTimer.stop();
+    return true;
+}
+
+bool QtSerialLink::openDevice(const QString &source)
+{
+    const QString device = deviceAt(source);
     m_lastErrorDetail = deviceFileProblem(device, m_comPort);
     if (!m_lastErrorDetail.isEmpty())
         return false;
@@ -312,7 +324,9 @@ void QtSerialLink::retryOpen()
         return;
     }
     m_threshold = 9;
-    if (!openDevice())
+    // Only what the run started on: while its link is missing the fall-back ttyS device may well exist and
+    // carry someone else's bytes, and a device opened directly has no link to follow.
+    if (!openDevice(m_openedSource))
         return;
     m_lost = false;
     m_retryTimer.stop();

@@ -1,7 +1,9 @@
 #pragma once
 // The program's serial port to the meter, on QSerialPort: COM n is the device the link COMn in the
-// program's folder points to, or else /dev/ttyS<n-1>. QSerialPort reports no line errors or modem-line
-// changes, so notified() always carries true here.
+// program's folder points to, or else /dev/ttyS<n-1>. A line lost during a run is looked for again only
+// where open() found it: the same COMn entry (followed wherever it points by then) or the same device,
+// so another device's bytes are never taken for the meter's. QSerialPort reports no line errors or
+// modem-line changes, so notified() always carries true here.
 #include "meter/serial_link.h"
 #include "meter/serial_settings.h"
 
@@ -37,9 +39,13 @@ public:
 
     // For tests only: how often a lost device is tried again (the program keeps the default).
     void setRetryPeriodMs(int ms) { m_retryTimer.setInterval(ms); }
+    // For tests only: the folder of the ttyS devices that COM n falls back to (the program keeps /dev).
+    void setFallbackFolderForTest(const QString &folder) { m_fallbackFolder = folder; }
 
 private:
-    bool openDevice();
+    // Where COM n is looked for: its entry in the program's folder when there is one, else the device.
+    QString portSource(int comPort) const;
+    bool openDevice(const QString &source);
     bool applySettings();
     void watchForHangUp();
     void closePort();
@@ -49,6 +55,8 @@ private:
     void retryOpen();
 
     QString m_programFolder;
+    QString m_fallbackFolder = QStringLiteral("/dev");
+    QString m_openedSource;  // what the last open() found; a lost line is looked for there and nowhere else
     QSerialPort m_port;
     QTimer m_retryTimer;
     QSocketNotifier *m_hangUpWatch = nullptr;

@@ -28,7 +28,8 @@ public:
     virtual QByteArray readAll() = 0;
 
     // While on, a device that was lost (unplugged, other side closed) is reopened every few seconds
-    // with the last settings, threshold 9 and a discard.
+    // with the last settings, threshold 9 and a discard: the same device only, as open() found it,
+    // never another one that has appeared where the port would be looked for at a new open().
     virtual void setRetryWhileLost(bool on) = 0;
 
 signals:

@@ -1,5 +1,6 @@
 // The meter's line under trouble, through the real window on the real serial link and a pty: the
-// device vanishes and returns mid-run, the meter sends only garbage, or nothing at all.
+// device vanishes and returns mid-run, its link goes or changes while another device waits where COM 1
+// would otherwise be looked for, the meter sends only garbage, or nothing at all.
 #include "process_figures.h"
 #include "pty_meter.h"
 
@@ -11,7 +12,9 @@
 #include "scripted_dialogs.h"
 #include "ui/main_window.h"
 
+#include <QDir>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QRandomGenerator>
 #include <QTest>
 #include <memory>
@@ -28,20 +31,30 @@ QByteArray volts(const char *digits)
     return encodeFrame(d);
 }
 
+// Where COM 1 falls back to when the folder has no COM1: the program's /dev/ttyS0, here a folder of the
+// test's own.
+const QString kFallbackDevice = QStringLiteral("dev/ttyS0");
+
 struct PtyWindow {
     QTemporaryDir dir;
-    PtyMeter meter{dir};
+    PtyMeter meter;
     QtSerialLink link{dir.path()};
     ScriptedDialogs dialogs;
     std::unique_ptr<MainWindow> window;
 
-    PtyWindow()
+    explicit PtyWindow(const QString &meterAt = QStringLiteral("COM1")) : meter(dir, meterAt)
     {
+        QDir(dir.path()).mkdir(QStringLiteral("dev"));
+        link.setFallbackFolderForTest(dir.filePath(QStringLiteral("dev")));
         link.setRetryPeriodMs(100);
         window = std::make_unique<MainWindow>(dir.path(), &link, &dialogs);
         window->acquisition().setWatchdogPeriodForTest(kWatchdogMs);
     }
     QString lcd() const { return window->findChild<QLabel *>(QStringLiteral("DIGIT_LBL"))->text(); }
+    QString logText() const
+    {
+        return window->findChild<QPlainTextEdit *>(QStringLiteral("DATA_LOG_TXT"))->toPlainText();
+    }
     bool onlyNoDataQuestions() const
     {
         for (const QString &text : dialogs.texts())
@@ -100,6 +113,74 @@ private slots:
         f.window->START_ACQUISITION();
         QVERIFY(f.window->runState().RUNNING);
         QTRY_COMPARE(f.lcd(), QStringLiteral("3.333"));
+    }
+
+    // During a run only what Start opened is tried again: the COM1 link, followed wherever it points
+    // next, or the device opened directly. Meanwhile another device sends readings of its own from where
+    // COM 1 is looked for at Start when the link is missing (or, for the direct device, from a new COM1).
+    void lostPortComesBackAsTheSamePort_data()
+    {
+        QTest::addColumn<QString>("meterAt");
+        QTest::addColumn<int>("leaves");
+        QTest::addColumn<bool>("gap");      // the port stays away for a while
+        QTest::addColumn<bool>("comesBack");
+        using L = PtyMeter::Leaves;
+        QTest::newRow("link dangling, back") << "COM1" << int(L::DanglingLink) << true << true;
+        QTest::newRow("link removed, back") << "COM1" << int(L::Nothing) << true << true;
+        QTest::newRow("link removed, simulator restarted at once") << "COM1" << int(L::Nothing) << false << true;
+        QTest::newRow("link removed, never back") << "COM1" << int(L::Nothing) << true << false;
+        QTest::newRow("link now a regular file, back") << "COM1" << int(L::RegularFile) << true << true;
+        QTest::newRow("device removed, back") << kFallbackDevice << int(L::Nothing) << true << true;
+        QTest::newRow("device removed, never back") << kFallbackDevice << int(L::Nothing) << true << false;
+    }
+    void lostPortComesBackAsTheSamePort()
+    {
+        QFETCH(QString, meterAt);
+        QFETCH(int, leaves);
+        QFETCH(bool, gap);
+        QFETCH(bool, comesBack);
+        PtyWindow f(meterAt);
+        QVERIFY(f.meter.plugIn());
+        f.meter.sendEvery([] { return volts("1.111"); });
+        f.window->START_ACQUISITION();
+        QVERIFY(f.window->runState().RUNNING);
+        QTRY_COMPARE(f.lcd(), QStringLiteral("1.111"));
+
+        PtyMeter stranger(f.dir, meterAt == kFallbackDevice ? QStringLiteral("COM1") : kFallbackDevice);
+        QVERIFY(stranger.plugIn());
+        stranger.sendEvery([] { return volts("9.999"); });
+
+        f.dialogs.answers = QList<MessageAnswer>(100, MessageAnswer::Yes);
+        QByteArray frames;  // what the regular file holds: readings that must not be taken either
+        for (int i = 0; i < 50; ++i)
+            frames += volts("9.999");
+        f.meter.unplug(PtyMeter::Leaves(leaves), frames);
+        QTRY_VERIFY(!f.link.isOpen());
+        if (gap) {
+            QTest::qWait(3 * kWatchdogMs);  // a dozen attempts, and the no-data question, while it is away
+            QVERIFY(!f.link.isOpen());
+            QVERIFY(!f.dialogs.messages.isEmpty());
+            QVERIFY(f.onlyNoDataQuestions());
+            QVERIFY(f.window->runState().RUNNING);
+        }
+
+        if (comesBack) {
+            QVERIFY(f.meter.plugIn());
+            f.meter.sendEvery([] { return volts("2.222"); });
+            QTRY_COMPARE(f.lcd(), QStringLiteral("2.222"));
+            QVERIFY(f.link.isOpen());
+            const qint64 logged = f.window->sampleBuffer().samplesLogged();
+            QTRY_VERIFY(f.window->sampleBuffer().samplesLogged() > logged);
+            QTRY_VERIFY(f.logText().contains(QStringLiteral("2.222")));
+            QVERIFY(f.window->runState().RUNNING);
+        } else {
+            f.dialogs.answers.clear();  // the next question is answered No
+            QTRY_VERIFY(!f.window->runState().RUNNING);
+            QVERIFY(f.onlyNoDataQuestions());
+            QVERIFY(!f.link.isOpen());
+            QCOMPARE(f.lcd(), QStringLiteral("1.111"));
+        }
+        QVERIFY2(!f.logText().contains(QStringLiteral("9.999")), qPrintable(f.logText()));
     }
 
     void garbageIsNoSilence_data()

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <poll.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -265,15 +266,22 @@ void QtSerialLink::discardInput()
 {
     if (!m_port.isOpen() || m_losing)
         return;
-    m_port.clear(QSerialPort::Input);
-    m_port.readAll();
+    // This runs after every frame. QSerialPort::clear() would also free the port's read buffer, and reading
+    // the rest out would make a new array each time; flushing the driver and skipping what the port had
+    // already taken in drops the same bytes and keeps every buffer for the next frame.
+    ::tcflush(m_port.handle(), TCIFLUSH);
+    m_port.skip(m_port.bytesAvailable());
 }
 
 QByteArray QtSerialLink::readAll()
 {
     if (!m_port.isOpen() || m_losing)
         return {};
-    return m_port.readAll();
+    // The caller drops its copy before the next chunk comes, so the same storage serves every chunk.
+    m_chunk.resize(m_port.bytesAvailable());
+    const qint64 got = m_port.read(m_chunk.data(), m_chunk.size());
+    m_chunk.resize(got > 0 ? got : 0);
+    return m_chunk;
 }
 
 void QtSerialLink::onErrorOccurred(QSerialPort::SerialPortError error)

@@ -57,6 +57,7 @@ private:
     QString m_programFolder;
     QString m_fallbackFolder = QStringLiteral("/dev");
     QString m_openedSource;  // what the last open() found; a lost line is looked for there and nowhere else
+    QByteArray m_chunk;      // reused by every read, so the receive path allocates nothing per frame
     QSerialPort m_port;
     QTimer m_retryTimer;
     QSocketNotifier *m_hangUpWatch = nullptr;

@@ -8,6 +8,7 @@ VANTREL_PACKAGES=(
   libgl-dev libvulkan-dev
   libbenchmark-dev
   fonts-dejavu-core
+  python3
 )
 
 vantrel_ensure_packages() {

@@ -5,7 +5,7 @@
 #include "meter/run_state.h"
 
 LogSampleResult LOG_SAMPLE(DataLogView &view, SampleBuffer &buffer, const RunState &run, const Reading &reading,
-                           int stamp, const QString &stampText, const QString &digitText,
+                           int stamp, const QString &stampText, QDate stampDate, const QString &digitText,
                            double SAMPLE_PERIOD_MS, const QString &tooltip)
 {
     LogSampleResult result;
@@ -14,6 +14,8 @@ LogSampleResult LOG_SAMPLE(DataLogView &view, SampleBuffer &buffer, const RunSta
     result.logged = true;
     result.window = appendLiveLine(view, buffer, liveLine(stampText, reading, digitText));
     result.store = STORE_SAMPLE(buffer, makeSampleRecord(stamp, reading));
+    if (result.store.stored)
+        buffer.dates.note(buffer.samplesLogged() - 1, stampDate);
     result.memoryBar =
         SHOW_TIME_REMAINING(buffer.BLOCK_COUNT, buffer.BLOCK_POS, buffer.BUFFER_FULL, SAMPLE_PERIOD_MS, tooltip);
     return result;

@@ -1,5 +1,6 @@
 #pragma once
 // LOG_SAMPLE: one sample into the live page, the sample buffer and the memory bar.
+#include <QDate>
 #include <QString>
 
 #include "datalog/data_log_view.h"
@@ -16,8 +17,8 @@ struct LogSampleResult {
     MemoryBarUpdate memoryBar;
 };
 
-// `stamp`/`stampText` come from TickOutcome; `digitText` is PACK_DIGIT of the reading (unused for a
+// `stamp`/`stampText`/`stampDate` come from TickOutcome; `digitText` is PACK_DIGIT of the reading (unused for a
 // message); `tooltip` is MEMORY_BAR's current tooltip.
 LogSampleResult LOG_SAMPLE(DataLogView &view, SampleBuffer &buffer, const RunState &run, const Reading &reading,
-                           int stamp, const QString &stampText, const QString &digitText,
+                           int stamp, const QString &stampText, QDate stampDate, const QString &digitText,
                            double SAMPLE_PERIOD_MS, const QString &tooltip);

@@ -79,6 +79,7 @@ void clearSampleBuffer(SampleBuffer &buffer)
     buffer.BLOCK_COUNT = 0;
     buffer.BUFFER_FULL = false;
     buffer.pendingBlocks.clear();
+    buffer.dates.clear();
 }
 
 QString blockWriteFailedMessage(const QString &path)

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 
+#include "datalog/sample_dates.h"
 #include "datalog/sample_record.h"
 #include "platform/program_files.h"
 
@@ -34,6 +35,8 @@ struct SampleBuffer {
     bool BUFFER_FULL = false;
     // Complete blocks not yet in the file, by block number, 8000 bytes each. Empty in normal running.
     std::map<int, QByteArray> pendingBlocks;
+    // The date of every sample's stamp, noted by LOG_SAMPLE; Clear memory empties it with the samples.
+    SampleDates dates;
 
     qint64 samplesLogged() const { return ::samplesLogged(BLOCK_COUNT, BLOCK_POS); }
 };
@@ -54,7 +57,7 @@ StoreResult STORE_SAMPLE(SampleBuffer &buffer, const SampleRecord &record);
 // Tries the pending blocks again now; true when none is left.
 bool writePendingBlocks(SampleBuffer &buffer);
 
-// CLEAR_MEMORY's buffer steps: BLOCK_POS 1, BLOCK_COUNT 0, BUFFER_FULL False, pending blocks dropped.
+// CLEAR_MEMORY's buffer steps: BLOCK_POS 1, BLOCK_COUNT 0, BUFFER_FULL False, pending blocks and dates dropped.
 // The file is not touched.
 void clearSampleBuffer(SampleBuffer &buffer);
 

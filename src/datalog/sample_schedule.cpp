@@ -52,7 +52,8 @@ int SampleSchedule::start()
 TickOutcome SampleSchedule::tick(bool &NEW_READING, bool BUFFER_FULL)
 {
     // One read of the clock, so the whole second and its fraction belong to the same instant.
-    double now = clock_.secondsSinceMidnight();
+    const LocalTime local = clock_.localTime();
+    double now = local.seconds;
     if (!std::isfinite(now))
         now = 0;
     const double whole = std::floor(now);
@@ -77,6 +78,7 @@ TickOutcome SampleSchedule::tick(bool &NEW_READING, bool BUFFER_FULL)
         state_.RESTART_SCHEDULE = false;
         state_.NEXT_SAMPLE_TIME = state_.SAMPLE_TIME;
         state_.NEXT_SAMPLE_TIME_TEXT = state_.SAMPLE_TIME_TEXT;
+        state_.nextSampleDate = local.date;
     }
     NEW_READING = false;
 
@@ -97,11 +99,14 @@ TickOutcome SampleSchedule::tick(bool &NEW_READING, bool BUFFER_FULL)
             state_.SAMPLE_TIME_TEXT = state_.NEXT_SAMPLE_TIME_TEXT;
         } else {
             state_.NEXT_SAMPLE_TIME = state_.SAMPLE_TIME;
+            state_.nextSampleDate = local.date;
         }
     }
+    out.stampDate = state_.nextSampleDate;
 
-    state_.NEXT_SAMPLE_TIME = wrapToDay(static_cast<long long>(state_.NEXT_SAMPLE_TIME) +
-                                      periodSeconds(state_.SAMPLE_PERIOD_MS));
+    const long long next = static_cast<long long>(state_.NEXT_SAMPLE_TIME) + periodSeconds(state_.SAMPLE_PERIOD_MS);
+    state_.nextSampleDate = state_.nextSampleDate.addDays(next / kDaySeconds);
+    state_.NEXT_SAMPLE_TIME = wrapToDay(next);
     state_.NEXT_SAMPLE_TIME_TEXT = clockText(state_.NEXT_SAMPLE_TIME);
 
     if (state_.INTERVAL_ADJUST) {

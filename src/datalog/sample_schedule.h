@@ -7,6 +7,7 @@
 // midnight is no jump. A sample 4 s or more off its schedule, late or early, restarts the schedule
 // from the clock: a pause, or a clock that was set (a time server's correction, the autumn change),
 // moves every later stamp with the clock instead of leaving them on the old time.
+#include <QDate>
 #include <QString>
 #include <array>
 #include <optional>
@@ -40,6 +41,10 @@ struct SamplingState {
     QString NEXT_SAMPLE_TIME_TEXT;
     bool INTERVAL_ADJUST = false;
     bool RESTART_SCHEDULE = false;
+    // The date NEXT_SAMPLE_TIME falls on: the clock's at each restart, a day on at each midnight the
+    // schedule passes. A sample stamped on schedule after midnight for a second before it keeps the
+    // earlier day, and a clock set back restarts the schedule rather than reading as a midnight.
+    QDate nextSampleDate;
     // The stamp of the last sample logged, kept across Stop and Start: a new run never repeats it.
     std::optional<int> lastStamp;
 };
@@ -48,6 +53,7 @@ struct TickOutcome {
     bool logSample = false;  // run LOG_SAMPLE (then PLOT_SAMPLE unless STOPPED) with this stamp
     int stamp = 0;           // the sample's final, scheduled stamp (seconds of day)
     QString stampText;       // its clock text, for the live line
+    QDate stampDate;         // the local date of the stamp (the record itself holds no date)
     bool setInterval = false;  // stop the timer, set intervalMs, start it again
     int intervalMs = 0;
 };

@@ -178,3 +178,13 @@ DecodeResult DECODE_READING(const MeterFrame &frame, Reading &r, RunState &run)
         substituteMessage(frame, r);
     return result;
 }
+
+QString baseUnitOf(std::uint8_t FUNC_INDEX)
+{
+    if (FUNC_INDEX == kTemperatureIndex)
+        return kCelsiusUnit.toString();
+    for (const FunctionRow &row : kFunctions)
+        if (row.FUNC_INDEX == FUNC_INDEX)
+            return QString::fromUtf16(row.BASE_UNIT);
+    return QString();
+}

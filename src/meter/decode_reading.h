@@ -18,3 +18,7 @@ inline constexpr auto kRelWarningText = "Please disable relative mode before acq
 
 // Writes every field of the Reading from the frame; clears STOPPED when the frame has REL off.
 DecodeResult DECODE_READING(const MeterFrame &frame, Reading &reading, RunState &run);
+
+// The unit the graph's axis names for a function, without prefix ("V", "ohm"; "°C" for temperature,
+// whose display may say "°F" instead); "" for no function.
+QString baseUnitOf(std::uint8_t FUNC_INDEX);

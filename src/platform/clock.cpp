@@ -1,8 +1,9 @@
 #include "platform/clock.h"
 
-#include <QTime>
+#include <QDateTime>
 
-double SystemClock::secondsSinceMidnight() const
+LocalTime SystemClock::localTime() const
 {
-    return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+    const QDateTime now = QDateTime::currentDateTime();
+    return {now.date(), now.time().msecsSinceStartOfDay() / 1000.0};
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The time of day as the sampler reads it; tests drive the schedule with a clock of their own.
+#include <QDate>
 
 inline constexpr int kDaySeconds = 86400;
 
@@ -9,16 +10,23 @@ constexpr int wrapToDay(long long seconds)
     return static_cast<int>(((seconds % kDaySeconds) + kDaySeconds) % kDaySeconds);
 }
 
+// The local date and the time of day read at one instant, so a midnight cannot fall between them.
+struct LocalTime {
+    QDate date;
+    double seconds = 0;  // since midnight, with their fraction, 0 <= s < 86400
+};
+
 class Clock {
 public:
     virtual ~Clock() = default;
+    virtual LocalTime localTime() const = 0;
     // Seconds since midnight with their fraction, 0 <= s < 86400.
-    virtual double secondsSinceMidnight() const = 0;
+    double secondsSinceMidnight() const { return localTime().seconds; }
     // The time of day to the whole second, 0..86399.
     int secondsOfDay() const { return static_cast<int>(secondsSinceMidnight()) % 86400; }
 };
 
 class SystemClock final : public Clock {
 public:
-    double secondsSinceMidnight() const override;
+    LocalTime localTime() const override;
 };

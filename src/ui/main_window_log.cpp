@@ -41,7 +41,7 @@ void MainWindow::SAMPLE_TIMER_Timer()
     if (!tick.logSample)
         return;
 
-    const LogSampleResult logged = LOG_SAMPLE(logView_, buffer_, run_, reading_, tick.stamp, tick.stampText,
+    const LogSampleResult logged = LOG_SAMPLE(logView_, buffer_, run_, reading_, tick.stamp, tick.stampText, tick.stampDate,
                                               PACK_DIGIT(reading_), sampling_.SAMPLE_PERIOD_MS,
                                               MEMORY_BAR->toolTip());
     if (logged.logged) {

@@ -115,6 +115,40 @@ private slots:
         QVERIFY(state.RESTART_SCHEDULE);
     }
 
+    // The date of a stamp is the schedule's: a second before midnight keeps its day even when the
+    // sample is taken after midnight, and a second after midnight has the next day even when taken early.
+    void stampDateFollowsTheSchedule_data()
+    {
+        QTest::addColumn<Times>("times");
+        QTest::addColumn<Ints>("days");  // the day after the first each tick's clock shows
+        QTest::addColumn<Ints>("stampDays");
+        QTest::newRow("late across midnight") << Times{86398.1, 2.1} << Ints{0, 1} << Ints{0, 0};
+        QTest::newRow("early across midnight") << Times{86399.1, 86399.9, 0.9} << Ints{0, 0, 1} << Ints{0, 1, 1};
+        QTest::newRow("restart after midnight takes the clock's day") << Times{86398.1, 10.1} << Ints{0, 1}
+                                                                       << Ints{0, 1};
+        QTest::newRow("clock set back over midnight") << Times{100.1, 101.1, 86400 - 3500 + 0.1} << Ints{1, 1, 0}
+                                                      << Ints{1, 1, 0};
+    }
+    void stampDateFollowsTheSchedule()
+    {
+        QFETCH(Times, times);
+        QFETCH(Ints, days);
+        QFETCH(Ints, stampDays);
+        const QDate first(2026, 12, 18);
+        FakeClock clock;
+        SamplingState state;
+        SampleSchedule schedule(state, clock);
+        schedule.start();
+        for (int i = 0; i < times.size(); ++i) {
+            clock.now = times[i];
+            clock.date = first.addDays(days[i]);
+            bool newReading = true;
+            const TickOutcome out = schedule.tick(newReading, false);
+            QVERIFY(out.logSample);
+            QCOMPARE(out.stampDate, first.addDays(stampDays[i]));
+        }
+    }
+
     // A run stopped and started again: `first` ticks (each with a reading) in the first run, then
     // Start and `second` ticks, each with a reading that stays until a tick takes it.
     void stopAndStartAgain_data()

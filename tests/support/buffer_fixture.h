@@ -62,5 +62,6 @@ struct LoggedBuffer {
 class FakeClock final : public Clock {
 public:
     double now = 0;
-    double secondsSinceMidnight() const override { return now; }
+    QDate date{2026, 12, 18};
+    LocalTime localTime() const override { return {date, now}; }
 };

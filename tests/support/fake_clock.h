@@ -1,16 +1,25 @@
 #pragma once
-// A clock the test sets and advances by hand.
+// A clock the test sets and advances by hand; its date turns over at midnight, either way.
 #include "platform/clock.h"
 
 #include <cmath>
 
 class FakeClock final : public Clock {
 public:
-    explicit FakeClock(double seconds = 9 * 3600) : seconds_(seconds) {}
-    double secondsSinceMidnight() const override { return seconds_; }
+    explicit FakeClock(double seconds = 9 * 3600, QDate date = QDate(2026, 12, 18)) : seconds_(seconds), date_(date) {}
+    LocalTime localTime() const override { return {date_, seconds_}; }
     void set(double seconds) { seconds_ = seconds; }
-    void advance(double seconds) { seconds_ = std::fmod(seconds_ + seconds, 86400.0); }
+    void setDate(QDate date) { date_ = date; }
+    void advance(double seconds)
+    {
+        const double t = seconds_ + seconds;
+        const double days = std::floor(t / 86400.0);
+        date_ = date_.addDays(static_cast<qint64>(days));
+        seconds_ = t - days * 86400.0;
+    }
+    QDate date() const { return date_; }
 
 private:
     double seconds_;
+    QDate date_;
 };

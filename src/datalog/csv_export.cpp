@@ -1,0 +1,145 @@
+#include "datalog/csv_export.h"
+
+#include <QDir>
+#include <algorithm>
+#include <array>
+
+#include "datalog/block_source.h"
+#include "datalog/sample_text.h"
+#include "meter/decode_reading.h"
+#include "meter/reading.h"
+
+namespace {
+
+constexpr std::uint8_t kMessageCode = 5;
+constexpr std::uint8_t kNegativeOffset = 10;
+constexpr std::uint8_t kFahrenheitCode = 15;  // temperature shown in °F, stored apart from °C
+
+// Powers of ten of the prefix codes 0..5: none, n, u, m, K, M.
+constexpr std::array<int, 6> kPrefixExponents{0, -9, -6, -3, 3, 6};
+
+bool needsQuotes(const QString &field)
+{
+    if (field.isEmpty())
+        return false;
+    if (field.front() == QLatin1Char(' ') || field.back() == QLatin1Char(' '))
+        return true;
+    for (const QChar c : field)
+        if (c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            return true;
+    return false;
+}
+
+QString timeField(const SampleRecord &r)
+{
+    // Bytes from a damaged file are written as stored, like the page shows them.
+    return QStringLiteral("%1:%2:%3")
+        .arg(r.bytes[0], 2, 10, QLatin1Char('0'))
+        .arg(r.bytes[1], 2, 10, QLatin1Char('0'))
+        .arg(r.bytes[2], 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QByteArray csvRow(const QStringList &fields)
+{
+    QString row;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i)
+            row += QLatin1Char(',');
+        const QString &f = fields[i];
+        if (needsQuotes(f)) {
+            QString quoted = f;
+            quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            row += QLatin1Char('"') + quoted + QLatin1Char('"');
+        } else {
+            row += f;
+        }
+    }
+    row += QStringLiteral("\r\n");
+    return row.toUtf8();
+}
+
+QByteArray csvHeaderLine() { return QByteArray(kCsvHeader) + "\r\n"; }
+
+QString csvValueText(const SampleRecord &r)
+{
+    int d = r.bytes[3];
+    const bool negative = d > kNegativeOffset;
+    if (negative)
+        d -= kNegativeOffset;
+    if (d == kMessageCode)
+        return QString();
+    // Codes 2..4 put the point before the last 1..3 digits; any other code leaves the digits whole,
+    // as the page shows them.
+    const int decimals = (d >= 2 && d <= 4) ? d - 1 : 0;
+    const std::uint8_t prefix = r.bytes[6];
+    const int exponent = (prefix < kPrefixExponents.size() ? kPrefixExponents[prefix] : 0) - decimals;
+
+    QString digits = QString::number(r.bytes[4] * 100 + r.bytes[5]);
+    if (exponent >= 0) {
+        if (digits != QLatin1String("0"))
+            digits += QString(exponent, QLatin1Char('0'));
+    } else {
+        // Every digit of the display is kept, trailing zeros too: they say what the meter resolved.
+        const int places = -exponent;
+        if (digits.size() <= places)
+            digits.prepend(QString(places + 1 - digits.size(), QLatin1Char('0')));
+        digits.insert(digits.size() - places, QLatin1Char('.'));
+    }
+    return negative ? QLatin1Char('-') + digits : digits;
+}
+
+QString csvUnitText(const SampleRecord &r)
+{
+    const std::uint8_t function = r.bytes[7];
+    if (function == kFahrenheitCode)
+        return kFahrenheitUnit.toString();
+    if (function > kLastMeasuredFunction)
+        return QString();
+    return baseUnitOf(function);
+}
+
+QByteArray csvSampleLine(const SampleRecord &record, QDate date)
+{
+    return csvRow({date.isValid() ? date.toString(Qt::ISODate) : QString(), timeField(record), csvValueText(record),
+                   csvUnitText(record), RECORD_VALUE_TEXT(record)});
+}
+
+bool writeCsvLog(const SampleBuffer &buffer, QIODevice &out, QString *error)
+{
+    const auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    const auto put = [&](const QByteArray &bytes) { return out.write(bytes) == bytes.size(); };
+    const QString writeError = QStringLiteral("the file could not be written (%1).");
+
+    if (!put(csvHeaderLine()))
+        return fail(writeError.arg(out.errorString()));
+
+    qint64 sample = 0;
+    QByteArray chunk;
+    const auto writeRecords = [&](const SampleRecord *records, int count) {
+        chunk.clear();
+        for (int i = 0; i < count; ++i, ++sample)
+            chunk += csvSampleLine(records[i], buffer.dates.dateOf(sample));
+        return put(chunk);
+    };
+
+    BlockSource source(buffer);
+    std::array<SampleRecord, kBlockRecords> records;
+    for (int b = 0; b < buffer.BLOCK_COUNT; ++b) {
+        if (source.read(b, records.data()) != kBlockRecords)
+            return fail(QStringLiteral("block %1 of the sample buffer file %2 could not be read whole.")
+                            .arg(b + 1)
+                            .arg(QDir::toNativeSeparators(buffer.filePath)));
+        if (!writeRecords(records.data(), kBlockRecords))
+            return fail(writeError.arg(out.errorString()));
+    }
+    const int current = std::clamp<int>(buffer.BLOCK_POS - 1, 0, kBlockRecords);
+    if (!writeRecords(buffer.BLOCK_RECORDS.data(), current))
+        return fail(writeError.arg(out.errorString()));
+    return true;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The log as CSV for spreadsheets: one writer for the window's export and for a command-line logger,
+// so both give the same bytes for the same samples. UTF-8 without a byte-order mark, CR LF line ends,
+// fields quoted as RFC 4180 says, the header line `date,time,value,unit,display`:
+// - date and time: the ISO 8601 local date of the stamp (2026-12-18) and its time to the second;
+// - value: the reading in its base unit, written from the record's digits shifted by its decimal
+//   point and prefix (no floating-point step), "-" in front when negative; empty for a message;
+// - unit: the base unit of the record's function, as the graph's axis names it;
+// - display: what the record reads as on a page (digits with sign and point, or the message).
+#include <QByteArray>
+#include <QDate>
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+
+#include "datalog/sample_buffer.h"
+
+inline constexpr char kCsvHeader[] = "date,time,value,unit,display";
+
+// One row: each field quoted where it must be (a comma, a quote, a line end, or a blank at either
+// end, which a spreadsheet would trim), quotes doubled; UTF-8, ending with CR LF.
+QByteArray csvRow(const QStringList &fields);
+
+QByteArray csvHeaderLine();
+// The line of one sample stamped on `date` (an invalid date leaves the field empty).
+QByteArray csvSampleLine(const SampleRecord &record, QDate date);
+
+// The value and unit fields of a record, for their tests.
+QString csvValueText(const SampleRecord &record);  // "0.001234", "-1.234", "1234000", "" for a message
+QString csvUnitText(const SampleRecord &record);   // "V", "ohm", "°F", "" for no function
+
+// Writes the header and every logged sample, oldest first (complete blocks from the pending copies
+// or the buffer file, then the current block), each with the date of `buffer.dates`, in writes of a
+// block at a time. False, with `error` saying why, when a block cannot be read whole or a write fails;
+// what was written before is then incomplete, and the caller must not keep it.
+bool writeCsvLog(const SampleBuffer &buffer, QIODevice &out, QString *error = nullptr);

@@ -3,7 +3,11 @@
 #include "platform/program_files.h"
 #include "ui/icons.h"
 
+#include <QAction>
 #include <QDir>
+#include <QHBoxLayout>
+#include <QStyle>
+#include <QToolButton>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -65,7 +69,33 @@ HelpViewer::HelpViewer(const QString &helpFolder, QWidget *parent)
     splitter->addWidget(browser_);
     splitter->setStretchFactor(1, 3);
     splitter->setSizes({300, 560});
+    // The browser goes back and forward with Alt+Left and Alt+Right itself, but only while it has the
+    // focus; the buttons say the keys exist and work from the lists too.
+    // An action rather than the button's own shortcut: that one clicks only after an animation delay.
+    auto makeButton = [this](const char *name, const QString &text, QStyle::StandardPixmap icon,
+                             const QKeySequence &key) {
+        auto *action = new QAction(style()->standardIcon(icon), text, this);
+        action->setShortcut(key);
+        action->setToolTip(QStringLiteral("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText)));
+        action->setEnabled(false);
+        addAction(action);
+        auto *button = new QToolButton;
+        button->setObjectName(QLatin1StringView(name));
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setDefaultAction(action);
+        return button;
+    };
+    back_ = makeButton("HELP_BACK", QStringLiteral("Back"), QStyle::SP_ArrowBack,
+                       QKeySequence(Qt::ALT | Qt::Key_Left));
+    forward_ = makeButton("HELP_FORWARD", QStringLiteral("Forward"), QStyle::SP_ArrowForward,
+                          QKeySequence(Qt::ALT | Qt::Key_Right));
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(back_);
+    buttons->addWidget(forward_);
+    buttons->addStretch();
+
     auto *layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
     layout->addWidget(splitter);
     resize(860, 620);
 
@@ -75,6 +105,10 @@ HelpViewer::HelpViewer(const QString &helpFolder, QWidget *parent)
     connect(index_, &QListWidget::itemClicked, this, &HelpViewer::openItem);
     connect(filter_, &QLineEdit::textChanged, this, &HelpViewer::filterIndex);
     connect(filter_, &QLineEdit::returnPressed, this, [this] { openItem(index_->currentItem()); });
+    connect(back_->defaultAction(), &QAction::triggered, browser_, &QTextBrowser::backward);
+    connect(forward_->defaultAction(), &QAction::triggered, browser_, &QTextBrowser::forward);
+    connect(browser_, &QTextBrowser::backwardAvailable, back_->defaultAction(), &QAction::setEnabled);
+    connect(browser_, &QTextBrowser::forwardAvailable, forward_->defaultAction(), &QAction::setEnabled);
 
     fillLists();
 }
@@ -178,6 +212,8 @@ void HelpViewer::openHref(const QString &href)
 void HelpViewer::showTopic(int topic)
 {
     openHref(topicFile(topic));
+    // A minimized help window would stay hidden behind its icon, and the help command seem to do nothing.
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     show();
     raise();
     activateWindow();
@@ -190,6 +226,11 @@ void HelpViewer::showIndex()
     filter_->clear();
     filterIndex(QString());
     filter_->setFocus();
+}
+
+int HelpViewer::currentPane() const
+{
+    return tabs_->currentIndex();
 }
 
 int HelpViewer::currentTopic() const
@@ -224,6 +265,13 @@ void HelpViewer::filterIndex(const QString &typed)
 
 void HelpViewer::openItem(QListWidgetItem *item)
 {
-    if (item)
-        openHref(item->data(kHrefRole).toString());
+    if (!item)
+        return;
+    const QString href = item->data(kHrefRole).toString();
+    // The keyword index is used from its own pane, where typing narrows it.
+    if (item->listWidget() == contents_ && href == topicFile(HELP_INDEX_TOPIC)) {
+        showIndex();
+        return;
+    }
+    openHref(href);
 }

@@ -10,6 +10,7 @@ class QListWidget;
 class QListWidgetItem;
 class QTabWidget;
 class QTextBrowser;
+class QToolButton;
 
 inline constexpr int HELP_CONTENTS_TOPIC = 100;
 inline constexpr int HELP_INDEX_TOPIC = 1000;
@@ -36,6 +37,9 @@ public:
     QListWidget *contentsList() const { return contents_; }
     QLineEdit *indexFilter() const { return filter_; }
     QListWidget *indexList() const { return index_; }
+    int currentPane() const;  // 0 contents, 1 index
+    QToolButton *backButton() const { return back_; }
+    QToolButton *forwardButton() const { return forward_; }
 
 private:
     struct Link {
@@ -58,4 +62,6 @@ private:
     QLineEdit *filter_ = nullptr;
     QListWidget *index_ = nullptr;
     QTextBrowser *browser_ = nullptr;
+    QToolButton *back_ = nullptr;
+    QToolButton *forward_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "datalog/sample_buffer.h"
 #include "datalog/text_export.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocumentFragment>
+#include <QToolButton>
 
 namespace {
 
@@ -23,6 +25,18 @@ QString readTopic(const QString &fileName)
 {
     QFile f(QDir(kHelpFolder).filePath(fileName));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The plain text of a topic from the anchor `name` up to the next heading of its level.
+QString sectionText(const QString &fileName, const QString &name)
+{
+    const QString html = readTopic(fileName);
+    const int anchor = html.indexOf("name=\"" + name + "\"");
+    if (anchor < 0)
+        return {};
+    const int at = html.indexOf(QLatin1Char('>'), anchor) + 1;
+    const int end = html.indexOf(QStringLiteral("<h2"), at);
+    return QTextDocumentFragment::fromHtml(html.mid(at, end < 0 ? -1 : end - at)).toPlainText().simplified();
 }
 
 int visibleCount(const QListWidget *list)
@@ -106,6 +120,80 @@ private slots:
         const QPoint point = text->cursorRect(at).center();
         QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, point);
         QTRY_COMPARE(viewer.currentTopic(), 300);
+    }
+
+    // Back and Forward walk the topics opened; Alt+Left and Alt+Right do the same, one step per key,
+    // in the text and in the lists.
+    void backAndForward()
+    {
+        HelpViewer viewer(kHelpFolder);
+        viewer.showTopic(100);
+        QApplication::setActiveWindow(&viewer);
+        QVERIFY(QTest::qWaitForWindowActive(&viewer));
+        QVERIFY(!viewer.backButton()->isEnabled());
+        QVERIFY(!viewer.forwardButton()->isEnabled());
+        for (const char *entry : {"Plot options", "Running"}) {
+            const auto found = viewer.contentsList()->findItems(entry, Qt::MatchStartsWith);
+            QCOMPARE(found.size(), 1);
+            emit viewer.contentsList()->itemActivated(found.first());
+        }
+        QCOMPARE(viewer.currentTopic(), 300);
+
+        viewer.backButton()->click();
+        QCOMPARE(viewer.currentTopic(), 900);
+        QVERIFY(viewer.forwardButton()->isEnabled());
+        viewer.forwardButton()->click();
+        QCOMPARE(viewer.currentTopic(), 300);
+        QVERIFY(!viewer.forwardButton()->isEnabled());
+
+        viewer.text()->setFocus();
+        QTest::keyClick(viewer.text(), Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(viewer.currentTopic(), 900);
+        QTest::keyClick(viewer.text(), Qt::Key_Right, Qt::AltModifier);
+        QCOMPARE(viewer.currentTopic(), 300);
+        viewer.contentsList()->setFocus();
+        QTest::keyClick(viewer.contentsList(), Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(viewer.currentTopic(), 900);
+        viewer.backButton()->click();
+        QCOMPARE(viewer.currentTopic(), 100);
+        QVERIFY(!viewer.backButton()->isEnabled());
+        QCOMPARE(viewer.backButton()->toolTip(), QStringLiteral("Back (Alt+Left)"));
+        QCOMPARE(viewer.forwardButton()->toolTip(), QStringLiteral("Forward (Alt+Right)"));
+    }
+
+    // The contents' entry for the keyword index opens the Index pane, where typing narrows it.
+    void keywordIndexEntryOpensTheIndexPane()
+    {
+        HelpViewer viewer(kHelpFolder);
+        viewer.showTopic(100);
+        const auto found = viewer.contentsList()->findItems("Keyword index", Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        emit viewer.contentsList()->itemClicked(found.first());
+        QCOMPARE(viewer.currentPane(), 1);
+        QCOMPARE(viewer.currentTopic(), 1000);
+    }
+
+    // The index entry for the About box opens the section that describes the box.
+    void aboutEntryOpensTheTopicOnTheBox()
+    {
+        HelpViewer viewer(kHelpFolder);
+        viewer.showIndex();
+        const auto found = viewer.indexList()->findItems("About Vantrel", Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        emit viewer.indexList()->itemActivated(found.first());
+        const QUrl source = viewer.text()->source();
+        QVERIFY2(!source.fragment().isEmpty(), qPrintable(source.toString()));
+        const QString section = sectionText(source.fileName(), source.fragment());
+        for (const char *shown : {"About box", "\"K7-340 Vantrel\"", "\"Version 1.0\"", "OK"})
+            QVERIFY2(section.contains(QLatin1StringView(shown)), qPrintable(section));
+    }
+
+    // A run's next sample undoes a zoom or a pan on both axes; the topic says so and how to keep one.
+    void zoomTopicSaysWhatARunUndoes()
+    {
+        const QString section = sectionText(QStringLiteral("700.html"), QStringLiteral("modes"));
+        for (const char *said : {"Y axis", "X axis", "press Stop first"})
+            QVERIFY2(section.contains(QLatin1StringView(said)), qPrintable(section));
     }
 
     void missingFolderIsSaidInTheWindow()

@@ -857,29 +857,42 @@ private slots:
         rig.window->show();
         QApplication::setActiveWindow(rig.window.get());
         QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
-        if (how == "F1") {
-            rig.window->SAMPLE_COMBO->setFocus();
-            QTest::keyClick(rig.window->SAMPLE_COMBO, Qt::Key_F1);
-        } else if (how == "CMD_HELP") {
-            rig.button("CMD_HELP")->click();
-        } else if (how == "Content") {
-            rig.item("Content")->trigger();
-        } else {
-            // The item highlighted in its open menu, then F1.
-            QAction *item = rig.window->menuItem(how);
-            auto *menu = qobject_cast<QMenu *>(item->parent());
-            QVERIFY(menu);
-            menu->popup(QPoint(10, 10));
-            QVERIFY(QTest::qWaitForWindowExposed(menu));
-            menu->setActiveAction(item);
-            QTest::keyClick(menu, Qt::Key_F1);
-            QVERIFY(!menu->isVisible());
-            QVERIFY(!rig.window->runState().RUNNING);
-        }
+        const auto ask = [&] {
+            if (how == "F1") {
+                rig.window->SAMPLE_COMBO->setFocus();
+                QTest::keyClick(rig.window->SAMPLE_COMBO, Qt::Key_F1);
+            } else if (how == "CMD_HELP") {
+                rig.button("CMD_HELP")->click();
+            } else if (how == "Content") {
+                rig.item("Content")->trigger();
+            } else {
+                // The item highlighted in its open menu, then F1.
+                QAction *item = rig.window->menuItem(how);
+                auto *menu = qobject_cast<QMenu *>(item->parent());
+                QVERIFY(menu);
+                menu->popup(QPoint(10, 10));
+                QVERIFY(QTest::qWaitForWindowExposed(menu));
+                menu->setActiveAction(item);
+                QTest::keyClick(menu, Qt::Key_F1);
+                QVERIFY(!menu->isVisible());
+                QVERIFY(!rig.window->runState().RUNNING);
+            }
+        };
+        ask();
         QVERIFY(rig.window->helpViewer());
         QCOMPARE(rig.window->helpViewer()->currentTopic(), topic);
         QVERIFY(rig.window->helpViewer()->isVisible());
         QVERIFY(rig.dialogs.messages.isEmpty());
+
+        // Asked again once the help is minimized, it comes back.
+        HelpViewer *help = rig.window->helpViewer();
+        help->showTopic(200);
+        help->showMinimized();
+        QApplication::setActiveWindow(rig.window.get());
+        ask();
+        QVERIFY(!help->isMinimized());
+        QVERIFY(help->isVisible());
+        QCOMPARE(help->currentTopic(), topic);
     }
 
     void helpIndexOpensTheKeywordIndex()
@@ -892,6 +905,11 @@ private slots:
         HelpViewer *help = rig.window->helpViewer();
         QVERIFY(help->isVisible());
         QVERIFY(help->indexFilter()->text().isEmpty());
+        QCOMPARE(help->currentPane(), 1);
+        help->showMinimized();
+        rig.item("INDEX")->trigger();
+        QVERIFY(!help->isMinimized());
+        QVERIFY(help->isVisible());
 
         // The main window's shortcuts stay in the main window: keys typed in help start nothing.
         QApplication::setActiveWindow(help);

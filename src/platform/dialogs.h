@@ -2,6 +2,7 @@
 // Every modal question, save dialog and print dialog of the program goes through here,
 // so that tests answer them from a script and check their exact texts.
 #include <QString>
+#include <utility>
 
 class QPrinter;
 
@@ -10,11 +11,20 @@ enum class MessageButtons { Ok, YesNo };
 enum class MessageAnswer { Ok, Yes, No };
 
 struct MessageRequest {
+    MessageRequest() = default;
+    MessageRequest(QString title_, QString text_, MessageIcon icon_ = MessageIcon::None,
+                   MessageButtons buttons_ = MessageButtons::Ok, QString detail_ = {})
+        : title(std::move(title_)), text(std::move(text_)), icon(icon_), buttons(buttons_), detail(std::move(detail_))
+    {
+    }
+
     QString title;
     QString text;
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
     QString detail;  // shown as the box's detailed text when not empty
+    QString informative;  // the box's informative text, under the question, when not empty
+    MessageAnswer defaultAnswer = MessageAnswer::Yes;  // what Return answers to Yes and No
 };
 
 struct SaveRequest {

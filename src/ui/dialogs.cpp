@@ -57,9 +57,11 @@ MessageAnswer WidgetDialogs::message(const MessageRequest &request)
     QMessageBox box(boxIcon(request.icon), request.title, request.text, QMessageBox::NoButton, parent_);
     if (!request.detail.isEmpty())
         box.setDetailedText(request.detail);
+    if (!request.informative.isEmpty())
+        box.setInformativeText(request.informative);
     if (request.buttons == MessageButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(request.defaultAnswer == MessageAnswer::No ? QMessageBox::No : QMessageBox::Yes);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }

@@ -302,17 +302,50 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    const MessageAnswer answer = dialogs_->message({QStringLiteral("Vantrel"), QStringLiteral("Are you sure to quit?"),
-                                                    MessageIcon::Question, MessageButtons::YesNo, {}});
-    if (answer != MessageAnswer::Yes) {
+    const MessageAnswer answer = dialogs_->message(losingQuestion(QStringLiteral("Are you sure to quit?")));
+    // A signal or the desktop's logout may have ended the program while the question was open.
+    if (!exiting_ && answer != MessageAnswer::Yes) {
         event->ignore();
         return;
     }
+    endProgram();
+    event->accept();
+}
+
+bool MainWindow::commitSessionData(bool mayAsk)
+{
+    if (mayAsk && !exiting_) {
+        const MessageAnswer answer = dialogs_->message(losingQuestion(QStringLiteral("Are you sure to quit?")));
+        if (answer != MessageAnswer::Yes && !exiting_)
+            return false;
+    }
+    endProgram();
+    return true;
+}
+
+void MainWindow::endWithoutAsking()
+{
+    endProgram();
+}
+
+void MainWindow::endProgram()
+{
+    if (exiting_)
+        return;
     exiting_ = true;
     acquisition_->shutDown();
     SAVE_SETTINGS(programDir_, SettingsRecord::fromState(run_.COM_PORT, int(sampling_.SAMPLE_PERIOD_MS), appearance_));
-    event->accept();
     emit exitConfirmed();
+}
+
+MessageRequest MainWindow::losingQuestion(const QString &text) const
+{
+    MessageRequest request{QStringLiteral("Vantrel"), text, MessageIcon::Question, MessageButtons::YesNo, {}};
+    const LossWarning warning = lossWarning(unsaved_, buffer_);
+    request.informative = warning.informative;
+    if (warning.defaultNo)
+        request.defaultAnswer = MessageAnswer::No;
+    return request;
 }
 
 void MainWindow::choosePort(int comPort)

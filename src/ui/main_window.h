@@ -6,6 +6,7 @@
 #include "datalog/sample_buffer.h"
 #include "datalog/sample_schedule.h"
 #include "datalog/text_export.h"
+#include "datalog/unsaved_samples.h"
 #include "graph/graph_mode_state.h"
 #include "graph/plotter_state.h"
 #include "graph/scales_state.h"
@@ -70,6 +71,12 @@ public:
     void showAbout();
     void choosePort(int comPort);
     void chooseRate(int periodMs);
+    // The desktop's logout asks to commit data: the quit question where the session manager lets the
+    // program ask, else the confirmed exit at once. False: the user answered No, the logout is to be
+    // cancelled.
+    bool commitSessionData(bool mayAsk);
+    // The confirmed exit without a question, for a SIGTERM, SIGINT or SIGHUP.
+    void endWithoutAsking();
 
     const RunState &runState() const { return run_; }
     const SampleBuffer &sampleBuffer() const { return buffer_; }
@@ -119,6 +126,8 @@ private:
     void showTimeRemaining();
     void writeTextLog();
     void tell(const QString &title, const QString &text, MessageIcon icon);
+    MessageRequest losingQuestion(const QString &text) const;  // a question whose Yes may lose samples
+    void endProgram();
     HelpViewer &madeHelpViewer();  // made when help is first asked for
 
     QString programDir_;
@@ -137,6 +146,7 @@ private:
     SampleBuffer buffer_;
     DataLogView logView_;
     TextExportNames exportNames_;
+    UnsavedSamples unsaved_;
     SamplingState sampling_;
     SampleSchedule schedule_;
     BufferLock bufferLock_;

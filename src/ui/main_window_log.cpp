@@ -111,10 +111,10 @@ void MainWindow::PAGE_DOWN()
 
 void MainWindow::CLEAR_MEMORY()
 {
-    const MessageAnswer answer = dialogs_->message(
-        {QStringLiteral("Vantrel"), QString::fromLatin1(kClearQuestion), MessageIcon::Question, MessageButtons::YesNo, {}});
-    if (answer != MessageAnswer::Yes)
+    const MessageAnswer answer = dialogs_->message(losingQuestion(QString::fromLatin1(kClearQuestion)));
+    if (answer != MessageAnswer::Yes || exiting_)  // the program may have been ended while it asked
         return;
+    unsaved_.reset();
     acquisition_->RESET_MINMAX();
     plotter_.GRAPH_EMPTY = true;
     DIGIT_FRAME->hide();
@@ -165,8 +165,10 @@ void MainWindow::writeTextLog()
         BusyPointer busy;
         result = WRITE_TEXT_LOG(buffer_, exportNames_.TEXT_FILE_NAME, programDir_);
     }
-    if (result.ok)
+    if (result.ok) {
+        unsaved_.markSaved(buffer_);
         setWindowTitle(result.caption);
+    }
     else
         tell(QStringLiteral("Vantrel"), result.message, MessageIcon::Exclamation);
 }

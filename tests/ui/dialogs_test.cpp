@@ -71,6 +71,38 @@ private slots:
                      qPrintable(boxes.first()));
         QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("missing"))), false);
     }
+
+    // What the box shows under its question, and what Return answers there.
+    void questionShowsItsInformativeTextAndDefault_data()
+    {
+        QTest::addColumn<QString>("informative");
+        QTest::addColumn<MessageAnswer>("defaultAnswer");
+        QTest::newRow("plain question, Return is Yes") << "" << MessageAnswer::Yes;
+        QTest::newRow("samples at stake, Return is No") << "12 samples logged and not saved will be lost."
+                                                        << MessageAnswer::No;
+    }
+    void questionShowsItsInformativeTextAndDefault()
+    {
+        QFETCH(QString, informative);
+        QFETCH(MessageAnswer, defaultAnswer);
+        QString shownText, shownInformative;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            shownText = box->text();
+            shownInformative = box->informativeText();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QWidget parent;
+        WidgetDialogs dialogs(&parent);
+        MessageRequest request{QStringLiteral("Vantrel"), QStringLiteral("Are you sure to quit?"), MessageIcon::Question,
+                               MessageButtons::YesNo, {}};
+        request.informative = informative;
+        request.defaultAnswer = defaultAnswer;
+        QCOMPARE(dialogs.message(request), defaultAnswer);
+        QCOMPARE(shownText, request.text);
+        QCOMPARE(shownInformative, informative);
+    }
 };
 
 QTEST_MAIN(DialogsTest)

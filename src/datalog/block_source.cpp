@@ -7,7 +7,7 @@ int readBlockRecords(QIODevice &device, int block, SampleRecord *out)
     if (block < 0 || !device.seek(qint64(block) * kBlockBytes))
         return 0;
     const qint64 got = device.read(reinterpret_cast<char *>(out), kBlockBytes);
-    return got > 0 ? int(got / kRecordBytes) : 0;
+    return got > 0 ? writtenRecords(out, int(got / kRecordBytes)) : 0;
 }
 
 int BlockSource::read(int block, SampleRecord *out)
@@ -17,7 +17,8 @@ int BlockSource::read(int block, SampleRecord *out)
         std::memcpy(out, pending->second.constData(), kBlockBytes);
         return kBlockRecords;
     }
-    if (!file_.isOpen() && !file_.open(QIODevice::ReadOnly))
+    if (block < 0)
         return 0;
-    return readBlockRecords(file_, block, out);
+    const qint64 got = buffer_.file.read(qint64(block) * kBlockBytes, reinterpret_cast<char *>(out), kBlockBytes);
+    return got > 0 ? writtenRecords(out, int(got / kRecordBytes)) : 0;
 }

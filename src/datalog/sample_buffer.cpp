@@ -2,6 +2,14 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "datalog/regular_file.h"
 
 namespace {
 
@@ -10,31 +18,106 @@ struct BlockWrite {
     const char *data;
 };
 
-bool writeBlock(QFile &file, const BlockWrite &w)
+QString systemReason() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+void keepPending(SampleBuffer &buffer, const BlockWrite *extra)
 {
-    return file.seek(qint64(w.block) * kBlockBytes) && file.write(w.data, kBlockBytes) == kBlockBytes;
+    if (extra)
+        buffer.pendingBlocks[extra->block] = QByteArray(extra->data, kBlockBytes);
 }
 
-// Writes the pending blocks and then `extra` (if any) in one opening of the file; what fails stays
-// or becomes pending. Unbuffered, so that a short write (disk full) shows at the write itself.
-bool writeBlocks(SampleBuffer &buffer, const BlockWrite *extra)
+// Writes the pending blocks and then `extra` through the held file; what fails stays or becomes pending.
+bool writeInPlace(SampleBuffer &buffer, const BlockWrite *extra, QString &error)
 {
-    QFile file(buffer.filePath);
-    const bool open = file.open(QIODevice::ReadWrite | QIODevice::Unbuffered);
     bool allWritten = true;
     for (auto it = buffer.pendingBlocks.begin(); it != buffer.pendingBlocks.end();) {
-        if (open && writeBlock(file, {it->first, it->second.constData()})) {
+        if (buffer.file.write(qint64(it->first) * kBlockBytes, it->second.constData(), kBlockBytes, &error)) {
             it = buffer.pendingBlocks.erase(it);
         } else {
             allWritten = false;
             ++it;
         }
     }
-    if (extra && !(open && writeBlock(file, *extra))) {
-        buffer.pendingBlocks[extra->block] = QByteArray(extra->data, kBlockBytes);
+    if (extra && !buffer.file.write(qint64(extra->block) * kBlockBytes, extra->data, kBlockBytes, &error)) {
+        keepPending(buffer, extra);
         allWritten = false;
     }
     return allWritten;
+}
+
+// Every block logged so far (its pending copy, else the held file), then `extra`, into a new file that
+// takes the name only once it holds them all, so a rewrite that fails leaves the name as it was.
+// Something at the name that is no file of ours to replace (a folder, a FIFO, a device) is left alone.
+bool rewriteAtName(SampleBuffer &buffer, const BlockWrite *extra, QString &error, qint64 &missing)
+{
+    const QByteArray name = QFile::encodeName(buffer.filePath);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+        error = notRegularFileReason();
+        return false;
+    }
+    QByteArray temp = name + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error = systemReason();
+        return false;
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+
+    bool ok = true;
+    missing = 0;
+    QByteArray copy(kBlockBytes, Qt::Uninitialized);
+    for (int b = 0; ok && b < buffer.BLOCK_COUNT; ++b) {
+        const qint64 offset = qint64(b) * kBlockBytes;
+        const auto pending = buffer.pendingBlocks.find(b);
+        const char *data = copy.constData();
+        if (pending != buffer.pendingBlocks.end()) {
+            data = pending->second.constData();
+        } else {
+            // What the old file lost before the name went (cut short, a hole) stays a hole here too,
+            // so it is never read back as samples.
+            const qint64 got = buffer.file.read(offset, copy.data(), kBlockBytes);
+            const int whole = got > 0 ? int(got / kRecordBytes) : 0;
+            const int kept = writtenRecords(reinterpret_cast<const SampleRecord *>(copy.constData()), whole);
+            std::memset(copy.data() + qsizetype(kept) * kRecordBytes, 0, kBlockBytes - qsizetype(kept) * kRecordBytes);
+            missing += kBlockRecords - kept;
+        }
+        ok = writeAllAt(fd, offset, data, kBlockBytes, &error);
+    }
+    if (ok && extra)
+        ok = writeAllAt(fd, qint64(extra->block) * kBlockBytes, extra->data, kBlockBytes, &error);
+    if (ok && ::rename(temp.constData(), name.constData()) != 0) {
+        error = systemReason();
+        ok = false;
+    }
+    if (!ok) {
+        ::close(fd);
+        ::unlink(temp.constData());
+        return false;
+    }
+    buffer.file.adopt(fd);
+    buffer.pendingBlocks.clear();
+    return true;
+}
+
+bool writeBlocks(SampleBuffer &buffer, const BlockWrite *extra, QString &error, QString &notice)
+{
+    if (buffer.file.isOpen() && !buffer.file.isAt(buffer.filePath)) {
+        qint64 missing = 0;
+        if (rewriteAtName(buffer, extra, error, missing)) {
+            notice = bufferRewrittenMessage(buffer.filePath, missing);
+            return true;
+        }
+        keepPending(buffer, extra);
+        return false;
+    }
+    if (!buffer.file.isOpen() && !buffer.file.open(buffer.filePath, &error)) {
+        keepPending(buffer, extra);
+        return false;
+    }
+    return writeInPlace(buffer, extra, error);
 }
 
 } // namespace
@@ -59,7 +142,7 @@ StoreResult STORE_SAMPLE(SampleBuffer &buffer, const SampleRecord &record)
     if (buffer.BLOCK_POS > kBlockRecords) {
         buffer.BLOCK_POS = 1;
         const BlockWrite block{buffer.BLOCK_COUNT, reinterpret_cast<const char *>(buffer.BLOCK_RECORDS.data())};
-        result.blockWriteFailed = !writeBlocks(buffer, &block);
+        result.blockWriteFailed = !writeBlocks(buffer, &block, result.writeError, result.rewriteNotice);
         result.blockCompleted = true;
         ++buffer.BLOCK_COUNT;
     }
@@ -68,9 +151,17 @@ StoreResult STORE_SAMPLE(SampleBuffer &buffer, const SampleRecord &record)
     return result;
 }
 
-bool writePendingBlocks(SampleBuffer &buffer)
+bool writePendingBlocks(SampleBuffer &buffer, QString *writeError, QString *rewriteNotice)
 {
-    return buffer.pendingBlocks.empty() || writeBlocks(buffer, nullptr);
+    if (buffer.pendingBlocks.empty())
+        return true;
+    QString error, notice;
+    const bool ok = writeBlocks(buffer, nullptr, error, notice);
+    if (writeError)
+        *writeError = error;
+    if (rewriteNotice)
+        *rewriteNotice = notice;
+    return ok;
 }
 
 void clearSampleBuffer(SampleBuffer &buffer)
@@ -80,11 +171,34 @@ void clearSampleBuffer(SampleBuffer &buffer)
     buffer.BUFFER_FULL = false;
     buffer.pendingBlocks.clear();
     buffer.dates.clear();
+    buffer.file.close();
 }
 
-QString blockWriteFailedMessage(const QString &path)
+QString blockWriteFailedMessage(const QString &path, const QString &reason)
 {
-    return QStringLiteral("Cannot write the sample buffer file %1. "
+    return QStringLiteral("Cannot write the sample buffer file %1 (%2). "
                           "The samples are kept in memory until they can be written.")
-        .arg(path);
+        .arg(path, reason);
+}
+
+QString bufferRewrittenMessage(const QString &path, qint64 missing)
+{
+    if (missing == 0)
+        return QStringLiteral("The sample buffer file %1 was removed or replaced during the run. "
+                              "Every sample logged so far has been written to a new %1; no sample was lost.")
+            .arg(path);
+    return QStringLiteral("The sample buffer file %1 was removed or replaced during the run. "
+                          "Every sample logged so far has been written to a new %1, except %2 samples that could "
+                          "no longer be read from the old file.")
+        .arg(path)
+        .arg(missing);
+}
+
+int writtenRecords(const SampleRecord *records, int count)
+{
+    static constexpr SampleRecord kNever{};
+    for (int i = 0; i < count; ++i)
+        if (records[i] == kNever)
+            return i;
+    return count;
 }

@@ -5,12 +5,17 @@
 // A block whose write fails is kept in pendingBlocks (where paging and the export read it) and is
 // written again at every later block write until it succeeds; the counters advance as if it had been
 // written, so every later block keeps its place in the file.
+//
+// The file is held open from the first block write until Clear memory or exit. When the name stops
+// leading to the held file (removed, replaced, moved away), the next block write puts every block
+// afresh into a new file at the name, so what the user finds there is the whole log again.
 #include <QByteArray>
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <map>
 
+#include "datalog/buffer_file.h"
 #include "datalog/sample_dates.h"
 #include "datalog/sample_record.h"
 #include "platform/program_files.h"
@@ -37,6 +42,7 @@ struct SampleBuffer {
     std::map<int, QByteArray> pendingBlocks;
     // The date of every sample's stamp, noted by LOG_SAMPLE; Clear memory empties it with the samples.
     SampleDates dates;
+    BufferFile file;  // open from the first block write until Clear memory or exit
 
     qint64 samplesLogged() const { return ::samplesLogged(BLOCK_COUNT, BLOCK_POS); }
 };
@@ -48,18 +54,28 @@ struct StoreResult {
     bool blockCompleted = false;    // this sample completed a block (BLOCK_COUNT advanced)
     bool blockWriteFailed = false;  // a block write failed: run STOP_ACQUISITION, show blockWriteFailedMessage
     bool bufferFull = false;        // the buffer just became full: run the full-buffer stop, show kBufferFullMessage
+    QString writeError;             // with blockWriteFailed: why, for blockWriteFailedMessage
+    QString rewriteNotice;          // not empty: the file was written afresh at its name; tell the user once
 };
 
 // Puts the record at BLOCK_POS; a completed block is written at BLOCK_COUNT × 8000 in one write of
-// 8000 bytes (after any pending blocks), the file opened for that write only and never truncated.
+// 8000 bytes (after any pending blocks) through the held file, which is never truncated.
 StoreResult STORE_SAMPLE(SampleBuffer &buffer, const SampleRecord &record);
 
-// Tries the pending blocks again now; true when none is left.
-bool writePendingBlocks(SampleBuffer &buffer);
+// Tries the pending blocks again now; true when none is left. `writeError`/`rewriteNotice` as in StoreResult.
+bool writePendingBlocks(SampleBuffer &buffer, QString *writeError = nullptr, QString *rewriteNotice = nullptr);
 
-// CLEAR_MEMORY's buffer steps: BLOCK_POS 1, BLOCK_COUNT 0, BUFFER_FULL False, pending blocks and dates dropped.
-// The file is not touched.
+// CLEAR_MEMORY's buffer steps: BLOCK_POS 1, BLOCK_COUNT 0, BUFFER_FULL False, pending blocks and dates
+// dropped, the held file closed. The file itself is not touched.
 void clearSampleBuffer(SampleBuffer &buffer);
 
-// "Cannot write the sample buffer file <path>. The samples are kept in memory until they can be written."
-QString blockWriteFailedMessage(const QString &path);
+// "Cannot write the sample buffer file <path> (<reason>). The samples are kept in memory until they
+// can be written."
+QString blockWriteFailedMessage(const QString &path, const QString &reason);
+
+// The notice after the file was written afresh; `missing` records could not be read back from the old one.
+QString bufferRewrittenMessage(const QString &path, qint64 missing);
+
+// How many of `count` records were really written: the first all-zero record and those after it
+// are a hole or a cut-off end of the file, never a sample (no record has decimal code 0).
+int writtenRecords(const SampleRecord *records, int count);

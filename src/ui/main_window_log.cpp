@@ -57,11 +57,14 @@ void MainWindow::SAMPLE_TIMER_Timer()
         if (const auto readouts = PLOT_SAMPLE(*GRAPH_CWGraph, reading_, run_, plotter_, scales_, graphMode_))
             applyReadouts(*readouts);
     }
+    if (!logged.store.rewriteNotice.isEmpty())
+        tell(QStringLiteral("Vantrel"), logged.store.rewriteNotice, MessageIcon::Information);
     if (logged.store.blockWriteFailed) {
         // The samples stay in memory, but a run that cannot reach its file must not go on unseen.
         // The sample is plotted first, so the graph shows what the log holds.
         STOP_ACQUISITION();
-        tell(QStringLiteral("Vantrel"), blockWriteFailedMessage(buffer_.filePath), MessageIcon::Exclamation);
+        tell(QStringLiteral("Vantrel"), blockWriteFailedMessage(buffer_.filePath, logged.store.writeError),
+             MessageIcon::Exclamation);
     }
 }
 

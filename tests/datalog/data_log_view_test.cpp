@@ -1,6 +1,7 @@
 // The data log window's state: the live page, paging back and forth, and what a short file shows.
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdlib>
 
 #include "buffer_fixture.h"
 #include "datalog/data_log_view.h"
@@ -118,31 +119,37 @@ private slots:
         QVERIFY(u.clearWindow && u.appendText.isEmpty() && !u.CMD_PAGEDOWN_enabled);
     }
 
-    // Another program cut the file: only what is really there is shown, and the page says so.
+    // Another program cut the file, or cut it and let it grow again (a hole): only what is really there
+    // is shown, and the page says so. A file removed is still read whole, through the handle held.
     void shortFileShowsOnlyWhatWasRead_data()
     {
         QTest::addColumn<qint64>("fileSize");
         QTest::addColumn<int>("records");
         QTest::newRow("cut inside the page") << qint64(kBlockBytes + 600 * 8 + 5) << 600;
         QTest::newRow("cut before the page") << qint64(kBlockBytes / 2) << 0;
-        QTest::newRow("file gone") << qint64(-1) << 0;
+        QTest::newRow("cut, then a hole") << qint64(-(kBlockBytes + 300 * 8)) << 300;
+        QTest::newRow("file gone") << qint64(0) << kBlockRecords;
     }
     void shortFileShowsOnlyWhatWasRead()
     {
         QFETCH(qint64, fileSize);
         QFETCH(int, records);
         ViewedLog log(2000);
-        if (fileSize < 0)
+        if (fileSize == 0) {
             QVERIFY(QFile::remove(log.buffer.filePath));
-        else
-            QVERIFY(QFile::resize(log.buffer.filePath, fileSize));
+        } else {
+            QVERIFY(QFile::resize(log.buffer.filePath, std::abs(fileSize)));
+            if (fileSize < 0)
+                QVERIFY(QFile::resize(log.buffer.filePath, 2 * kBlockBytes));
+        }
         PAGE_UP(log.view, log.buffer);
         PAGE_UP(log.view, log.buffer);
         const LogWindowUpdate u = PAGE_DOWN(log.view, log.buffer);
         QCOMPARE(log.view.VIEW_BLOCK, 1);
-        QVERIFY(!u.pageComplete);
-        QCOMPARE(u.appendText,
-                 pageOf(1000, 1000 + records) + unreadRecordsNotice(records + 1, log.buffer.filePath) + kCrLf);
+        QCOMPARE(u.pageComplete, records == kBlockRecords);
+        QCOMPARE(u.appendText, pageOf(1000, 1000 + records)
+                                   + (records == kBlockRecords ? QString()
+                                                               : unreadRecordsNotice(records + 1, log.buffer.filePath) + kCrLf));
         QVERIFY(u.CMD_PAGEUP_enabled && u.CMD_PAGEDOWN_enabled);
     }
 

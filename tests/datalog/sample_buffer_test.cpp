@@ -1,15 +1,21 @@
 // STORE_SAMPLE and BUFFER.SWP: block boundaries, the file left as it was past the written blocks,
-// failed block writes kept in memory and written later, and the lock on the buffer.
+// failed block writes kept in memory and written later, the file held open while its name is removed,
+// replaced or moved, and the lock on the buffer.
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <vector>
 
 #include "buffer_fixture.h"
 #include "datalog/buffer_lock.h"
 #include "datalog/page_reader.h"
+#include "datalog/regular_file.h"
 #include "datalog/sample_text.h"
 
 namespace {
@@ -34,6 +40,28 @@ public:
 private:
     rlimit saved_{};
     void (*oldHandler_)(int) = nullptr;
+};
+
+// A small tmpfs of its own for the test, always unmounted again.
+class SmallFilesystem {
+public:
+    explicit SmallFilesystem(qint64 bytes)
+    {
+        const QByteArray options = "size=" + QByteArray::number(bytes);
+        mounted_ = dir_.isValid()
+                   && ::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", 0, options.constData()) == 0;
+    }
+    ~SmallFilesystem()
+    {
+        if (mounted_)
+            ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    QString path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+    bool mounted_ = false;
 };
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -111,7 +139,8 @@ private slots:
         QCOMPARE(page.records, kBlockRecords);
         QVERIFY(page.text.startsWith(pageLine(recordForSample(0)) + QStringLiteral("\r\n")));
         QVERIFY(page.text.endsWith(pageLine(recordForSample(999)) + QStringLiteral("\r\n")));
-        QVERIFY(blockWriteFailedMessage(buffer.filePath).contains(buffer.filePath));
+        QCOMPARE(failed.writeError, parentIsFile ? QString::fromLocal8Bit(std::strerror(ENOTDIR)) : notRegularFileReason());
+        QVERIFY(blockWriteFailedMessage(buffer.filePath, failed.writeError).contains(buffer.filePath));
 
         QVERIFY(!writePendingBlocks(buffer));  // still in the way
         QCOMPARE(buffer.pendingBlocks.size(), std::size_t(1));
@@ -159,6 +188,148 @@ private slots:
         QVERIFY(QDir(buffer.filePath).removeRecursively());
         QVERIFY(logSamples(buffer, 5000, 6000));
         QCOMPARE(fileBytes(buffer.filePath), recordBytes(5000, 6000));
+    }
+
+    // Whatever happens to the name, the blocks are read through the file held open; the next block
+    // write puts them all into a new file at the name, or, where something that is no file stands
+    // there, keeps the new block in memory until the way is clear.
+    void nameChangedUnderTheRun_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("obstacle");
+        QTest::newRow("removed") << "removed" << false;
+        QTest::newRow("replaced by another file") << "replaced" << false;
+        QTest::newRow("moved away") << "moved" << false;
+        QTest::newRow("replaced by a FIFO") << "fifo" << true;
+        QTest::newRow("replaced by a folder") << "folder" << true;
+    }
+    void nameChangedUnderTheRun()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, obstacle);
+        LoggedBuffer log(2500);
+        SampleBuffer &buffer = log.buffer;
+        const QString name = buffer.filePath;
+        const QString moved = log.path("moved.swp");
+        const QByteArray other(30000, '\x11');
+        if (change != "moved")
+            QVERIFY(QFile::remove(name));
+        if (change == "replaced")
+            QVERIFY(writeFile(name, other));
+        else if (change == "moved")
+                QVERIFY(QFile::rename(name, moved));
+        else if (change == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(name).constData(), 0600), 0);
+        else if (change == "folder")
+            QVERIFY(QDir().mkdir(name));
+
+        auto verifyPages = [&](int blocks) {
+            for (int b = 0; b < blocks; ++b) {
+                const LogPage page = readPage(buffer, b);
+                QVERIFY2(page.complete, qPrintable(QString::number(b)));
+                QCOMPARE(page.text, pageText(recordsOf(b * 1000, b * 1000 + 1000).data(), kBlockRecords));
+            }
+        };
+        verifyPages(2);
+        QVERIFY(logSamples(buffer, 2500, 2999));
+        const StoreResult r = STORE_SAMPLE(buffer, recordForSample(2999));
+        verifyPages(3);
+        if (change == "moved")
+            QCOMPARE(fileBytes(moved), recordBytes(0, 2000));  // the moved file is left as it was
+        if (obstacle) {
+            QVERIFY(r.blockWriteFailed);
+            QCOMPARE(r.writeError, notRegularFileReason());
+            QVERIFY(r.rewriteNotice.isEmpty());
+            QCOMPARE(buffer.pendingBlocks.size(), std::size_t(1));
+            QCOMPARE(QFileInfo(name).isDir(), change == "folder");
+            QCOMPARE(QDir(log.dir.path()).entryList({"BUFFER.SWP.*"}, QDir::AllEntries | QDir::System).size(), 0);
+            QVERIFY(QFile::remove(name) || QDir(name).removeRecursively());
+            QVERIFY(logSamples(buffer, 3000, 3999));
+            const StoreResult later = STORE_SAMPLE(buffer, recordForSample(3999));
+            QVERIFY(!later.blockWriteFailed);
+            QCOMPARE(later.rewriteNotice, bufferRewrittenMessage(name, 0));
+            QVERIFY(buffer.pendingBlocks.empty());
+            QCOMPARE(fileBytes(name), recordBytes(0, 4000));
+            verifyPages(4);
+            return;
+        }
+        QVERIFY(r.blockCompleted && !r.blockWriteFailed);
+        QCOMPARE(r.rewriteNotice, bufferRewrittenMessage(name, 0));
+        QVERIFY(r.rewriteNotice.contains(QStringLiteral("no sample was lost")));
+        QCOMPARE(fileBytes(name), recordBytes(0, 3000));
+        // The new file is the one held now: the next block goes on in it, without another notice.
+        QVERIFY(logSamples(buffer, 3000, 3999));
+        const StoreResult next = STORE_SAMPLE(buffer, recordForSample(3999));
+        QVERIFY(!next.blockWriteFailed && next.rewriteNotice.isEmpty());
+        QCOMPARE(fileBytes(name), recordBytes(0, 4000));
+        QCOMPARE(QDir(log.dir.path()).entryList(QDir::Files), QStringList{QFileInfo(name).fileName()} +
+                     (change == "moved" ? QStringList{"moved.swp"} : QStringList{}));
+    }
+
+    // The rewrite after the name went cannot be written whole: the name is left as it was, nothing is
+    // lost (the held file and memory still have every block), and a later block write finishes the job.
+    void rewriteThatDoesNotFit_data()
+    {
+        QTest::addColumn<bool>("fullDisk");  // else a file-size limit
+        QTest::newRow("full filesystem") << true;
+        QTest::newRow("file-size limit") << false;
+    }
+    void rewriteThatDoesNotFit()
+    {
+        QFETCH(bool, fullDisk);
+        // The held file (3 blocks) and the filler leave less room than the new file's 4 blocks need.
+        SmallFilesystem fs(8 * kBlockBytes + 4096);
+        if (fullDisk && !fs.mounted())
+            QSKIP("cannot mount a tmpfs here (needs root and a mount namespace that allows it)");
+        QTemporaryDir plain;
+        SampleBuffer buffer;
+        buffer.filePath = bufferFilePath(fullDisk ? fs.path() : plain.path());
+        QVERIFY(logSamples(buffer, 0, 3000));
+        QVERIFY(QFile::remove(buffer.filePath));
+        if (fullDisk)  // the removed file keeps its room while it is held
+            QVERIFY(writeFile(fs.path() + QStringLiteral("/filler"), QByteArray(2 * kBlockBytes, 'x')));
+        StoreResult r;
+        QVERIFY(logSamples(buffer, 3000, 3999));
+        {
+            const FileSizeLimit limit(fullDisk ? RLIM_INFINITY : rlim_t(2 * kBlockBytes + 100));
+            r = STORE_SAMPLE(buffer, recordForSample(3999));
+        }
+        QVERIFY(r.blockWriteFailed);
+        QVERIFY(!r.writeError.isEmpty());
+        QVERIFY(r.rewriteNotice.isEmpty());
+        QVERIFY(!QFile::exists(buffer.filePath));
+        QCOMPARE(QDir(QFileInfo(buffer.filePath).path()).entryList({"BUFFER.SWP*"}, QDir::Files).size(), 0);
+        for (int b = 0; b < 4; ++b)
+            QCOMPARE(readPage(buffer, b).text, pageText(recordsOf(b * 1000, b * 1000 + 1000).data(), kBlockRecords));
+
+        if (fullDisk)
+            QVERIFY(QFile::remove(fs.path() + QStringLiteral("/filler")));
+        // Room again; the old file is let go once the new one holds everything.
+        QVERIFY(writePendingBlocks(buffer));
+        QCOMPARE(fileBytes(buffer.filePath), recordBytes(0, 4000));
+    }
+
+    // The held file was cut and grew again (a hole), or cut short, before its name went: what is gone
+    // stays missing, in the new file too, and is never read back as zero samples.
+    void holesAreNeverSamples()
+    {
+        LoggedBuffer log(3000);
+        SampleBuffer &buffer = log.buffer;
+        QVERIFY(QFile::resize(buffer.filePath, kBlockBytes + 400 * kRecordBytes));
+        QVERIFY(QFile::resize(buffer.filePath, 3 * kBlockBytes));
+        QCOMPARE(readPage(buffer, 1).records, 400);
+        QVERIFY(!readPage(buffer, 1).complete);
+        QCOMPARE(readPage(buffer, 2).records, 0);
+        QVERIFY(QFile::remove(buffer.filePath));
+        QVERIFY(logSamples(buffer, 3000, 3999));
+        const StoreResult r = STORE_SAMPLE(buffer, recordForSample(3999));
+        QVERIFY(!r.blockWriteFailed);
+        QCOMPARE(r.rewriteNotice, bufferRewrittenMessage(buffer.filePath, 1600));
+        const LogPage page = readPage(buffer, 1);
+        QCOMPARE(page.records, 400);
+        QCOMPARE(page.text, pageText(recordsOf(1000, 1400).data(), 400) + unreadRecordsNotice(401, buffer.filePath)
+                                + QStringLiteral("\r\n"));
+        QCOMPARE(readPage(buffer, 3).records, kBlockRecords);
     }
 
     void fullBufferRefusesMore()

@@ -18,7 +18,7 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-enum class Fault { FolderIsAFile, TargetIsAFolder, DiskFull, BufferFileGone, BufferFileShort };
+enum class Fault { FolderIsAFile, TargetIsAFolder, DiskFull, BufferFileHole, BufferFileShort };
 
 } // namespace
 
@@ -83,7 +83,7 @@ private slots:
         QTest::newRow("folder is a regular file") << Fault::FolderIsAFile << false;
         QTest::newRow("target is a folder") << Fault::TargetIsAFolder << false;
         QTest::newRow("disk full") << Fault::DiskFull << false;
-        QTest::newRow("buffer file gone") << Fault::BufferFileGone << true;
+        QTest::newRow("buffer file with a hole") << Fault::BufferFileHole << true;
         QTest::newRow("buffer file cut short") << Fault::BufferFileShort << true;
     }
     void failureKeepsTheOldFileAndSaysWhich()
@@ -110,8 +110,9 @@ private slots:
             setrlimit(RLIMIT_FSIZE, &limit);
             break;
         }
-        case Fault::BufferFileGone:
-            QVERIFY(QFile::remove(log.buffer.filePath));
+        case Fault::BufferFileHole:
+            QVERIFY(QFile::resize(log.buffer.filePath, 4000));
+            QVERIFY(QFile::resize(log.buffer.filePath, kBlockBytes));
             break;
         case Fault::BufferFileShort:
             QVERIFY(QFile::resize(log.buffer.filePath, 4000));

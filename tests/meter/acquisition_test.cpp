@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -388,7 +390,7 @@ private slots:
 
         QTRY_COMPARE(rig.dialogs.messages.size(), 1);
         const MessageRequest &m = rig.dialogs.messages.first();
-        QCOMPARE(m.text, blockWriteFailedMessage(buffer.filePath));
+        QCOMPARE(m.text, blockWriteFailedMessage(buffer.filePath, QString::fromLocal8Bit(std::strerror(ENOTDIR))));
         QCOMPARE(m.title, QStringLiteral("Vantrel"));
         QCOMPARE(m.icon, MessageIcon::Exclamation);
         verifyCommands(rig, false);

@@ -4,6 +4,7 @@
 #include "window_driver.h"
 
 #include "datalog/page_reader.h"
+#include "datalog/regular_file.h"
 #include "graph/graph_widget.h"
 #include "datalog/sample_buffer.h"
 
@@ -12,7 +13,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 
 namespace {
@@ -110,7 +113,8 @@ private slots:
 
         QCOMPARE(log.size(), failsAt);
         QVERIFY(!w.runState().RUNNING);
-        QCOMPARE(rig.dialogs.texts(), QStringList{blockWriteFailedMessage(bufferFile)});
+        const QString reason = diskFull ? QString::fromLocal8Bit(std::strerror(EFBIG)) : notRegularFileReason();
+        QCOMPARE(rig.dialogs.texts(), QStringList{blockWriteFailedMessage(bufferFile, reason)});
         QCOMPARE(rig.dialogs.messages.first().title, QStringLiteral("Vantrel"));
         QCOMPARE(w.sampleBuffer().samplesLogged(), qint64(failsAt));
         QCOMPARE(w.GRAPH_CWGraph->pointCount(), int(failsAt));
@@ -224,13 +228,13 @@ private slots:
 
     void bufferFileDamagedUnderThePaging_data()
     {
-        QTest::addColumn<bool>("deleted");  // else truncated in the middle of block 1
+        QTest::addColumn<bool>("hole");  // else only truncated in the middle of block 1
         QTest::newRow("truncated") << false;
-        QTest::newRow("deleted") << true;
+        QTest::newRow("truncated, then grown again") << true;
     }
     void bufferFileDamagedUnderThePaging()
     {
-        QFETCH(bool, deleted);
+        QFETCH(bool, hole);
         WindowRig rig;
         MainWindow &w = *rig.window;
         ExpectedLog log;
@@ -242,11 +246,10 @@ private slots:
         QCOMPARE(goodExport, expectedExport(log));
 
         const QString bufferFile = w.sampleBuffer().filePath;
-        if (deleted)
-            QVERIFY(QFile::remove(bufferFile));
-        else
-            QVERIFY(QFile::resize(bufferFile, 1500 * 8));
-        const int readable[] = {deleted ? 0 : 1000, deleted ? 0 : 500, 0};
+        QVERIFY(QFile::resize(bufferFile, 1500 * 8));
+        if (hole)  // the lost records read back as zeros now
+            QVERIFY(QFile::resize(bufferFile, 3000 * 8));
+        const int readable[] = {1000, 500, 0};
 
         // Each page shows what could be read, then says which records are missing.
         for (int page = 2; page >= 0; --page) {

@@ -274,7 +274,10 @@ private slots:
             return text.replace(QDir::toNativeSeparators(dir.filePath(QString::fromLatin1(kBufferFileName))), "path")
                 .replace(folder, "folder");
         };
-        QTest::newRow("block write") << blockWriteFailedMessage(QStringLiteral("path"));
+        QTest::newRow("block write") << blockWriteFailedMessage(QStringLiteral("path"), QStringLiteral("reason"));
+        QTest::newRow("buffer rewritten") << bufferRewrittenMessage(QStringLiteral("path"), 0);
+        QTest::newRow("buffer rewritten, some lost")
+            << bufferRewrittenMessage(QStringLiteral("path"), 999).replace("999", "n");
         QTest::newRow("unread page") << unreadRecordsNotice(999, QStringLiteral("path")).replace("999", "n");
         SampleBuffer buffer;
         buffer.filePath = dir.filePath(QString::fromLatin1(kBufferFileName));

@@ -671,7 +671,10 @@ private slots:
     {
         WindowRig rig;
         MainWindow &w = *rig.window;
-        w.sampleBufferForTest().BLOCK_POS = kBlockRecords;  // the first sample completes block 0
+        // The first sample completes block 0, the rest of it made up of valid records.
+        SampleBuffer &buffer = w.sampleBufferForTest();
+        buffer.BLOCK_RECORDS.fill(SampleRecord{{8, 0, 0, 1, 0, 42, 0, 0}});
+        buffer.BLOCK_POS = kBlockRecords;
         w.START_ACQUISITION();
         rig.send(WindowRig::volts("1.234"));
         QTRY_COMPARE(w.sampleBuffer().BLOCK_COUNT, std::int16_t(1));

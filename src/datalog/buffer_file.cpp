@@ -1,0 +1,106 @@
+#include "datalog/buffer_file.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+#include "datalog/regular_file.h"
+
+namespace {
+
+QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+} // namespace
+
+bool writeAllAt(int fd, qint64 offset, const char *data, qint64 size, QString *error)
+{
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size_t(size), off_t(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (error)
+                *error = n < 0 ? systemReason(errno) : QStringLiteral("nothing could be written");
+            return false;
+        }
+        data += n;
+        offset += n;
+        size -= n;
+    }
+    return true;
+}
+
+BufferFile::~BufferFile() { close(); }
+
+BufferFile::BufferFile(BufferFile &&other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+BufferFile &BufferFile::operator=(BufferFile &&other) noexcept
+{
+    if (this != &other) {
+        close();
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+bool BufferFile::open(const QString &path, QString *error)
+{
+    close();
+    const RegularFileOpen opened = openRegularFile(path, O_RDWR | O_CREAT);
+    if (opened.fd < 0 && error)
+        *error = opened.error;
+    fd_ = opened.fd;
+    return isOpen();
+}
+
+void BufferFile::adopt(int fd)
+{
+    close();
+    fd_ = fd;
+}
+
+void BufferFile::close()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+bool BufferFile::isAt(const QString &path) const
+{
+    struct stat held {}, named {};
+    return isOpen() && ::fstat(fd_, &held) == 0 && ::stat(QFile::encodeName(path).constData(), &named) == 0
+           && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+bool BufferFile::write(qint64 offset, const char *data, qint64 size, QString *error) const
+{
+    if (!isOpen()) {
+        if (error)
+            *error = QStringLiteral("the file is not open");
+        return false;
+    }
+    return writeAllAt(fd_, offset, data, size, error);
+}
+
+qint64 BufferFile::read(qint64 offset, char *out, qint64 size) const
+{
+    if (!isOpen())
+        return -1;
+    qint64 got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd_, out + got, size_t(size - got), off_t(offset + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return got ? got : -1;
+        if (n == 0)
+            break;
+        got += n;
+    }
+    return got;
+}

@@ -1,0 +1,77 @@
+#include "datalog/regular_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+QString notRegularFileReason() { return QStringLiteral("it is not a regular file"); }
+
+RegularFileOpen openRegularFile(const QString &path, int flags, int mode)
+{
+    RegularFileOpen result;
+    const QByteArray name = QFile::encodeName(path);
+    int fd;
+    do {
+        fd = ::open(name.constData(), flags | O_NONBLOCK | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        // A FIFO opened for writing without a reader says "no such device"; the user needs to hear
+        // what is really at the name.
+        struct stat st {};
+        const int openError = errno;
+        if ((openError == ENXIO || openError == EISDIR) && ::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode))
+            result.error = notRegularFileReason();
+        else
+            result.error = QString::fromLocal8Bit(std::strerror(openError));
+        return result;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        result.error = notRegularFileReason();
+        ::close(fd);
+        return result;
+    }
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status >= 0)
+        ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+    result.fd = fd;
+    return result;
+}
+
+bool openRegularFile(QFile &file, QIODevice::OpenMode mode, QString *error)
+{
+    int flags = 0;
+    if (mode.testFlag(QIODevice::ReadWrite))
+        flags = O_RDWR;
+    else if (mode.testFlag(QIODevice::WriteOnly))
+        flags = O_WRONLY;
+    else
+        flags = O_RDONLY;
+    if (mode.testFlag(QIODevice::WriteOnly) && !mode.testFlag(QIODevice::ExistingOnly))
+        flags |= O_CREAT;
+    if (mode.testFlag(QIODevice::NewOnly))
+        flags |= O_CREAT | O_EXCL;
+    if (mode.testFlag(QIODevice::Append))
+        flags |= O_APPEND;
+    // As with QFile: writing only, neither appending nor reading, starts the file afresh.
+    if (mode.testFlag(QIODevice::Truncate)
+        || ((flags & O_ACCMODE) == O_WRONLY && !mode.testFlag(QIODevice::Append) && !mode.testFlag(QIODevice::NewOnly)))
+        flags |= O_TRUNC;
+
+    const RegularFileOpen opened = openRegularFile(file.fileName(), flags);
+    if (opened.fd < 0) {
+        if (error)
+            *error = opened.error;
+        return false;
+    }
+    if (!file.open(opened.fd, mode & ~(QIODevice::Truncate | QIODevice::NewOnly | QIODevice::ExistingOnly),
+                   QFileDevice::AutoCloseHandle)) {
+        ::close(opened.fd);
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Opening one of the program's files so that the open itself can never hang the window: a FIFO or a
+// device at the name would otherwise wait in the kernel for its other end. The type is judged on the
+// open handle, so nothing can be swapped in between a look at the name and the open.
+#include <QFile>
+#include <QString>
+
+struct RegularFileOpen {
+    int fd = -1;    // the open descriptor, owned by the caller; -1 when the open failed
+    QString error;  // when fd is -1: why, as words that can end a message ("it is not a regular file")
+};
+
+// `flags` are open(2) flags (O_RDONLY, O_RDWR | O_CREAT, ...); O_NONBLOCK and O_CLOEXEC are added,
+// and O_NONBLOCK is taken off again once the file is known to be a regular one.
+RegularFileOpen openRegularFile(const QString &path, int flags, int mode = 0666);
+
+// The same for a QFile, which then owns the descriptor. ReadOnly opens an existing file; WriteOnly and
+// ReadWrite create it when missing; Truncate, Append, NewOnly and ExistingOnly mean what they mean to QFile.
+bool openRegularFile(QFile &file, QIODevice::OpenMode mode, QString *error = nullptr);
+
+// "it is not a regular file"
+QString notRegularFileReason();

@@ -1,6 +1,6 @@
 // Writes that fail and files damaged under the program, through the real window: a buffer block that
 // cannot be written, a disk that fills up, a save or a settings file that cannot be written, and a
-// buffer file truncated or deleted by someone else.
+// buffer file truncated, deleted or replaced by someone else.
 #include "window_driver.h"
 
 #include "datalog/page_reader.h"
@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <sys/stat.h>
 #include <cstring>
 #include <sys/resource.h>
 
@@ -271,6 +272,66 @@ private slots:
                  qPrintable(rig.dialogs.messages.first().text));
         QCOMPARE(fileBytes(target), goodExport);
         QCOMPARE(QDir(rig.dir.path()).entryList({QStringLiteral("log.txt*")}, QDir::Files), QStringList{"log.txt"});
+    }
+
+    // BUFFER.SWP removed, or replaced by a FIFO, in the middle of a run: paging and Save go on reading
+    // the samples (a FIFO at the name no longer hangs them), and the next block write either puts the
+    // whole log into a new file and says so once, or stops the run with the reason.
+    void bufferFileNameChangedDuringTheRun_data()
+    {
+        QTest::addColumn<bool>("fifo");  // else removed
+        QTest::newRow("removed") << false;
+        QTest::newRow("replaced by a FIFO") << true;
+    }
+    void bufferFileNameChangedDuringTheRun()
+    {
+        QFETCH(bool, fifo);
+        WindowRig rig;
+        MainWindow &w = *rig.window;
+        ExpectedLog log;
+        w.START_ACQUISITION();
+        logSamples(rig, log, 2500);
+        const QString bufferFile = w.sampleBuffer().filePath;
+        QVERIFY(QFile::remove(bufferFile));
+        if (fifo)
+            QCOMPARE(::mkfifo(QFile::encodeName(bufferFile).constData(), 0600), 0);
+
+        w.PAGE_UP();
+        QCOMPARE(shownLines(rig), pageLines(log, 1000, 2000));
+        w.PAGE_UP();
+        QCOMPARE(shownLines(rig), pageLines(log, 0, 1000));
+        const QString target = rig.dir.filePath(QStringLiteral("log.txt"));
+        saveAs(rig, target);
+        verifyExport(rig, log, target);
+        QVERIFY(rig.dialogs.messages.isEmpty());
+
+        logWhileRunning(rig, log, 1000);
+        if (fifo) {
+            QCOMPARE(log.size(), std::size_t(3000));
+            QVERIFY(!w.runState().RUNNING);
+            QCOMPARE(rig.dialogs.texts(), QStringList{blockWriteFailedMessage(bufferFile, notRegularFileReason())});
+            struct stat st {};
+            QVERIFY(::lstat(QFile::encodeName(bufferFile).constData(), &st) == 0 && S_ISFIFO(st.st_mode));  // left alone
+        } else {
+            QCOMPARE(log.size(), std::size_t(3500));
+            QVERIFY(w.runState().RUNNING);
+            QCOMPARE(rig.dialogs.texts(), QStringList{bufferRewrittenMessage(bufferFile, 0)});
+            QCOMPARE(rig.dialogs.messages.first().icon, MessageIcon::Information);
+            QCOMPARE(fileBytes(bufferFile), expectedFile(log, 0, 3000));
+        }
+        // The stopped run still shows block 2 as it was logged; the page above it comes next.
+        for (int page = fifo ? 1 : 2; page >= 0; --page) {
+            w.PAGE_UP();
+            QCOMPARE(shownLines(rig), pageLines(log, std::size_t(page) * 1000, std::size_t(page) * 1000 + 1000));
+        }
+        for (int page = 1; page <= 2; ++page) {
+            w.PAGE_DOWN();
+            QCOMPARE(shownLines(rig), pageLines(log, std::size_t(page) * 1000, std::size_t(page) * 1000 + 1000));
+        }
+        w.SAVE_LOG();
+        verifyExport(rig, log, target);
+        const QStringList left{QStringLiteral("BUFFER.SWP"), QStringLiteral("BUFFER.SWP.lock")};  // no temporary
+        QCOMPARE(QDir(rig.dir.path()).entryList({QStringLiteral("BUFFER.SWP*")}, QDir::Files | QDir::System), left);
     }
 };
 

@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <utility>
 
-#include "datalog/regular_file.h"
+#include "platform/regular_file.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "datalog/regular_file.h"
+#include "platform/regular_file.h"
 
 namespace {
 

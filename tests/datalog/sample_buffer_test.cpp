@@ -15,7 +15,7 @@
 #include "buffer_fixture.h"
 #include "datalog/buffer_lock.h"
 #include "datalog/page_reader.h"
-#include "datalog/regular_file.h"
+#include "platform/regular_file.h"
 #include "datalog/sample_text.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "datalog/regular_file.h"
+#include "platform/regular_file.h"
 
 class RegularFileTest : public QObject {
     Q_OBJECT

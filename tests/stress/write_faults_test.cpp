@@ -4,7 +4,7 @@
 #include "window_driver.h"
 
 #include "datalog/page_reader.h"
-#include "datalog/regular_file.h"
+#include "platform/regular_file.h"
 #include "graph/graph_widget.h"
 #include "datalog/sample_buffer.h"
 

@@ -1,4 +1,4 @@
-#include "datalog/regular_file.h"
+#include "platform/regular_file.h"
 
 #include <cerrno>
 #include <cstring>

@@ -61,12 +61,41 @@ private:
     bool fill_;
 };
 
-QString dateTimeLine()
+// The long time format to the second, without its time-zone field: a page's time says when it was
+// printed on this bench, and a zone name would only crowd the line.
+QString timeFormatWithoutZone(const QLocale &locale)
 {
-    const QLocale locale = QLocale::system();
-    const QDateTime now = QDateTime::currentDateTime();
-    return locale.toString(now.date(), QLocale::ShortFormat) + u'\t' + locale.toString(now.time(), QLocale::ShortFormat);
+    const QString format = locale.timeFormat(QLocale::LongFormat);
+    QString kept;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format.at(i);
+        if (c == u'\'')
+            quoted = !quoted;
+        if (!quoted && c == u't') {
+            // Drop the field and the blank that set it off from its neighbour.
+            while (i + 1 < format.size() && format.at(i + 1) == u't')
+                ++i;
+            if (kept.endsWith(u' '))
+                kept.chop(1);
+            else if (i + 1 < format.size() && format.at(i + 1).isSpace())
+                ++i;
+            continue;
+        }
+        kept += c;
+    }
+    return kept.trimmed();
 }
+
+} // namespace
+
+QString printedDateTimeLine(const QDateTime &now, const QLocale &locale)
+{
+    return locale.toString(now.date(), QLocale::ShortFormat) + u'\t' +
+           locale.toString(now.time(), timeFormatWithoutZone(locale));
+}
+
+namespace {
 
 // Qt's tab stops are meant for the screen and land off the page at printer resolution, so the
 // tab is laid out here: the next stop of eight average characters.
@@ -132,7 +161,7 @@ void PRINT_GRAPH(GraphWidget &graph, Dialogs &dialogs, QPrinter &printer, bool f
         if (copy > 1 && !printer.newPage())
             break;
         // Each page is stamped when it is printed, as a page of its own.
-        drawGraphPage(painter, image, dateTimeLine());
+        drawGraphPage(painter, image, printedDateTimeLine(QDateTime::currentDateTime(), QLocale::system()));
     }
     painter.end();
 }

@@ -3,7 +3,9 @@
 #include "pdf_pages.h"
 #include "platform/dialogs.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QLocale>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
@@ -67,6 +69,25 @@ void verifyScreenAppearance(const GraphWidget &graph, bool fill)
 class PrintGraphTest : public QObject {
     Q_OBJECT
 private slots:
+    // The system's short date and its long time to the second, without the time-zone field wherever
+    // the locale puts it.
+    void dateTimeLine_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("en_US") << "en_US" << "12/18/26\t6:16:07 PM";
+        QTest::newRow("de_DE") << "de_DE" << "18.12.26\t18:16:07";
+        QTest::newRow("zone first") << "zh_CN" << "2026/12/18\t18:16:07";
+        QTest::newRow("ja_JP") << "ja_JP" << QString::fromUtf8("2026/12/18\t18\u664216\u520607\u79d2");
+    }
+    void dateTimeLine()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, line);
+        const QDateTime now(QDate(2026, 12, 18), QTime(18, 16, 7), Qt::UTC);
+        QCOMPARE(printedDateTimeLine(now, QLocale(locale)), line);
+    }
+
     void eachCopyIsOnePage()
     {
         QTemporaryDir dir;

@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QScreen>
 #include <QToolButton>
 
 MainWindow::MainWindow(const QString &programDir, SerialLink *link, Dialogs *dialogs, Clock *clock, QWidget *parent)
@@ -184,6 +185,18 @@ void MainWindow::applySettings(const SettingsRecord &settings)
     showAppearance();
 }
 
+void MainWindow::placeRestoredWindow()
+{
+    // Un-maximizing must give a window that fits: 80 % of the screen's available area, its frame (title
+    // bar included) at the area's top-left. move() places the frame, also before the window has one.
+    const QScreen *onScreen = screen();
+    if (!onScreen)
+        return;
+    const QRect area = onScreen->availableGeometry();
+    resize(area.width() * 4 / 5, area.height() * 4 / 5);
+    move(area.topLeft());
+}
+
 void MainWindow::startUp()
 {
     plotter_.GRAPH_MAX = plotter_.GRAPH_MIN = 0;
@@ -193,7 +206,7 @@ void MainWindow::startUp()
     run_.STOPPED = true;
     reading_.FUNC_INDEX = 255;
 
-    move(0, 0);
+    placeRestoredWindow();
     setWindowTitle(QString::fromLatin1(kProgramCaption));
     menus_.value(QStringLiteral("help"))->setEnabled(true);
     helpFile_ = HelpViewer::folderIn(programDir_);

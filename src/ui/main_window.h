@@ -105,6 +105,7 @@ private:
     void buildMenus();
     void wireCommands();
     void startUp();
+    void placeRestoredWindow();
     void setRunCommands(bool running);
     void setPortMenusEnabled(bool enabled);
     void layOut();

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QMenu>
 #include <QMenuBar>
@@ -347,6 +348,22 @@ private slots:
         QCOMPARE(again.MEMORY_BAR->toolTip(), QStringLiteral("150 Days 0 Hr 0 Min"));
         again.START_ACQUISITION();
         QCOMPARE(link.portNumber(), 3);
+    }
+
+    // Opened maximized; restored, the window takes 80 % of the screen's available area with its frame at
+    // the area's top-left, so the scroll bars of the restored layout can show.
+    void restoredWindowFitsTheScreen()
+    {
+        WindowRig rig;
+        MainWindow &w = *rig.window;
+        const QRect area = w.screen()->availableGeometry();
+        const QSize restored(area.width() * 4 / 5, area.height() * 4 / 5);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.isMaximized());
+        w.showNormal();
+        QTRY_COMPARE(w.size(), restored);
+        QCOMPARE(w.frameGeometry().topLeft(), area.topLeft());
     }
 
     void startUpPutsTheFileIntoForce_data()

@@ -26,8 +26,9 @@ set(FOLDER_tools/meter-sim "platform;meter")
 set(EXACT_LINKS_vantrel_core "Qt6::Core")
 set(EXACT_LINKS_vantrel_serial "vantrel_core;Qt6::Core;Qt6::SerialPort")
 # Every program and library under src/ or tools/ is free of widget code, so that a front end without
-# a window links none; only these draw, print or ask.
-set(WIDGET_TARGETS "vantrel_ui;vantrel")
+# a window links none; only these draw, print or ask. The icon renderer paints the window's own icon
+# into the desktop's icon files at build time.
+set(WIDGET_TARGETS "vantrel_ui;vantrel;vantrel-icon-render")
 set(WIDGET_LIBRARIES "vantrel_ui;Qt6::Gui;Qt6::Widgets;Qt6::PrintSupport;Qt6::OpenGLWidgets;QCustomPlotQt6::QCustomPlotQt6")
 # Qt's header folders and the targets that provide them.
 set(QT_MODULES "QtCore=Qt6::Core;QtGui=Qt6::Gui;QtWidgets=Qt6::Widgets;QtSerialPort=Qt6::SerialPort;QtPrintSupport=Qt6::PrintSupport;QtTest=Qt6::Test")

@@ -3,6 +3,7 @@
 #include "ui/icons.h"
 #include "ui/layout_geometry.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 
@@ -13,6 +14,13 @@ constexpr TwipRect kIconButton{720, 360, 852, 732};
 constexpr TwipRect kNameLabel{1920, 360, 3252, 372};
 constexpr TwipRect kVersionLabel{2520, 840, 1932, 372};
 constexpr TwipRect kOkButton{3720, 4320, 1212, 372};
+constexpr TwipRect kDetailsLabel{360, 1440, 5172, 2640};
+
+// QCustomPlot is GPL 3, so the program that links it is GPL 3 or later as a whole.
+constexpr char kLicenceText[] =
+    "Vantrel is free software: you can redistribute it and/or modify it under the terms of the GNU General "
+    "Public License, version 3 or (at your option) any later version. It comes with no warranty. It is "
+    "built on Qt and QCustomPlot (GNU GPL 3).";
 
 QFont labelFont()
 {
@@ -51,6 +59,15 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
     ABOUT_LBL = makeLabel("ABOUT_LBL", QStringLiteral("K7-340 Vantrel"), kNameLabel);
     ABOUT_VER_LBL = makeLabel("ABOUT_VER_LBL", QStringLiteral("Version 1.0"), kVersionLabel);
 
+    ABOUT_DETAILS_LBL = new QLabel(this);
+    ABOUT_DETAILS_LBL->setObjectName(QStringLiteral("ABOUT_DETAILS_LBL"));
+    ABOUT_DETAILS_LBL->setWordWrap(true);
+    ABOUT_DETAILS_LBL->setTextFormat(Qt::PlainText);
+    ABOUT_DETAILS_LBL->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    ABOUT_DETAILS_LBL->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    place(ABOUT_DETAILS_LBL, kDetailsLabel);
+    setFilesFolder(QString());
+
     Command1 = new QPushButton(this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setFlat(true);
@@ -72,6 +89,15 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
     connect(this, &QDialog::finished, this, &AboutBox::closed);
 
     setFixedSize(twipsToPixels(kClient, dpiX, dpiY).size());
+}
+
+void AboutBox::setFilesFolder(const QString &folder)
+{
+    QString text = QString::fromLatin1(kLicenceText);
+    if (!folder.isEmpty())
+        text += QStringLiteral("\n\nYour files (BUFFER.SWP, DEFAULT.CFG, the COM links):\n") +
+                QDir::toNativeSeparators(folder);
+    ABOUT_DETAILS_LBL->setText(text);
 }
 
 void AboutBox::present()

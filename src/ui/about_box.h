@@ -15,8 +15,12 @@ public:
     // Enables, shows and focuses the box. As a window it can be enabled while its parent is disabled.
     void present();
 
+    // The licence, and the folder where this copy keeps the user's files (none: the licence only).
+    void setFilesFolder(const QString &folder);
+
     QLabel *ABOUT_LBL = nullptr;
     QLabel *ABOUT_VER_LBL = nullptr;
+    QLabel *ABOUT_DETAILS_LBL = nullptr;  // licence and the folder in use, in the box's free middle
     QPushButton *Command1 = nullptr;
     QPushButton *CMD_OK = nullptr;
 

@@ -1,5 +1,7 @@
 #pragma once
-// The program's own files and folders, all in the program's folder (the folder of the executable).
+// The names and places of the program's own files. A copy that runs from its build folder or an unpacked
+// folder keeps everything in the folder of the executable; an installed copy reads its help and scenarios
+// from share/vantrel and keeps the user's files in the user's data folder.
 #include <QString>
 
 inline constexpr char kBufferFileName[] = "BUFFER.SWP";
@@ -8,9 +10,44 @@ inline constexpr char kBufferLockFileName[] = "BUFFER.SWP.lock";
 inline constexpr const char *SETTINGS_FILE_NAME = "DEFAULT.CFG";
 // One HTML file a topic.
 inline constexpr char kHelpFolderName[] = "VANTREL.HLP";
+inline constexpr char kScenarioFolderName[] = "scenarios";
 
 // The entry that stands for COM n: a link to the port's device, or the device itself.
 inline QString comLinkName(int comPort)
 {
     return QStringLiteral("COM%1").arg(comPort);
 }
+
+enum class ProgramLayout { Portable, Installed };
+
+struct ProgramFolders {
+    ProgramLayout layout = ProgramLayout::Portable;
+    // The program's folder of every file rule: BUFFER.SWP, its lock, DEFAULT.CFG and the COMn links live
+    // here together, because together they stand for one copy of the program.
+    QString programDir;
+    QString helpFolder;      // the VANTREL.HLP folder
+    QString scenarioFolder;  // the simulator's shipped scenarios
+    QString firstSaveFolder; // where the save dialog opens while no file has been chosen
+};
+
+// What the environment says, read once, so the rule itself is a function of its inputs.
+struct UserFolders {
+    QString xdgDataHome;  // $XDG_DATA_HOME as set; empty when unset
+    QString home;
+    QString documents;
+};
+UserFolders userFoldersFromEnvironment();
+
+// Installed: the executable sits in a folder named bin, there is no VANTREL.HLP beside it, and
+// ../share/vantrel/VANTREL.HLP is there. Everything else, a missing help included, is portable.
+ProgramFolders locateProgramFolders(const QString &executableDir, const UserFolders &user);
+ProgramFolders locateProgramFolders(const QString &executableDir);
+
+// Everything in one folder, as a copy run from its own folder has it.
+ProgramFolders portableFolders(const QString &dir);
+
+// The user's data folder of an installed copy, $XDG_DATA_HOME/vantrel or ~/.local/share/vantrel.
+QString userDataFolder(const UserFolders &user);
+
+// Makes the program's folder when it is missing; the text says why it could not, empty on success.
+QString makeProgramDir(const ProgramFolders &folders);

@@ -113,11 +113,6 @@ HelpViewer::HelpViewer(const QString &helpFolder, QWidget *parent)
     fillLists();
 }
 
-QString HelpViewer::folderIn(const QString &programDir)
-{
-    return QDir(programDir).filePath(QLatin1String(kHelpFolderName));
-}
-
 bool HelpViewer::folderExists() const
 {
     return QFileInfo(folder_).isDir();
@@ -194,7 +189,8 @@ void HelpViewer::openHref(const QString &href)
     if (!folderExists()) {
         showMessage(QStringLiteral("<h2>Help not found</h2><p>The help files were not found where expected: "
                                    "<b>%1</b></p><p>They belong in the folder VANTREL.HLP next to the "
-                                   "program.</p>")
+                                   "program, or in share/vantrel/ beside the bin folder of an installed "
+                                   "copy.</p>")
                         .arg(QDir::toNativeSeparators(folder_).toHtmlEscaped()));
         return;
     }

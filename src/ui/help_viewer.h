@@ -21,9 +21,6 @@ public:
     // helpFolder holds <topic>.html; a missing folder is said in the window, not an error.
     explicit HelpViewer(const QString &helpFolder, QWidget *parent = nullptr);
 
-    // The help folder of a program folder: <programDir>/VANTREL.HLP.
-    static QString folderIn(const QString &programDir);
-
     // Opens the window at a topic (context help, the contents at 100).
     void showTopic(int topic);
     // Opens the window at the keyword index with no keyword chosen, ready to type.

@@ -36,9 +36,15 @@
 #include <QToolButton>
 
 MainWindow::MainWindow(const QString &programDir, SerialLink *link, Dialogs *dialogs, Clock *clock, QWidget *parent)
-    : QMainWindow(parent), programDir_(programDir), ownClock_(clock ? nullptr : std::make_unique<SystemClock>()),
+    : MainWindow(portableFolders(programDir), link, dialogs, clock, parent)
+{
+}
+
+MainWindow::MainWindow(const ProgramFolders &folders, SerialLink *link, Dialogs *dialogs, Clock *clock,
+                       QWidget *parent)
+    : QMainWindow(parent), folders_(folders), programDir_(folders.programDir), ownClock_(clock ? nullptr : std::make_unique<SystemClock>()),
       link_(link), dialogs_(dialogs), clock_(clock ? clock : ownClock_.get()), schedule_(sampling_, *clock_),
-      bufferLock_(programDir), SAMPLE_TIMER(this)
+      bufferLock_(folders.programDir), SAMPLE_TIMER(this)
 {
     setObjectName(QStringLiteral("MAIN_FRM"));
     if (!dialogs_) {
@@ -209,7 +215,7 @@ void MainWindow::startUp()
     placeRestoredWindow();
     setWindowTitle(QString::fromLatin1(kProgramCaption));
     menus_.value(QStringLiteral("help"))->setEnabled(true);
-    helpFile_ = HelpViewer::folderIn(programDir_);
+    helpFile_ = folders_.helpFolder;
     setWindowIcon(vantrelIcon(IconId::Program));
 
     // Choosing index 0 runs each selector's handler, as the user's choice would.
@@ -483,6 +489,7 @@ void MainWindow::showAbout()
 {
     if (!about_) {
         about_ = new AboutBox(this);
+        about_->setFilesFolder(programDir_);
         connect(about_, &AboutBox::closed, this, [this] {
             setEnabled(true);
             activateWindow();

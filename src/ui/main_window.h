@@ -13,6 +13,7 @@
 #include "meter/meter_frame.h"
 #include "meter/reading.h"
 #include "meter/run_state.h"
+#include "platform/program_files.h"
 #include "settings/plot_appearance.h"
 #include "ui/layout_geometry.h"
 #include "ui/dialogs.h"
@@ -49,8 +50,11 @@ class ShortcutGuard;
 class MainWindow final : public QMainWindow {
     Q_OBJECT
 public:
-    // programDir: the program's own folder, where the help, the settings and the sample buffer live.
+    // folders: where the help, the settings, the sample buffer and the COM links live.
     // A null link, dialogs or clock means the real one.
+    explicit MainWindow(const ProgramFolders &folders, SerialLink *link = nullptr, Dialogs *dialogs = nullptr,
+                        Clock *clock = nullptr, QWidget *parent = nullptr);
+    // Everything in programDir, as in a portable copy.
     explicit MainWindow(const QString &programDir, SerialLink *link = nullptr, Dialogs *dialogs = nullptr,
                         Clock *clock = nullptr, QWidget *parent = nullptr);
     ~MainWindow() override;
@@ -131,6 +135,7 @@ private:
     void endProgram();
     HelpViewer &madeHelpViewer();  // made when help is first asked for
 
+    ProgramFolders folders_;
     QString programDir_;
     std::unique_ptr<SerialLink> ownLink_;
     std::unique_ptr<Dialogs> ownDialogs_;

@@ -149,7 +149,7 @@ void MainWindow::SAVE_LOG()
 
 void MainWindow::SAVE_LOG_AS()
 {
-    const SaveAsDialog box = saveAsDialog(exportNames_, programDir_);
+    const SaveAsDialog box = saveAsDialog(exportNames_, folders_.firstSaveFolder);
     SaveRequest request;
     request.title = box.title;
     request.filter = box.filter;

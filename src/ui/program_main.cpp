@@ -1,9 +1,11 @@
 #include "ui/program_main.h"
 
+#include "platform/program_files.h"
 #include "ui/exit_signals.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QSessionManager>
 
 int runVantrel(int argc, char *argv[], const std::function<void(MainWindow &)> &shown)
@@ -11,7 +13,12 @@ int runVantrel(int argc, char *argv[], const std::function<void(MainWindow &)> &
     QApplication app(argc, argv);
     // Before the window: a signal during start-up waits in the socket until the event loop runs.
     ExitSignals exitSignals;
-    MainWindow window(QCoreApplication::applicationDirPath());
+    const ProgramFolders folders = locateProgramFolders(QCoreApplication::applicationDirPath());
+    // Without the folder each file says its own failure later; the user should know why up front.
+    const QString problem = makeProgramDir(folders);
+    if (!problem.isEmpty())
+        QMessageBox::warning(nullptr, QStringLiteral("Warning"), problem);
+    MainWindow window(folders);
     QObject::connect(&window, &MainWindow::exitConfirmed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     QObject::connect(&exitSignals, &ExitSignals::received, &window, [&window] { window.endWithoutAsking(); });
 #ifndef QT_NO_SESSIONMANAGER

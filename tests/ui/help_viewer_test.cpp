@@ -219,11 +219,6 @@ private slots:
         QVERIFY(viewer.text()->toPlainText().contains("4711"));
     }
 
-    void folderOfAProgramFolder()
-    {
-        QCOMPARE(QDir::cleanPath(HelpViewer::folderIn("bin")), QStringLiteral("bin/VANTREL.HLP"));
-    }
-
     // The help is written by hand: every link must reach a topic, and every anchor it names.
     void everyLinkOfTheHelpResolves()
     {

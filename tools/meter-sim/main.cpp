@@ -6,6 +6,8 @@
 #include "sim_line.h"
 #include "sim_link.h"
 
+#include "platform/program_files.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -19,7 +21,8 @@ namespace {
 
 QString defaultScenarioPath()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("scenarios/demo.sim"));
+    return QDir(locateProgramFolders(QCoreApplication::applicationDirPath()).scenarioFolder)
+        .filePath(QStringLiteral("demo.sim"));
 }
 
 int fail(const QString &message)
@@ -45,7 +48,7 @@ int main(int argc, char *argv[])
         "the frames of a scenario on it."));
     cli.addHelpOption();
     const QCommandLineOption scenarioOpt(QStringLiteral("scenario"),
-                                         QStringLiteral("Scenario script (default: scenarios/demo.sim next to the program)."),
+                                         QStringLiteral("Scenario script (default: scenarios/demo.sim next to the program, or in share/vantrel when installed)."),
                                          QStringLiteral("FILE"));
     const QCommandLineOption deviceOpt(QStringLiteral("device"),
                                        QStringLiteral("Send on this serial device (4800 8N1) instead of a pseudo-terminal."),

@@ -154,6 +154,30 @@ private slots:
             QVERIFY2(parseScenario(QString::fromUtf8(f.readAll()), &error), qPrintable(name + QStringLiteral(": ") + error));
         }
     }
+
+    // The demo is what a newcomer's chart shows: every function it plays must hold long enough (two minutes
+    // at the meter's 2 frames a second) for zoom, pan and the cursors to have something to work on.
+    void demoHoldsEachFunctionForMinutes()
+    {
+        QFile f(QStringLiteral(VANTREL_SOURCE_DIR "/tools/meter-sim/scenarios/demo.sim"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QString error;
+        const auto demo = parseScenario(QString::fromUtf8(f.readAll()), &error);
+        QVERIFY2(demo, qPrintable(error));
+        constexpr double kRate = 2.0;
+        QList<std::pair<int, double>> stretches;  // function code, seconds
+        for (const ScenarioStep &step : demo->steps) {
+            if (step.kind != ScenarioStep::Kind::Frames)
+                continue;
+            const int code = static_cast<unsigned char>(step.bytes.at(0));
+            if (stretches.isEmpty() || stretches.last().first != code)
+                stretches.append({code, 0.0});
+            stretches.last().second += step.hold.frames(kRate) / kRate;
+        }
+        QVERIFY(stretches.size() >= 4);
+        for (const auto &[code, seconds] : stretches)
+            QVERIFY2(seconds >= 120.0, qPrintable(QStringLiteral("function %1 lasts %2 s").arg(code).arg(seconds)));
+    }
 };
 
 QTEST_GUILESS_MAIN(ScenarioTest)

@@ -1,0 +1,86 @@
+#include "meter/com_links.h"
+
+#include "platform/program_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+QString linkPath(const QString &programDir, int comPort)
+{
+    return QDir(programDir).filePath(comLinkName(comPort));
+}
+
+ComLinkResult failure(const QString &text)
+{
+    return {false, text};
+}
+
+// Only a link is the program's own: a file or folder of that name is the user's.
+ComLinkResult refuseNonLink(const QString &path, int comPort)
+{
+    const QFileInfo entry(path);
+    if (entry.isSymLink() || !entry.exists())
+        return {true, {}};
+    return failure(QStringLiteral("%1 is a %2, not a link, so COM %3 was left as it is. Move it away to "
+                                  "assign a device to COM %3.")
+                       .arg(QDir::toNativeSeparators(path),
+                            entry.isDir() ? QStringLiteral("folder") : QStringLiteral("file"))
+                       .arg(comPort));
+}
+
+bool validPort(int comPort)
+{
+    return comPort >= 1 && comPort <= 4;
+}
+
+} // namespace
+
+QString comLinkTarget(const QString &programDir, int comPort)
+{
+    const QFileInfo entry(linkPath(programDir, comPort));
+    return entry.isSymLink() ? entry.symLinkTarget() : QString();
+}
+
+ComLinkResult assignComLink(const QString &programDir, int comPort, const QString &device)
+{
+    if (!validPort(comPort))
+        return failure(QStringLiteral("There is no COM %1: the meter can be on COM 1 to COM 4.").arg(comPort));
+    if (device.trimmed().isEmpty() || !QDir::isAbsolutePath(device))
+        return failure(QStringLiteral("Give the device as a full path, such as /dev/ttyUSB0."));
+    const QString path = linkPath(programDir, comPort);
+    if (const ComLinkResult ok = refuseNonLink(path, comPort); !ok.ok)
+        return ok;
+    // Made beside the old link and renamed over it, so COMn is never missing in between.
+    const QString fresh = path + QStringLiteral(".new");
+    QFile::remove(fresh);
+    if (::symlink(QFile::encodeName(device).constData(), QFile::encodeName(fresh).constData()) != 0 ||
+        ::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) != 0) {
+        const int err = errno;
+        QFile::remove(fresh);
+        return failure(QStringLiteral("Cannot make the link %1: %2.")
+                           .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(err))));
+    }
+    return {true, {}};
+}
+
+ComLinkResult clearComLink(const QString &programDir, int comPort)
+{
+    if (!validPort(comPort))
+        return failure(QStringLiteral("There is no COM %1: the meter can be on COM 1 to COM 4.").arg(comPort));
+    const QString path = linkPath(programDir, comPort);
+    if (const ComLinkResult ok = refuseNonLink(path, comPort); !ok.ok)
+        return ok;
+    if (QFileInfo(path).isSymLink() && ::unlink(QFile::encodeName(path).constData()) != 0) {
+        const int err = errno;
+        return failure(QStringLiteral("Cannot remove the link %1: %2.")
+                           .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(err))));
+    }
+    return {true, {}};
+}

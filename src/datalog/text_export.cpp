@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <array>
 
@@ -10,6 +9,7 @@
 #include "datalog/buffer_lock.h"
 #include "datalog/sample_text.h"
 #include "platform/program_files.h"
+#include "platform/safe_file_writer.h"
 
 namespace {
 
@@ -42,13 +42,13 @@ ExportResult failure(const QString &target, const QString &reason)
     return r;
 }
 
-bool writeLines(QSaveFile &file, const SampleRecord *records, int count, QByteArray &scratch)
+bool writeLines(SafeFileWriter &file, const SampleRecord *records, int count, QByteArray &scratch)
 {
     char *out = scratch.data();
     for (int i = 0; i < count; ++i)
         out = writeExportLine(records[i], out);
     const qint64 size = out - scratch.constData();
-    return file.write(scratch.constData(), size) == size;
+    return file.write(scratch.constData(), size);
 }
 
 } // namespace
@@ -58,10 +58,68 @@ bool saveLogNeedsDialog(const TextExportNames &names)
     return names.TEXT_DIALOG_PATH.isEmpty() || names.TEXT_FILE_NAME.isEmpty();
 }
 
-SaveAsDialog saveAsDialog(const TextExportNames &names, const QString &programDir)
+SaveAsDialog saveAsDialog(const TextExportNames &names, const QString &programDir, const ExportKind &kind)
 {
-    return {QStringLiteral("Save As"), QStringLiteral("*.txt"),
+    return {QLatin1String(kind.title), QLatin1String(kind.filter),
             names.TEXT_DIALOG_PATH.isEmpty() ? programDir : names.TEXT_DIALOG_PATH};
+}
+
+QString completeSuffix(const QString &chosen, const ExportKind &kind)
+{
+    // A folder keeps its name, as in a save dialog: it is refused as a folder, never turned into a file.
+    if (chosen.isEmpty() || chosen.endsWith(QLatin1Char('/')) || QFileInfo(chosen).isDir())
+        return chosen;
+    const QString name = chosen.mid(chosen.lastIndexOf(QLatin1Char('/')) + 1);
+    // A leading dot names a hidden file, not a suffix.
+    if (name.lastIndexOf(QLatin1Char('.')) > 0)
+        return chosen;
+    return chosen + QLatin1String(kind.suffix);
+}
+
+QString exportTargetRefusal(const QString &target, const QString &programDir)
+{
+    if (target.isEmpty())
+        return failure(target, QStringLiteral("no file name was given.")).message;
+    if (isOwnFile(target, programDir))
+        return failure(target, QStringLiteral("this is one of Vantrel's own files. "
+                                              "Choose another name for the text log."))
+            .message;
+    const QString kind = SafeFileWriter::targetRefusal(target);
+    if (!kind.isEmpty())
+        return failure(target, kind + QStringLiteral(". Choose a file name.")).message;
+    return QString();
+}
+
+QString replaceQuestionText(const QString &target)
+{
+    return QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(nativeName(target));
+}
+
+ExportResult writeExport(const QString &target, const QString &programDir,
+                         const std::function<QString(SafeFileWriter &)> &body)
+{
+    const QString refusal = exportTargetRefusal(target, programDir);
+    if (!refusal.isEmpty()) {
+        ExportResult r;
+        r.message = refusal;
+        return r;
+    }
+    SafeFileWriter file(target);
+    if (!file.open()) {
+        return failure(target, file.refusedTarget() ? file.errorString() + QStringLiteral(". Choose a file name.")
+                                                    : file.errorString() + QLatin1Char('.'));
+    }
+    const QString reason = body(file);
+    if (!reason.isEmpty()) {
+        file.cancel();
+        return failure(target, reason);
+    }
+    if (!file.commit())
+        return failure(target, QStringLiteral("the file could not be written (%1).").arg(file.errorString()));
+    ExportResult ok;
+    ok.ok = true;
+    ok.caption = QLatin1String(kProgramCaption) + QStringLiteral(" - ") + target;
+    return ok;
 }
 
 bool acceptChosenName(TextExportNames &names, const QString &chosen)
@@ -75,45 +133,22 @@ bool acceptChosenName(TextExportNames &names, const QString &chosen)
 
 ExportResult WRITE_TEXT_LOG(const SampleBuffer &buffer, const QString &TEXT_FILE_NAME, const QString &programDir)
 {
-    if (TEXT_FILE_NAME.isEmpty())
-        return failure(TEXT_FILE_NAME, QStringLiteral("no file name was given."));
-    if (isOwnFile(TEXT_FILE_NAME, programDir))
-        return failure(TEXT_FILE_NAME, QStringLiteral("this is one of Vantrel's own files. "
-                                                      "Choose another name for the text log."));
-
-    QSaveFile file(TEXT_FILE_NAME);
-    if (!file.open(QIODevice::WriteOnly))
-        return failure(TEXT_FILE_NAME, file.errorString() + QLatin1Char('.'));
-
-    QByteArray scratch(qsizetype(kBlockRecords) * kMaxLineBytes, Qt::Uninitialized);
-    const QString writeError = QStringLiteral("the file could not be written (%1).");
-    {
+    return writeExport(TEXT_FILE_NAME, programDir, [&](SafeFileWriter &file) -> QString {
+        QByteArray scratch(qsizetype(kBlockRecords) * kMaxLineBytes, Qt::Uninitialized);
+        const QString writeError = QStringLiteral("the file could not be written (%1).");
         BlockSource source(buffer);
         std::array<SampleRecord, kBlockRecords> records;
         for (int b = 0; b < buffer.BLOCK_COUNT; ++b) {
-            if (source.read(b, records.data()) != kBlockRecords) {
-                file.cancelWriting();
-                return failure(TEXT_FILE_NAME,
-                               QStringLiteral("block %1 of the sample buffer file %2 could not be read whole.")
-                                   .arg(b + 1)
-                                   .arg(nativeName(buffer.filePath)));
-            }
-            if (!writeLines(file, records.data(), kBlockRecords, scratch)) {
-                const QString reason = writeError.arg(file.errorString());
-                file.cancelWriting();
-                return failure(TEXT_FILE_NAME, reason);
-            }
+            if (source.read(b, records.data()) != kBlockRecords)
+                return QStringLiteral("block %1 of the sample buffer file %2 could not be read whole.")
+                    .arg(b + 1)
+                    .arg(nativeName(buffer.filePath));
+            if (!writeLines(file, records.data(), kBlockRecords, scratch))
+                return writeError.arg(file.errorString());
         }
-    }
-    const int current = std::clamp<int>(buffer.BLOCK_POS - 1, 0, kBlockRecords);
-    if (!writeLines(file, buffer.BLOCK_RECORDS.data(), current, scratch) || !file.commit()) {
-        const QString reason = writeError.arg(file.errorString());
-        file.cancelWriting();
-        return failure(TEXT_FILE_NAME, reason);
-    }
-
-    ExportResult ok;
-    ok.ok = true;
-    ok.caption = QLatin1String(kProgramCaption) + QStringLiteral(" - ") + TEXT_FILE_NAME;
-    return ok;
+        const int current = std::clamp<int>(buffer.BLOCK_POS - 1, 0, kBlockRecords);
+        if (!writeLines(file, buffer.BLOCK_RECORDS.data(), current, scratch))
+            return writeError.arg(file.errorString());
+        return QString();
+    });
 }

@@ -2,8 +2,11 @@
 // Saving the whole log as a text file (WRITE_TEXT_LOG) and the small decisions of SAVE_LOG / SAVE_LOG_AS.
 // The dialog and the messages are the window's; it shows ExportResult::message when a save fails.
 #include <QString>
+#include <functional>
 
 #include "datalog/sample_buffer.h"
+
+class SafeFileWriter;
 
 inline constexpr char kProgramCaption[] = "Vantrel 1.0";
 
@@ -15,12 +18,32 @@ struct TextExportNames {
 // SAVE_LOG: true when it must run SAVE_LOG_AS (no name chosen yet), false to write TEXT_FILE_NAME.
 bool saveLogNeedsDialog(const TextExportNames &names);
 
+// One kind of export of the whole log: what its dialog shows and the suffix a bare name is given.
+struct ExportKind {
+    const char *title;   // the dialog's title
+    const char *filter;  // the dialog's filter
+    const char *suffix;  // added to a chosen name that has none, as a save dialog with a default suffix does
+};
+inline constexpr ExportKind kTextExport{"Save As", "*.txt", ".txt"};
+
 struct SaveAsDialog {
     QString title;            // "Save As"
     QString filter;           // "*.txt"
     QString initialLocation;  // TEXT_DIALOG_PATH, or the program's folder
 };
-SaveAsDialog saveAsDialog(const TextExportNames &names, const QString &programDir);
+SaveAsDialog saveAsDialog(const TextExportNames &names, const QString &programDir,
+                          const ExportKind &kind = kTextExport);
+
+// The name as it will be saved: "log" becomes "log.txt"; a name with a suffix of its own ("log.dat",
+// "log.") stays as typed, and so do a folder and "" (a cancel).
+QString completeSuffix(const QString &chosen, const ExportKind &kind);
+
+// The save-failure message when `target` can never take an export (one of the program's own files, or
+// something that is not a regular file: a folder, a device, a FIFO, a socket); "" when it can.
+QString exportTargetRefusal(const QString &target, const QString &programDir);
+
+// The overwrite question's text for a chosen name that exists.
+QString replaceQuestionText(const QString &target);
 
 // SAVE_LOG_AS step 4: false when the user cancelled (""), else both names take the chosen path.
 bool acceptChosenName(TextExportNames &names, const QString &chosen);
@@ -31,7 +54,12 @@ struct ExportResult {
     QString message;  // on failure: what went wrong, naming the file
 };
 
+// The safe write every export goes through: refuses what exportTargetRefusal refuses, runs `body` on a
+// temporary beside the target (it returns "" or why it failed) and puts the file in place only when every
+// byte was written and flushed. On failure the target keeps its old bytes and no temporary is left.
+ExportResult writeExport(const QString &target, const QString &programDir,
+                         const std::function<QString(SafeFileWriter &)> &body);
+
 // Writes every record (complete blocks from the pending copies or the file, then the current block)
-// as export lines with CR LF, Latin-1, through a QSaveFile: a failed save leaves any old file as it was.
-// Refuses the program's own files (BUFFER.SWP, DEFAULT.CFG, BUFFER.SWP.lock in `programDir`).
+// as export lines with CR LF, Latin-1, through writeExport.
 ExportResult WRITE_TEXT_LOG(const SampleBuffer &buffer, const QString &TEXT_FILE_NAME, const QString &programDir);

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/regular_file.h"
+#include "platform/safe_file_writer.h"
+
 #include <algorithm>
 
 namespace {
@@ -89,12 +92,9 @@ QString settingsFilePath(const QString &programDir)
 
 SettingsRecord LOAD_SETTINGS(const QString &programDir)
 {
-    const QString path = settingsFilePath(programDir);
-    // Only a regular file is read: a directory fails, and a pipe of that name would block the start.
-    if (!QFileInfo(path).isFile())
-        return SettingsRecord{};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file is read: a folder, a device or a pipe of that name gives the defaults, silently.
+    QFile file(settingsFilePath(programDir));
+    if (!openRegularFile(file, QIODevice::ReadOnly))
         return SettingsRecord{};
     const QByteArray bytes = file.read(SettingsRecord::kSize);
     // A read that fails part way is a failure of the file, not a short file.
@@ -105,12 +105,24 @@ SettingsRecord LOAD_SETTINGS(const QString &programDir)
 
 bool SAVE_SETTINGS(const QString &programDir, const SettingsRecord &record)
 {
-    QFile file(settingsFilePath(programDir));
-    // ReadWrite creates a missing file and, unlike WriteOnly, leaves the bytes after the record alone.
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
-        return false;
-    const QByteArray bytes = record.toBytes();
-    const bool written = file.write(bytes) == bytes.size();
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+    const QString path = settingsFilePath(programDir);
+    // The record overwrites the first bytes only: whatever follows it in a longer file stays. The whole
+    // file is written afresh beside the old one and takes its place only once complete, so a full disk
+    // or a removed folder leaves the old file (or none) rather than a short one.
+    QByteArray bytes;
+    QFile old(path);
+    if (openRegularFile(old, QIODevice::ReadOnly)) {
+        bytes = old.readAll();
+        if (old.error() != QFileDevice::NoError)
+            return false;
+        old.close();
+    } else if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+        return false;  // there but not readable as a file: it stays as it is
+    }
+    const QByteArray recordBytes = record.toBytes();
+    if (bytes.size() < recordBytes.size())
+        bytes.resize(recordBytes.size());
+    bytes.replace(0, recordBytes.size(), recordBytes);
+    SafeFileWriter file(path);
+    return file.open() && file.write(bytes) && file.commit();
 }

@@ -1,6 +1,7 @@
 #include "ui/help_viewer.h"
 
 #include "platform/program_files.h"
+#include "platform/regular_file.h"
 #include "ui/icons.h"
 
 #include <QAction>
@@ -29,6 +30,52 @@ QString topicFile(int topic)
 {
     return QString::number(topic) + QStringLiteral(".html");
 }
+
+// Reads a help file whole; false (with the reason) for anything but a regular file, which could hang the
+// open or be endless.
+bool readHelpFile(const QString &path, QByteArray &bytes, QString *reason = nullptr)
+{
+    QFile file(path);
+    if (!openRegularFile(file, QIODevice::ReadOnly, reason))
+        return false;
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (reason)
+            *reason = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+// Every page and picture the browser loads is read the safe way; the page just checked by openHref is
+// handed over as read, so what is shown is what was checked.
+class HelpBrowser final : public QTextBrowser {
+public:
+    void showPage(const QUrl &url, const QByteArray &bytes)
+    {
+        page_ = url;
+        pageBytes_ = bytes;
+        setSource(url);
+        pageBytes_.clear();
+        page_.clear();
+    }
+
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        if (!page_.isEmpty() && name == page_)
+            return pageBytes_;
+        if (!name.isLocalFile())
+            return QTextBrowser::loadResource(type, name);
+        QByteArray bytes;
+        if (!readHelpFile(name.toLocalFile(), bytes))
+            return QVariant();
+        return bytes;
+    }
+
+private:
+    QUrl page_;
+    QByteArray pageBytes_;
+};
 
 } // namespace
 
@@ -60,7 +107,7 @@ HelpViewer::HelpViewer(const QString &helpFolder, QWidget *parent)
     tabs_->addTab(contents_, QStringLiteral("&Contents"));
     tabs_->addTab(indexPane, QStringLiteral("&Index"));
 
-    browser_ = new QTextBrowser;
+    browser_ = new HelpBrowser;
     browser_->setObjectName(QStringLiteral("HELP_TEXT"));
     browser_->setOpenExternalLinks(false);
 
@@ -125,11 +172,11 @@ QString HelpViewer::topicPath(int topic) const
 
 QList<HelpViewer::Link> HelpViewer::linksOfFirstList(int topic) const
 {
-    QFile file(topicPath(topic));
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!readHelpFile(topicPath(topic), bytes))
         return {};
     QTextDocument doc;
-    doc.setHtml(QString::fromUtf8(file.readAll()));
+    doc.setHtml(QString::fromUtf8(bytes));
     // Only the page's first list counts: the links around it are navigation and cross references.
     QList<Link> links;
     QTextList *list = nullptr;
@@ -195,14 +242,22 @@ void HelpViewer::openHref(const QString &href)
         return;
     }
     const QUrl url = QUrl::fromLocalFile(folder_ + QLatin1Char('/')).resolved(QUrl(href));
-    if (!url.isLocalFile() || !QFileInfo(url.toLocalFile()).isFile()) {
+    QByteArray page;
+    QString reason;
+    if (!url.isLocalFile() || !QFileInfo::exists(url.toLocalFile())) {
         showMessage(QStringLiteral("<h2>Help topic not found</h2><p>The help topic <b>%1</b> is not in the help "
                                    "files at <b>%2</b>.</p>")
                         .arg(href.toHtmlEscaped(), QDir::toNativeSeparators(folder_).toHtmlEscaped()));
         return;
     }
+    if (!readHelpFile(url.toLocalFile(), page, &reason)) {
+        showMessage(QStringLiteral("<h2>Help topic cannot be read</h2><p>The help topic <b>%1</b> cannot be read: "
+                                   "%2.</p>")
+                        .arg(QDir::toNativeSeparators(url.toLocalFile()).toHtmlEscaped(), reason.toHtmlEscaped()));
+        return;
+    }
     showingMessage_ = false;
-    browser_->setSource(url);
+    static_cast<HelpBrowser *>(browser_)->showPage(url, page);
 }
 
 void HelpViewer::showTopic(int topic)

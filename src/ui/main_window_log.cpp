@@ -1,6 +1,8 @@
 // The data log side of MAIN_FRM: the sampling timer's tick, paging, Clear memory and saving as text.
 #include "ui/main_window.h"
 
+#include <QFileInfo>
+
 #include "datalog/log_sample.h"
 #include "datalog/memory_bar.h"
 #include "datalog/time_remaining.h"
@@ -14,6 +16,7 @@
 #include "meter/serial_link.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QToolButton>
@@ -149,16 +152,36 @@ void MainWindow::SAVE_LOG()
 
 void MainWindow::SAVE_LOG_AS()
 {
-    const SaveAsDialog box = saveAsDialog(exportNames_, folders_.firstSaveFolder);
-    SaveRequest request;
-    request.title = box.title;
-    request.filter = box.filter;
-    request.initialLocation = box.initialLocation;
-    request.confirmOverwrite = true;
-    request.pathMustExist = true;
-    if (!acceptChosenName(exportNames_, dialogs_->saveFileName(request)))
-        return;
-    writeTextLog();
+    if (chooseExportTarget(kTextExport, exportNames_))
+        writeTextLog();
+}
+
+bool MainWindow::chooseExportTarget(const ExportKind &kind, TextExportNames &names)
+{
+    for (;;) {
+        const SaveAsDialog box = saveAsDialog(names, folders_.firstSaveFolder, kind);
+        SaveRequest request;
+        request.title = box.title;
+        request.filter = box.filter;
+        request.initialLocation = box.initialLocation;
+        // The question is asked here, for the name with its suffix, which the dialog never sees.
+        request.confirmOverwrite = false;
+        request.pathMustExist = true;
+        const QString chosen = completeSuffix(dialogs_->saveFileName(request), kind);
+        if (chosen.isEmpty())
+            return false;
+        const QString refusal = exportTargetRefusal(chosen, programDir_);
+        if (!refusal.isEmpty()) {
+            tell(QStringLiteral("Vantrel"), refusal, MessageIcon::Exclamation);
+            return false;
+        }
+        if (QFileInfo::exists(chosen)
+            && dialogs_->message({box.title, replaceQuestionText(chosen), MessageIcon::Exclamation,
+                                  MessageButtons::YesNo, {}})
+                   != MessageAnswer::Yes)
+            continue;  // back to the dialog, as a save dialog does
+        return acceptChosenName(names, chosen);
+    }
 }
 
 void MainWindow::writeTextLog()

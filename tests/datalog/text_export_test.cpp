@@ -1,12 +1,17 @@
-// WRITE_TEXT_LOG and the Save / Save As decisions: content and encoding of the file, failures that
-// leave the old file alone and say which file, and the program's own files refused as targets.
+// WRITE_TEXT_LOG and the Save / Save As decisions: content and encoding of the file, failures (a full
+// disk, a size limit, a bad folder, a damaged buffer file) that leave the old file alone and say which
+// file, targets refused (the program's own files, anything but a regular file), links saved through.
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
-#include <csignal>
-#include <sys/resource.h>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "buffer_fixture.h"
+#include "file_faults.h"
 #include "datalog/sample_text.h"
 #include "datalog/text_export.h"
 
@@ -18,11 +23,33 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-enum class Fault { FolderIsAFile, TargetIsAFolder, DiskFull, BufferFileHole, BufferFileShort };
+enum class Fault { FolderIsAFile, TargetIsAFolder, BufferFileHole, BufferFileShort };
+enum class NoRoom { FullFilesystem, SizeLimit };
+enum class Node { Device, Fifo, Socket, Folder };
+
+QStringList filesIn(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// A listening-less Unix socket bound at `path`; the descriptor is left to the test's end.
+bool makeSocket(const QString &path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    if (fd < 0 || name.size() >= qsizetype(sizeof addr.sun_path))
+        return false;
+    std::memcpy(addr.sun_path, name.constData(), name.size());
+    return ::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0;
+}
 
 } // namespace
 
 Q_DECLARE_METATYPE(Fault)
+Q_DECLARE_METATYPE(NoRoom)
+Q_DECLARE_METATYPE(Node)
 
 class TextExportTest : public QObject {
     Q_OBJECT
@@ -82,7 +109,6 @@ private slots:
         QTest::addColumn<bool>("namesBufferFile");
         QTest::newRow("folder is a regular file") << Fault::FolderIsAFile << false;
         QTest::newRow("target is a folder") << Fault::TargetIsAFolder << false;
-        QTest::newRow("disk full") << Fault::DiskFull << false;
         QTest::newRow("buffer file with a hole") << Fault::BufferFileHole << true;
         QTest::newRow("buffer file cut short") << Fault::BufferFileShort << true;
     }
@@ -93,8 +119,6 @@ private slots:
         LoggedBuffer log(1500);
         QString target = log.path("log.txt");
         QVERIFY(writeFile(target, "old contents\r\n"));
-        rlimit saved{};
-        getrlimit(RLIMIT_FSIZE, &saved);
         switch (fault) {
         case Fault::FolderIsAFile:
             target = log.path("log.txt/new.txt");
@@ -103,13 +127,6 @@ private slots:
             target = log.path("folder");
             QVERIFY(QDir().mkpath(target));
             break;
-        case Fault::DiskFull: {
-            std::signal(SIGXFSZ, SIG_IGN);
-            rlimit limit = saved;
-            limit.rlim_cur = 1000;
-            setrlimit(RLIMIT_FSIZE, &limit);
-            break;
-        }
         case Fault::BufferFileHole:
             QVERIFY(QFile::resize(log.buffer.filePath, 4000));
             QVERIFY(QFile::resize(log.buffer.filePath, kBlockBytes));
@@ -120,8 +137,6 @@ private slots:
         }
         const int filesBefore = int(QDir(log.dir.path()).entryList(QDir::Files | QDir::Hidden).size());
         const ExportResult r = WRITE_TEXT_LOG(log.buffer, target, log.dir.path());
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, SIG_DFL);
 
         QVERIFY(!r.ok);
         QVERIFY(r.caption.isEmpty());
@@ -130,6 +145,113 @@ private slots:
             QVERIFY2(r.message.contains(QDir::toNativeSeparators(log.buffer.filePath)), qPrintable(r.message));
         QCOMPARE(fileBytes(log.path("log.txt")), QByteArray("old contents\r\n"));
         QCOMPARE(int(QDir(log.dir.path()).entryList(QDir::Files | QDir::Hidden).size()), filesBefore);  // no temporary left
+    }
+
+    // A few lines stay in a buffer until the end, a long log is written as it goes: both must fail whole,
+    // whether the disk is really full or a size limit stops the file.
+    void noRoomKeepsTheOldFile_data()
+    {
+        QTest::addColumn<NoRoom>("noRoom");
+        QTest::addColumn<int>("samples");
+        QTest::newRow("full disk, a few lines") << NoRoom::FullFilesystem << 3;
+        QTest::newRow("full disk, a long log") << NoRoom::FullFilesystem << 2500;
+        QTest::newRow("size limit, a few lines") << NoRoom::SizeLimit << 3;
+        QTest::newRow("size limit, a long log") << NoRoom::SizeLimit << 2500;
+    }
+    void noRoomKeepsTheOldFile()
+    {
+        QFETCH(NoRoom, noRoom);
+        QFETCH(int, samples);
+        LoggedBuffer log(samples);
+        FullFilesystem disk;
+        QString folder = log.dir.path();
+        if (noRoom == NoRoom::FullFilesystem) {
+            SKIP_UNLESS_MOUNTED(disk);
+            folder = disk.path();
+        }
+        const QString target = QDir(folder).filePath(QStringLiteral("log.txt"));
+        const QByteArray old("old contents\r\n");
+        QVERIFY(writeFile(target, old));
+        if (noRoom == NoRoom::FullFilesystem)
+            QVERIFY(disk.fill());
+        const QStringList before = filesIn(folder);
+        ExportResult r;
+        if (noRoom == NoRoom::FullFilesystem) {
+            r = WRITE_TEXT_LOG(log.buffer, target, log.dir.path());
+        } else {
+            FileSizeLimit limit(samples < 100 ? 30 : 20000);  // the few lines take some 70 bytes
+            r = WRITE_TEXT_LOG(log.buffer, target, log.dir.path());
+        }
+        QVERIFY(!r.ok);
+        QVERIFY(r.caption.isEmpty());
+        QVERIFY2(r.message.startsWith(QStringLiteral("Cannot save the data log to ") + QDir::toNativeSeparators(target)),
+                 qPrintable(r.message));
+        QCOMPARE(fileBytes(target), old);
+        QCOMPARE(filesIn(folder), before);  // no temporary left
+    }
+
+    void onlyARegularFileIsATarget_data()
+    {
+        QTest::addColumn<Node>("node");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("device") << Node::Device << "a device";
+        QTest::newRow("FIFO") << Node::Fifo << "a named pipe (FIFO)";
+        QTest::newRow("socket") << Node::Socket << "a socket";
+        QTest::newRow("folder") << Node::Folder << "a folder";
+    }
+    void onlyARegularFileIsATarget()
+    {
+        QFETCH(Node, node);
+        QFETCH(QString, kind);
+        LoggedBuffer log(5);
+        QString target = log.path("node");
+        switch (node) {
+        case Node::Device: target = QStringLiteral("/dev/null"); break;
+        case Node::Fifo: QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0644), 0); break;
+        case Node::Socket: QVERIFY(makeSocket(target)); break;
+        case Node::Folder: QVERIFY(QDir().mkdir(target)); break;
+        }
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(target).constData(), &before), 0);
+        const QStringList files = filesIn(QFileInfo(target).absolutePath());
+
+        const QString refusal = exportTargetRefusal(target, log.dir.path());
+        const ExportResult r = WRITE_TEXT_LOG(log.buffer, target, log.dir.path());
+        QVERIFY(!r.ok);
+        QCOMPARE(r.message, refusal);
+        QCOMPARE(r.message, QStringLiteral("Cannot save the data log to %1: it is %2, not a regular file. "
+                                           "Choose a file name.")
+                                .arg(QDir::toNativeSeparators(target), kind));
+        struct stat after {};
+        QCOMPARE(::stat(QFile::encodeName(target).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);  // the node is still the one it was
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(filesIn(QFileInfo(target).absolutePath()), files);
+    }
+
+    void linkIsSavedThrough_data()
+    {
+        QTest::addColumn<bool>("fileExists");
+        QTest::newRow("link to a file") << true;
+        QTest::newRow("link to a file not there yet") << false;
+    }
+    void linkIsSavedThrough()
+    {
+        QFETCH(bool, fileExists);
+        LoggedBuffer log(1500);
+        const QString real = log.path("real.txt");
+        const QString link = log.path("link.txt");
+        if (fileExists)
+            QVERIFY(writeFile(real, QByteArray(100000, 'x')));  // longer than the log: nothing of it may stay
+        QVERIFY(QFile::link(real, link));
+        const ExportResult r = WRITE_TEXT_LOG(log.buffer, link, log.dir.path());
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QCOMPARE(QFileInfo(link).symLinkTarget(), real);
+        QByteArray expected;
+        for (qint64 n = 0; n < 1500; ++n)
+            expected += exportLine(recordForSample(n)).toLatin1() + "\r\n";
+        QCOMPARE(fileBytes(real), expected);
+        QCOMPARE(filesIn(log.dir.path()), QStringList({"BUFFER.SWP", "link.txt", "real.txt"}));
     }
 
     void ownFilesAreRefused_data()
@@ -185,6 +307,27 @@ private slots:
         QCOMPARE(saveAsDialog(names, QStringLiteral("/prog")).initialLocation, QStringLiteral("/home/u/run.txt"));
         names.TEXT_DIALOG_PATH.clear();
         QVERIFY(saveLogNeedsDialog(names));
+    }
+
+    void bareNameTakesTheSuffix_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("bare name") << "/home/u/log" << "/home/u/log.txt";
+        QTest::newRow("the suffix typed") << "/home/u/log.txt" << "/home/u/log.txt";
+        QTest::newRow("another suffix") << "/home/u/log.dat" << "/home/u/log.dat";
+        QTest::newRow("a dot in the folder only") << "/home/u.v/log" << "/home/u.v/log.txt";
+        QTest::newRow("hidden name") << "/home/u/.log" << "/home/u/.log.txt";
+        QTest::newRow("cancelled") << "" << "";
+    }
+    void bareNameTakesTheSuffix()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, saved);
+        QCOMPARE(completeSuffix(chosen, kTextExport), saved);
+        constexpr ExportKind csv{"Export", "*.csv", ".csv"};
+        if (saved.endsWith(QLatin1String(".txt")) && !chosen.endsWith(QLatin1String(".txt")))
+            QCOMPARE(completeSuffix(chosen, csv), chosen + QStringLiteral(".csv"));
     }
 };
 

@@ -797,7 +797,7 @@ private slots:
         const SaveRequest &again = rig.dialogs.saves.last();
         QCOMPARE(again.title, QStringLiteral("Save As"));
         QCOMPARE(again.initialLocation, path);
-        QVERIFY(again.confirmOverwrite && again.pathMustExist);
+        QVERIFY(!again.confirmOverwrite && again.pathMustExist);  // the window asks, for the completed name
         QCOMPARE(rig.window->windowTitle(), QStringLiteral("Vantrel 1.0 - ") + path);
     }
 

@@ -66,8 +66,10 @@ SaveAsDialog saveAsDialog(const TextExportNames &names, const QString &programDi
 
 QString completeSuffix(const QString &chosen, const ExportKind &kind)
 {
-    // A folder keeps its name, as in a save dialog: it is refused as a folder, never turned into a file.
-    if (chosen.isEmpty() || chosen.endsWith(QLatin1Char('/')) || QFileInfo(chosen).isDir())
+    // A name that stands for a folder, a device, a FIFO or a socket keeps it: the user pointed at that
+    // thing, and is told it cannot take the log, rather than getting a file of another name beside it.
+    const QFileInfo info(chosen);
+    if (chosen.isEmpty() || chosen.endsWith(QLatin1Char('/')) || (info.exists() && !info.isFile()))
         return chosen;
     const QString name = chosen.mid(chosen.lastIndexOf(QLatin1Char('/')) + 1);
     // A leading dot names a hidden file, not a suffix.

@@ -35,7 +35,7 @@ SaveAsDialog saveAsDialog(const TextExportNames &names, const QString &programDi
                           const ExportKind &kind = kTextExport);
 
 // The name as it will be saved: "log" becomes "log.txt"; a name with a suffix of its own ("log.dat",
-// "log.") stays as typed, and so do a folder and "" (a cancel).
+// "log.") stays as typed, and so do an existing folder, device, FIFO or socket, and "" (a cancel).
 QString completeSuffix(const QString &chosen, const ExportKind &kind);
 
 // The save-failure message when `target` can never take an export (one of the program's own files, or

@@ -6,8 +6,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include "file_faults.h"
 
 namespace {
 
@@ -190,44 +191,63 @@ private slots:
         QCOMPARE(r.toBytes(), hex("01010000000001"));
     }
 
-    void unwritableFileFailsQuietly_data()
+    // Whatever stops the save, DEFAULT.CFG stays exactly as it was (or absent), and no temporary is left.
+    void failedSaveLeavesTheFileAsItWas_data()
     {
         QTest::addColumn<QString>("how");
-        QTest::newRow("directory in its place") << "directory";
-        QTest::newRow("program folder is a file") << "parent file";
-        QTest::newRow("file size limit") << "fsize";
+        QTest::addColumn<QByteArray>("before");  // the file's bytes; empty for no file
+        QTest::newRow("folder in its place") << "folder" << QByteArray();
+        QTest::newRow("FIFO in its place") << "fifo" << QByteArray();
+        QTest::newRow("program folder is a file") << "parent file" << QByteArray();
+        QTest::newRow("program folder removed") << "removed" << QByteArray();
+        QTest::newRow("size limit, no file") << "fsize" << QByteArray();
+        QTest::newRow("size limit, a longer file") << "fsize" << hex("02020202020202AABBCC");
+        QTest::newRow("full disk, no file") << "full" << QByteArray();
+        QTest::newRow("full disk, a file") << "full" << hex("02020202020202");
     }
-    void unwritableFileFailsQuietly()
+    void failedSaveLeavesTheFileAsItWas()
     {
         QFETCH(QString, how);
+        QFETCH(QByteArray, before);
         QTemporaryDir dir;
+        FullFilesystem disk;
         QString programDir = dir.path();
-        const QByteArray before = hex("02020202020202");
-        if (how == "directory") {
-            QVERIFY(QDir(dir.path()).mkdir(QLatin1StringView(SETTINGS_FILE_NAME)));
-        } else if (how == "parent file") {
-            programDir = dir.filePath("vantrel");
-            writeFile(programDir, "not a folder");
-        } else {
-            writeFile(settingsFilePath(programDir), before);
+        if (how == "full") {
+            SKIP_UNLESS_MOUNTED(disk);
+            programDir = disk.path();
         }
+        const QString path = settingsFilePath(programDir);
+        if (!before.isEmpty())
+            writeFile(path, before);
+        if (how == "folder")
+            QVERIFY(QDir(programDir).mkdir(QLatin1StringView(SETTINGS_FILE_NAME)));
+        else if (how == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        else if (how == "parent file")
+            writeFile(programDir = dir.filePath("vantrel"), "not a folder");
+        else if (how == "removed")
+            QVERIFY(QDir(programDir = dir.filePath("gone")).removeRecursively());
+        else if (how == "full")
+            QVERIFY(disk.fill());
+        const QStringList files = QDir(programDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
 
-        rlimit saved{};
-        if (how == "fsize") {
-            std::signal(SIGXFSZ, SIG_IGN);
-            QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-            rlimit none = saved;
-            none.rlim_cur = 0;
-            QCOMPARE(setrlimit(RLIMIT_FSIZE, &none), 0);
+        bool ok = true;
+        {
+            FileSizeLimit limit(how == "fsize" ? 5 : RLIM_INFINITY);
+            ok = SAVE_SETTINGS(programDir, SettingsRecord{});
         }
-        const bool ok = SAVE_SETTINGS(programDir, SettingsRecord{});
-        if (how == "fsize")
-            setrlimit(RLIMIT_FSIZE, &saved);
-
         QVERIFY(!ok);
-        if (how == "fsize")
-            QCOMPARE(readFile(settingsFilePath(programDir)), before);
-        QCOMPARE(LOAD_SETTINGS(programDir), how == "fsize" ? SettingsRecord::fromBytes(before) : SettingsRecord{});
+        QCOMPARE(QDir(programDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), files);
+        if (!before.isEmpty())
+            QCOMPARE(readFile(path), before);
+        else if (how == "folder")
+            QVERIFY(QFileInfo(path).isDir());
+        else if (how == "fifo")
+            QVERIFY(QFileInfo(path).isFile() == false && QFileInfo::exists(path));
+        else
+            QVERIFY(!QFileInfo::exists(path));
+        // A pipe of that name is refused at once by the loader too, never waited on.
+        QCOMPARE(LOAD_SETTINGS(programDir), before.isEmpty() ? SettingsRecord{} : SettingsRecord::fromBytes(before));
     }
 };
 

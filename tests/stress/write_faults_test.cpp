@@ -3,6 +3,8 @@
 // buffer file truncated, deleted or replaced by someone else.
 #include "window_driver.h"
 
+#include "file_faults.h"
+
 #include "datalog/page_reader.h"
 #include "platform/regular_file.h"
 #include "graph/graph_widget.h"
@@ -13,43 +15,14 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <QApplication>
 #include <cerrno>
 #include <csignal>
-#include <sys/stat.h>
 #include <cstring>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
-
-// A file size limit for this process, lifted again when it goes out of scope. Writes past it come out
-// short instead of killing the process, as on a full disk.
-class DiskFull {
-public:
-    explicit DiskFull(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~DiskFull() { lift(); }
-    DiskFull(const DiskFull &) = delete;
-    DiskFull &operator=(const DiskFull &) = delete;
-    void lift()
-    {
-        if (lifted_)
-            return;
-        lifted_ = true;
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*oldHandler_)(int) = nullptr;
-    bool lifted_ = false;
-};
 
 QStringList shownLines(const WindowRig &rig)
 {
@@ -102,9 +75,9 @@ private slots:
         const QString bufferFile = rig.dir.filePath(QStringLiteral("BUFFER.SWP"));
         // A folder in the way fails the first block write; the full disk takes the first block and
         // cuts the second 3000 bytes in.
-        std::unique_ptr<DiskFull> limit;
+        std::unique_ptr<FileSizeLimit> limit;
         if (diskFull)
-            limit = std::make_unique<DiskFull>(kBlockBytes + 3000);
+            limit = std::make_unique<FileSizeLimit>(kBlockBytes + 3000);
         else
             QVERIFY(QDir(rig.dir.path()).mkdir(QStringLiteral("BUFFER.SWP")));
         const std::size_t failsAt = diskFull ? 2000 : 1000;
@@ -158,7 +131,7 @@ private slots:
         logSamples(rig, log, 2500);
         const QString target = rig.dir.filePath(QStringLiteral("log.txt"));
         {
-            DiskFull limit(20000);
+            FileSizeLimit limit(20000);
             saveAs(rig, target);
         }
         QCOMPARE(rig.dialogs.messages.size(), 1);
@@ -174,57 +147,130 @@ private slots:
         verifyExport(rig, log, target);
     }
 
-    void failedSaveNamesTheFileAndKeepsTheCaption_data()
+    // Every way a Save As can fail: one message naming the file, read with the normal pointer; the
+    // caption, the run, the buffer file and whatever stood at the target stay as they were.
+    void failedSaveTellsTheUserAndKeepsEverything_data()
     {
         QTest::addColumn<QString>("target");
-        QTest::newRow("parent is a regular file") << QStringLiteral("plain/log.txt");
-        QTest::newRow("a folder of that name") << QStringLiteral("folder");
+        QTest::newRow("parent is a regular file") << "plain/log.txt";
+        QTest::newRow("a folder of that name") << "folder";
+        QTest::newRow("the buffer file itself") << "BUFFER.SWP";
+        QTest::newRow("the settings file") << "DEFAULT.CFG";
+        QTest::newRow("a device") << "/dev/null";
+        QTest::newRow("a FIFO") << "fifo";
+        QTest::newRow("full disk") << "full/old.txt";
+        QTest::newRow("size limit") << "old.txt";
     }
-    void failedSaveNamesTheFileAndKeepsTheCaption()
+    void failedSaveTellsTheUserAndKeepsEverything()
     {
         QFETCH(QString, target);
         WindowRig rig;
+        FullFilesystem disk;
         QFile plain(rig.dir.filePath(QStringLiteral("plain")));
         QVERIFY(plain.open(QIODevice::WriteOnly));
         plain.close();
         QVERIFY(QDir(rig.dir.path()).mkdir(QStringLiteral("folder")));
-        ExpectedLog log;
+        QCOMPARE(::mkfifo(QFile::encodeName(rig.dir.filePath(QStringLiteral("fifo"))).constData(), 0644), 0);
+        QString bad = QDir(rig.dir.path()).filePath(target);
+        const QByteArray old("old contents\r\n");
+        if (target.startsWith(QLatin1String("full/"))) {
+            SKIP_UNLESS_MOUNTED(disk);
+            bad = disk.filePath(QStringLiteral("old.txt"));
+        }
+        if (bad.endsWith(QLatin1String("old.txt"))) {
+            QFile file(bad);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+        }
+        rig.window->sampleBufferForTest().BLOCK_POS = kBlockRecords;  // the first sample writes block 0
         rig.window->START_ACQUISITION();
-        logSamples(rig, log, 3);
+        rig.send(WindowRig::volts("1.234"));
+        QTRY_COMPARE(rig.window->sampleBuffer().BLOCK_COUNT, std::int16_t(1));
+        const QString bufferFile = rig.dir.filePath(QStringLiteral("BUFFER.SWP"));
+        const QByteArray logged = fileBytes(bufferFile);
+        QCOMPARE(logged.size(), kBlockBytes);
         const QString good = rig.dir.filePath(QStringLiteral("good.txt"));
         saveAs(rig, good);
         const QString caption = rig.window->windowTitle();
         QCOMPARE(caption, QStringLiteral("Vantrel 1.0 - ") + good);
+        struct stat before {};
+        const bool existed = ::stat(QFile::encodeName(bad).constData(), &before) == 0;
 
-        const QString bad = rig.dir.filePath(target);
-        saveAs(rig, bad);
-        QCOMPARE(rig.dialogs.messages.size(), 1);
-        QCOMPARE(rig.dialogs.messages.first().title, QStringLiteral("Vantrel"));
-        QVERIFY2(rig.dialogs.messages.first().text.contains(QDir::toNativeSeparators(bad)),
-                 qPrintable(rig.dialogs.messages.first().text));
+        bool busyWhileShown = true;
+        rig.dialogs.whileOpen = [&] { busyWhileShown = QApplication::overrideCursor(); };
+        rig.dialogs.answers = {MessageAnswer::Yes};  // replace what is there, where the question comes
+        if (target.startsWith(QLatin1String("full/")))
+            QVERIFY(disk.fill());
+        {
+            FileSizeLimit limit(target == QLatin1String("old.txt") ? 30 : RLIM_INFINITY);
+            saveAs(rig, bad);
+        }
+        QVERIFY(!busyWhileShown);  // the message is read with the normal pointer
+        const MessageRequest &said = rig.dialogs.messages.last();
+        QCOMPARE(said.title, QStringLiteral("Vantrel"));
+        QVERIFY2(said.text.startsWith(QStringLiteral("Cannot save the data log to ") + QDir::toNativeSeparators(bad)),
+                 qPrintable(said.text));
         QCOMPARE(rig.window->windowTitle(), caption);
         QVERIFY(rig.window->runState().RUNNING);  // a failed save leaves the run alone
+        QCOMPARE(fileBytes(bufferFile), logged);
+        QVERIFY(!QFile::exists(rig.dir.filePath(QStringLiteral("DEFAULT.CFG"))));
+        struct stat after {};
+        QCOMPARE(::stat(QFile::encodeName(bad).constData(), &after) == 0, existed);
+        if (existed) {
+            QCOMPARE(after.st_ino, before.st_ino);
+            QCOMPARE(after.st_mode, before.st_mode);
+        }
+        if (bad.endsWith(QLatin1String("old.txt"))) {
+            QCOMPARE(fileBytes(bad), old);
+            QCOMPARE(QDir(QFileInfo(bad).path()).entryList({QStringLiteral(".old.txt*")}, QDir::Hidden | QDir::Files),
+                     QStringList());
+        }
     }
 
-    void unsavableSettingsDoNotHoldUpTheExit_data()
+    // Whatever stops the settings save, the exit goes on with no word beyond the quit question, and
+    // DEFAULT.CFG is left as it was.
+    void unwritableSettingsLetTheExitGoOn_data()
     {
-        QTest::addColumn<bool>("folderGone");  // else a folder stands where DEFAULT.CFG should be
-        QTest::newRow("folder in the way") << false;
-        QTest::newRow("program folder gone") << true;
+        QTest::addColumn<QString>("how");
+        QTest::newRow("folder in the way") << "folder";
+        QTest::newRow("FIFO in the way") << "fifo";
+        QTest::newRow("program folder gone") << "gone";
+        QTest::newRow("size limit") << "fsize";
     }
-    void unsavableSettingsDoNotHoldUpTheExit()
+    void unwritableSettingsLetTheExitGoOn()
     {
-        QFETCH(bool, folderGone);
+        QFETCH(QString, how);
         WindowRig rig;
-        if (folderGone)
-            QVERIFY(QDir(rig.dir.path()).removeRecursively());
-        else
+        const QString path = rig.dir.filePath(QStringLiteral("DEFAULT.CFG"));
+        const QByteArray before = QByteArray::fromHex("02020202020202AABB");
+        if (how == "folder")
             QVERIFY(QDir(rig.dir.path()).mkdir(QStringLiteral("DEFAULT.CFG")));
+        else if (how == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        else if (how == "gone")
+            QVERIFY(QDir(rig.dir.path()).removeRecursively());
+        else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(before) == before.size());
+        }
+        rig.window->show();
+        rig.item("COM3")->trigger();
         QSignalSpy exited(rig.window.get(), &MainWindow::exitConfirmed);
         rig.dialogs.answers = {MessageAnswer::Yes};
-        rig.window->EXIT_PROGRAM();
+        {
+            FileSizeLimit limit(how == "fsize" ? 5 : RLIM_INFINITY);
+            rig.window->EXIT_PROGRAM();
+        }
         QCOMPARE(rig.dialogs.texts(), QStringList{QStringLiteral("Are you sure to quit?")});
         QCOMPARE(exited.count(), 1);
+        QVERIFY(!rig.window->isVisible());
+        if (how == "folder")
+            QVERIFY(QFileInfo(path).isDir());
+        else if (how == "fifo")
+            QVERIFY(QFileInfo::exists(path) && !QFileInfo(path).isFile());
+        else if (how == "gone")
+            QVERIFY(!QFileInfo::exists(rig.dir.path()));
+        else
+            QCOMPARE(fileBytes(path), before);
     }
 
     void bufferFileDamagedUnderThePaging_data()

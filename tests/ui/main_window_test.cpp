@@ -404,21 +404,6 @@ private slots:
         QCOMPARE(settingsBytes(rig), afterExit);
     }
 
-    void unwritableSettingsLetTheExitGoOn()
-    {
-        WindowRig rig;
-        QVERIFY(QDir(rig.dir.path()).mkdir(QStringLiteral("DEFAULT.CFG")));
-        rig.window->show();
-        rig.item("COM2")->trigger();
-        QSignalSpy ended(rig.window.get(), &MainWindow::exitConfirmed);
-        rig.dialogs.answers = {MessageAnswer::Yes};
-        rig.window->EXIT_PROGRAM();
-        QCOMPARE(ended.count(), 1);
-        QVERIFY(!rig.window->isVisible());
-        QCOMPARE(rig.dialogs.texts(), QStringList{QStringLiteral("Are you sure to quit?")});
-        QVERIFY(QFileInfo(rig.dir.filePath(QStringLiteral("DEFAULT.CFG"))).isDir());
-    }
-
     void portItemsNameTheirDevice()
     {
         QTemporaryDir dir;
@@ -801,42 +786,51 @@ private slots:
         QCOMPARE(rig.window->windowTitle(), QStringLiteral("Vantrel 1.0 - ") + path);
     }
 
-    void failedSaveTellsTheUser_data()
+    // As a save dialog with a default suffix: a bare name gets ".txt", and the overwrite question is
+    // asked for the name that will really be written.
+    void saveAsCompletesTheName_data()
     {
-        QTest::addColumn<QString>("target");
-        QTest::newRow("folder is a regular file") << "file/log.txt";
-        QTest::newRow("the buffer file itself") << "BUFFER.SWP";
-        QTest::newRow("the settings file") << "DEFAULT.CFG";
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("txtExists");
+        QTest::addColumn<bool>("replace");  // the answer, when the question comes
+        QTest::addColumn<QString>("written");  // "" when nothing is
+        QTest::newRow("bare name") << "log" << false << false << "log.txt";
+        QTest::newRow("bare name, log.txt there, replaced") << "log" << true << true << "log.txt";
+        QTest::newRow("bare name, log.txt there, kept") << "log" << true << false << "";
+        QTest::newRow("another suffix") << "log.dat" << true << false << "log.dat";
     }
-    void failedSaveTellsTheUser()
+    void saveAsCompletesTheName()
     {
-        QFETCH(QString, target);
+        QFETCH(QString, typed);
+        QFETCH(bool, txtExists);
+        QFETCH(bool, replace);
+        QFETCH(QString, written);
         WindowRig rig;
-        QFile blocker(rig.dir.filePath(QStringLiteral("file")));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
-        rig.window->sampleBufferForTest().BLOCK_POS = kBlockRecords;  // the first sample writes block 0
-        rig.window->START_ACQUISITION();
-        rig.send(WindowRig::volts("1.234"));
-        QTRY_COMPARE(rig.window->sampleBuffer().BLOCK_COUNT, std::int16_t(1));
-        rig.window->STOP_ACQUISITION();
-        const QString bufferFile = rig.dir.filePath(QStringLiteral("BUFFER.SWP"));
-        const QByteArray logged = fileBytes(bufferFile);
-        QCOMPARE(logged.size(), kBlockBytes);
-
-        const QString path = rig.dir.filePath(target);
-        rig.dialogs.saveNames = {path};
-        bool busyWhileShown = true;
-        rig.dialogs.whileOpen = [&] { busyWhileShown = QApplication::overrideCursor(); };
+        const QString txt = rig.dir.filePath(QStringLiteral("log.txt"));
+        if (txtExists) {
+            QFile file(txt);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("old\r\n") == 5);
+        }
+        rig.dialogs.saveNames = {rig.dir.filePath(typed)};  // after a No the dialog comes again: cancelled
+        rig.dialogs.answers = {replace ? MessageAnswer::Yes : MessageAnswer::No};
         rig.item("Save_As")->trigger();
-        QVERIFY(!busyWhileShown);  // the message is read with the normal pointer
-        QCOMPARE(rig.dialogs.messages.size(), 1);
-        QCOMPARE(rig.dialogs.messages.first().title, QStringLiteral("Vantrel"));
-        QVERIFY2(rig.dialogs.messages.first().text.contains(QDir::toNativeSeparators(path)),
-                 qPrintable(rig.dialogs.messages.first().text));
-        QCOMPARE(rig.window->windowTitle(), QStringLiteral("Vantrel 1.0"));
-        QCOMPARE(fileBytes(bufferFile), logged);
-        QVERIFY(!QFile::exists(rig.dir.filePath(QStringLiteral("DEFAULT.CFG"))));
+
+        const bool asked = txtExists && !typed.contains(QLatin1Char('.'));
+        QCOMPARE(rig.dialogs.messages.size(), asked ? 1 : 0);
+        if (asked) {
+            QCOMPARE(rig.dialogs.messages.first().title, QStringLiteral("Save As"));
+            QCOMPARE(rig.dialogs.messages.first().text,
+                     QDir::toNativeSeparators(txt) + QStringLiteral(" already exists.\nDo you want to replace it?"));
+            QCOMPARE(rig.dialogs.saves.size(), replace ? 1 : 2);
+        }
+        QVERIFY(!QFile::exists(rig.dir.filePath(QStringLiteral("log"))));
+        if (written.isEmpty()) {
+            QCOMPARE(fileBytes(txt), QByteArray("old\r\n"));
+            QCOMPARE(rig.window->windowTitle(), QStringLiteral("Vantrel 1.0"));
+        } else {
+            QCOMPARE(fileBytes(rig.dir.filePath(written)), QByteArray());  // nothing logged: an empty file
+            QCOMPARE(rig.window->windowTitle(), QStringLiteral("Vantrel 1.0 - ") + rig.dir.filePath(written));
+        }
     }
 
     void cursorModeEnablesTheReadOuts()

@@ -206,7 +206,10 @@ private slots:
         LoggedBuffer log(5);
         QString target = log.path("node");
         switch (node) {
-        case Node::Device: target = QStringLiteral("/dev/null"); break;
+        case Node::Device:
+            if (!makeNullDevice(target))
+                QSKIP("cannot make a device node here");
+            break;
         case Node::Fifo: QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0644), 0); break;
         case Node::Socket: QVERIFY(makeSocket(target)); break;
         case Node::Folder: QVERIFY(QDir().mkdir(target)); break;

@@ -156,7 +156,7 @@ private slots:
         QTest::newRow("a folder of that name") << "folder";
         QTest::newRow("the buffer file itself") << "BUFFER.SWP";
         QTest::newRow("the settings file") << "DEFAULT.CFG";
-        QTest::newRow("a device") << "/dev/null";
+        QTest::newRow("a device") << "null";
         QTest::newRow("a FIFO") << "fifo";
         QTest::newRow("full disk") << "full/old.txt";
         QTest::newRow("size limit") << "old.txt";
@@ -171,6 +171,8 @@ private slots:
         plain.close();
         QVERIFY(QDir(rig.dir.path()).mkdir(QStringLiteral("folder")));
         QCOMPARE(::mkfifo(QFile::encodeName(rig.dir.filePath(QStringLiteral("fifo"))).constData(), 0644), 0);
+        if (target == QLatin1String("null") && !makeNullDevice(rig.dir.filePath(target)))
+            QSKIP("cannot make a device node here");
         QString bad = QDir(rig.dir.path()).filePath(target);
         const QByteArray old("old contents\r\n");
         if (target.startsWith(QLatin1String("full/"))) {

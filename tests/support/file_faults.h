@@ -14,6 +14,8 @@
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 class FileSizeLimit {
@@ -97,6 +99,13 @@ private:
     bool mounted_ = false;
     QString why_;
 };
+
+// A null device node of the test's own at `path` (never the system's /dev/null, which a faulty save
+// would replace); false where nodes cannot be made.
+inline bool makeNullDevice(const QString &path)
+{
+    return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+}
 
 #define SKIP_UNLESS_MOUNTED(fs)                                                                                        \
     do {                                                                                                               \

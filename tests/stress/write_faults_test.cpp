@@ -183,10 +183,9 @@ private slots:
             QFile file(bad);
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
         }
-        rig.window->sampleBufferForTest().BLOCK_POS = kBlockRecords;  // the first sample writes block 0
+        ExpectedLog log;
         rig.window->START_ACQUISITION();
-        rig.send(WindowRig::volts("1.234"));
-        QTRY_COMPARE(rig.window->sampleBuffer().BLOCK_COUNT, std::int16_t(1));
+        logSamples(rig, log, kBlockRecords + 1);  // block 0 is in the buffer file
         const QString bufferFile = rig.dir.filePath(QStringLiteral("BUFFER.SWP"));
         const QByteArray logged = fileBytes(bufferFile);
         QCOMPARE(logged.size(), kBlockBytes);

@@ -1,6 +1,9 @@
 // Cost of the graph widget at the sizes the program meets: 1,000 points and a full buffer of 432,000.
+#include "graph/cursor_statistics.h"
 #include "graph/graph_widget.h"
+#include "graph/plotter_state.h"
 #include "graph/value_envelope.h"
+#include "meter/reading.h"
 #include "process_figures.h"
 #include "widget_bench_main.h"
 
@@ -109,6 +112,59 @@ void BM_CursorMove(benchmark::State &state)
     }
 }
 BENCHMARK(BM_CursorMove)->Unit(benchmark::kMillisecond);
+
+void fillWithMessages(GraphWidget &graph, int count)
+{
+    QRandomGenerator random(1);
+    graph.clearData();
+    for (int i = 0; i < count; ++i) {
+        if (i % 97 == 0)
+            graph.appendMessage(4000);
+        else
+            graph.appendValue(sample(random, i, count));
+    }
+}
+
+// One redraw of the whole graph at `count` points, without and with the statistics note shown:
+// what the statistics are weighed against, and what drawing the note adds to it.
+void BM_Redraw(benchmark::State &state)
+{
+    BenchGraph bench;
+    fillWithMessages(bench.graph, int(state.range(0)));
+    if (state.range(1))
+        bench.graph.setCornerNote(QStringLiteral("Count: 431995 (4454 messages)\nMin: -9.99998V\nMax: 10.99987V\n"
+                                                 "Mean: 0.50012V\nRate: -1.2345uV/s"));
+    for (auto _ : state)
+        bench.graph.plot()->replot(QCustomPlot::rpImmediateRefresh);
+}
+BENCHMARK(BM_Redraw)
+    ->ArgsProduct({{1000, 10000, 100000, kFullBuffer}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// The statistics between the cursors at `count` points, as after each sample and each cursor move:
+// the summary from the envelope, the text, and the note handed to the graph (whose drawing rides on
+// the redraw that the sample or the move makes anyway). The cursors sit just inside both ends, so the
+// span has ragged edges at every level of the envelope; a message every 97th sample.
+void BM_CursorStatistics(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    BenchGraph bench;
+    fillWithMessages(bench.graph, count);
+    for (int cursor : {1, 2})
+        bench.graph.setCursorSnap(cursor, true);
+    bench.graph.setCursorX(2, count - 3);
+    PlotterState plotter;
+    Reading reading;
+    reading.BASE_UNIT = QStringLiteral("V");
+    int step = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.graph.setCursorX(1, 3 + step++ % 2);  // a new span each time, so the note changes
+        state.ResumeTiming();
+        bench.graph.setCornerNote(cursorStatisticsText(bench.graph, plotter, reading));
+    }
+}
+BENCHMARK(BM_CursorStatistics)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(kFullBuffer)->Unit(benchmark::kMicrosecond);
 
 // Resident memory the graph takes for a full buffer, over the same graph empty.
 void BM_MemoryAtFullBuffer(benchmark::State &state)

@@ -1,6 +1,7 @@
 #include "graph/cursor_readouts.h"
 
 #include "datalog/sample_schedule.h"
+#include "graph/cursor_statistics.h"
 #include "graph/eng_format.h"
 #include "graph/graph_control.h"
 #include "graph/plotter_state.h"
@@ -62,7 +63,7 @@ CursorReadouts refreshReadouts(const GraphControl &graph, const PlotterState &pl
     return readouts;
 }
 
-CursorReadouts GRAPH_CWGraph_CursorMoved(const GraphControl &graph, PlotterState &plotter,
+CursorReadouts GRAPH_CWGraph_CursorMoved(GraphControl &graph, PlotterState &plotter,
                                          const Reading &reading, int cursor, double x, double y)
 {
     plotter.cursorsFollowMidRange = false;
@@ -75,6 +76,8 @@ CursorReadouts GRAPH_CWGraph_CursorMoved(const GraphControl &graph, PlotterState
         readouts.Y2 = amplitudeText(y, reading.BASE_UNIT);
     }
     writeDifferences(readouts, graph, plotter, reading, ReadoutForm::Magnitude);
+    // Only a cursor shown in Cursor mode can be dragged.
+    graph.setCornerNote(cursorStatisticsText(graph, plotter, reading));
     return readouts;
 }
 

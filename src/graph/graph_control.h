@@ -1,6 +1,8 @@
 #pragma once
 // What the program asks of its graph widget: one plot, an X and a Y axis, two cursors.
 // The plotter, the scales and the cursor read-outs talk to this, so tests can drive them on a fake.
+#include "graph/value_envelope.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -34,6 +36,9 @@ public:
 
     // Plot "Plot-1": a new point at X = number of values appended since the last clear.
     virtual void appendValue(double value) = 0;
+    // A message sample: drawn at its stand-in value like any point, but counted apart and never
+    // measured by the span summary.
+    virtual void appendMessage(double standIn) = 0;
     virtual void clearData() = 0;
     virtual int pointCount() const = 0;
 
@@ -80,6 +85,13 @@ public:
     virtual bool cursorVisible(int cursor) const = 0;
     virtual void setCursorVisible(int cursor, bool visible) = 0;
     virtual void setCursorSnap(int cursor, bool snap) = 0;
+
+    // The points first..last of "Plot-1", both included.
+    virtual SpanSummary spanSummary(int first, int last) const = 0;
+    // A few lines in the plot area's top-left corner, drawn as part of the plot (so its image and a
+    // print show them), in the Y axis's label colour; "" shows nothing.
+    virtual QString cornerNote() const = 0;
+    virtual void setCornerNote(const QString &text) = 0;
 
     virtual void redraw() = 0;
 };

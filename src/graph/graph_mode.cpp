@@ -1,5 +1,6 @@
 #include "graph/graph_mode.h"
 
+#include "graph/cursor_statistics.h"
 #include "graph/graph_control.h"
 #include "graph/graph_mode_state.h"
 
@@ -66,6 +67,7 @@ std::optional<GraphModeSelection> GRAPH_MODE_COMBO_Click(int index, GraphControl
         for (int cursor : {1, 2})
             graph.setCursorVisible(cursor, false);
     }
+    showCursorStatistics(graph, plotter, reading, mode);
     selection.labelsEnabled = cursorMode;
     return selection;
 }

@@ -10,6 +10,7 @@ void restartGraphForRun(GraphControl &graph, PlotterState &plotter, const Scales
     plotter.PLOTTED_PERIOD_MS = samplePeriodMs;
     plotter.cursorsFollowMidRange = true;
     graph.clearData();
+    graph.setCornerNote({});  // nothing left between the cursors to sum up
     resetXAxis(graph, scales);
 }
 
@@ -18,5 +19,6 @@ void clearGraphForClearMemory(GraphControl &graph, PlotterState &plotter, const 
     plotter.GRAPH_EMPTY = true;
     plotter.cursorsFollowMidRange = true;
     graph.clearData();
+    graph.setCornerNote({});  // nothing left between the cursors to sum up
     resetXAxis(graph, scales);
 }

@@ -126,6 +126,17 @@ GraphWidget::GraphWidget(QWidget *parent) : QWidget(parent)
         tracer->position->setCoords(0, 0);
         cursors_[i].tracer = tracer;
     }
+    // On the cursors' layer: the note changes with every cursor move, and that must not redraw the data.
+    note_ = new QCPItemText(plot_);
+    note_->setObjectName(QStringLiteral("CornerNote"));
+    note_->setLayer(cursorLayer_);
+    note_->setSelectable(false);
+    note_->position->setType(QCPItemPosition::ptAxisRectRatio);
+    note_->position->setCoords(0, 0);
+    note_->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
+    note_->setTextAlignment(Qt::AlignLeft);
+    note_->setPadding(QMargins(6, 4, 6, 4));
+    note_->setVisible(false);
 
     {
         ProgramRange guard(settingRange_);
@@ -155,10 +166,14 @@ GraphWidget::~GraphWidget() = default;
 
 // ---- data
 
-void GraphWidget::appendValue(double value)
+void GraphWidget::appendValue(double value) { append(value, false); }
+
+void GraphWidget::appendMessage(double standIn) { append(standIn, true); }
+
+void GraphWidget::append(double value, bool message)
 {
     const int before = values_.count();
-    values_.append(value);
+    values_.append(value, message);
     const double key = before;
     if (autoX_) {
         fitRange(GraphAxis::X);
@@ -364,6 +379,9 @@ void GraphWidget::applyColours()
         axis->grid()->setPen(QPen(colourOf(c.grid), 0, Qt::DotLine));
         axis->grid()->setZeroLinePen(QPen(colourOf(c.grid), 0, Qt::SolidLine));
     }
+    // The note stays readable where the line runs under it, on the screen and on paper.
+    note_->setColor(colourOf(colours_.y.labels));
+    note_->setBrush(QBrush(colourOf(colours_.plotArea)));
     scheduleReplot();
 }
 
@@ -494,8 +512,14 @@ void GraphWidget::onMouseMove(QMouseEvent *event)
         placeCursor(c, key, plot_->yAxis->pixelToCoord(event->position().y()));
     if (c.x == oldX && c.y == oldY)
         return;
+    {
+        // What the listeners write into the note is drawn by the one layer redraw below.
+        const int cursor = dragging_;
+        ++inCursorMove_;
+        emit cursorMoved(cursor, c.x, c.y);
+        --inCursorMove_;
+    }
     replotCursors();
-    emit cursorMoved(dragging_, c.x, c.y);
 }
 
 void GraphWidget::onMouseRelease(QMouseEvent *) { dragging_ = 0; }
@@ -540,6 +564,22 @@ void GraphWidget::scheduleReplot()
 }
 
 void GraphWidget::redraw() { scheduleReplot(); }
+
+SpanSummary GraphWidget::spanSummary(int first, int last) const { return values_.summary(first, last); }
+
+QString GraphWidget::cornerNote() const { return note_->visible() ? note_->text() : QString(); }
+
+void GraphWidget::setCornerNote(const QString &text)
+{
+    if (text == cornerNote())
+        return;
+    note_->setText(text);
+    note_->setVisible(!text.isEmpty());
+    // After a new sample the data's redraw is queued already and takes the note along; a drag redraws
+    // the cursors' layer itself.
+    if (!inCursorMove_)
+        scheduleReplot();
+}
 
 QImage GraphWidget::image(double scale)
 {

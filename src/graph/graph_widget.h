@@ -25,6 +25,7 @@
 class QCustomPlot;
 class QCPAxis;
 class QCPGraph;
+class QCPItemText;
 class QCPItemTracer;
 class QCPLayer;
 class QMouseEvent;
@@ -37,6 +38,7 @@ public:
     ~GraphWidget() override;
 
     void appendValue(double value) override;
+    void appendMessage(double standIn) override;
     void clearData() override;
     int pointCount() const override;
 
@@ -76,6 +78,10 @@ public:
     void setCursorVisible(int cursor, bool visible) override;
     void setCursorSnap(int cursor, bool snap) override;
 
+    SpanSummary spanSummary(int first, int last) const override;
+    QString cornerNote() const override;
+    void setCornerNote(const QString &text) override;
+
     void redraw() override;
 
     // The graph as drawn now, at `scale` times the widget's resolution (what printing uses).
@@ -113,6 +119,7 @@ private:
     void fitRange(GraphAxis axis);
     void applyPen();
     void applyColours();
+    void append(double value, bool message);
     Cursor *cursorAt(int cursor);
     const Cursor *cursorAt(int cursor) const;
     void placeCursor(Cursor &cursor, double x, double y);
@@ -143,5 +150,7 @@ private:
     GraphColours colours_;
     InteractionMode mode_ = InteractionMode::Zoom;
     Cursor cursors_[2];
+    QCPItemText *note_ = nullptr;
     int dragging_ = 0;  // cursor number being dragged, 0 for none
+    int inCursorMove_ = 0;  // > 0 while the cursor-moved signal is out
 };

@@ -1,6 +1,7 @@
 #include "graph/plot_sample.h"
 
 #include "graph/amplitude_scale.h"
+#include "graph/cursor_statistics.h"
 #include "graph/graph_control.h"
 #include "graph/graph_mode_state.h"
 #include "graph/plotter_state.h"
@@ -113,7 +114,10 @@ std::optional<CursorReadouts> PLOT_SAMPLE(GraphControl &graph, Reading &reading,
     SET_AMPLITUDE_SCALE(graph, scales, plotter, reading, tolerance, value, flat);
 
     plotter.GRAPH_EMPTY = false;
-    graph.appendValue(value);
+    if (reading.MSG_FLAG)
+        graph.appendMessage(value);
+    else
+        graph.appendValue(value);
     // The append may have refitted or scrolled the X axis; going back to AUTO must show the range
     // with the newest point on it, not the one from just before it.
     scales.SAVED_X_MIN = graph.axisMinimum(GraphAxis::X);
@@ -127,5 +131,6 @@ std::optional<CursorReadouts> PLOT_SAMPLE(GraphControl &graph, Reading &reading,
             plotter.cursorsFollowMidRange = false;
     }
     clampCursors(graph);
+    showCursorStatistics(graph, plotter, reading, mode);
     return refreshReadouts(graph, plotter, reading, ReadoutForm::PerSample);
 }

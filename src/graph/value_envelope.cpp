@@ -16,21 +16,36 @@ double drawable(double value) { return std::isfinite(value) ? value : kNaN; }
 
 } // namespace
 
-void ValueEnvelope::append(double value)
+void ValueEnvelope::append(double value, bool message)
 {
     const std::size_t index = values_.size();
     values_.push_back(value);
+    messages_.push_back(message ? 1 : 0);
     const bool finite = std::isfinite(value);
+    const bool measured = finite && !message;
     for (Level &level : levels_) {
         const std::size_t bucket = index >> level.shift;
         if (bucket == level.lowest.size()) {
             level.lowest.push_back(kInf);
             level.highest.push_back(-kInf);
+            level.measuredLowest.push_back(kInf);
+            level.measuredHighest.push_back(-kInf);
+            level.sum.push_back(0);
+            level.measured.push_back(0);
+            level.messages.push_back(0);
         }
         if (finite) {
             level.lowest[bucket] = std::min(level.lowest[bucket], value);
             level.highest[bucket] = std::max(level.highest[bucket], value);
         }
+        if (measured) {
+            level.measuredLowest[bucket] = std::min(level.measuredLowest[bucket], value);
+            level.measuredHighest[bucket] = std::max(level.measuredHighest[bucket], value);
+            level.sum[bucket] += value;
+            ++level.measured[bucket];
+        }
+        if (message)
+            ++level.messages[bucket];
     }
     if (finite) {
         lowest_ = anyFinite_ ? std::min(lowest_, value) : value;
@@ -42,9 +57,15 @@ void ValueEnvelope::append(double value)
 void ValueEnvelope::clear()
 {
     values_.clear();
+    messages_.clear();
     for (Level &level : levels_) {
         level.lowest.clear();
         level.highest.clear();
+        level.measuredLowest.clear();
+        level.measuredHighest.clear();
+        level.sum.clear();
+        level.measured.clear();
+        level.messages.clear();
     }
     anyFinite_ = false;
     lowest_ = highest_ = 0;
@@ -57,14 +78,42 @@ bool ValueEnvelope::finiteRange(double &lowest, double &highest) const
     return anyFinite_;
 }
 
+bool ValueEnvelope::measuredAt(std::size_t index) const
+{
+    return !messages_[index] && std::isfinite(values_[index]);
+}
+
+template <typename Unit>
+void ValueEnvelope::cover(int first, int last, Unit unit) const
+{
+    std::size_t i = static_cast<std::size_t>(std::max(first, 0));
+    const std::size_t end = static_cast<std::size_t>(std::max(std::min(last, count() - 1) + 1, 0));
+    // Up the levels while a whole bucket of the next one fits, then back down with what is left.
+    int top = -1;
+    for (int level = 0; level < int(levels_.size()); ++level) {
+        const std::size_t size = std::size_t{1} << levels_[std::size_t(level)].shift;
+        const std::size_t aligned = (i + size - 1) & ~(size - 1);
+        if (aligned + size > end)
+            break;
+        if (i < aligned)
+            unit(top, i, aligned);
+        i = aligned;
+        top = level;
+    }
+    for (int level = top; level >= -1 && i < end; --level) {
+        const std::size_t size = level < 0 ? 1 : std::size_t{1} << levels_[std::size_t(level)].shift;
+        const std::size_t stop = i + (end - i) / size * size;
+        if (i < stop)
+            unit(level, i, stop);
+        i = stop;
+    }
+}
+
 bool ValueEnvelope::rangeOf(int first, int last, double &lowest, double &highest) const
 {
     double lo = kInf;
     double hi = -kInf;
-    std::size_t i = static_cast<std::size_t>(std::max(first, 0));
-    const std::size_t end = static_cast<std::size_t>(std::max(std::min(last, count() - 1) + 1, 0));
-    // Units of level -1 are single values, of level L the buckets of levels_[L].
-    auto take = [&](int level, std::size_t from, std::size_t to) {
+    cover(first, last, [&](int level, std::size_t from, std::size_t to) {
         if (level < 0) {
             for (; from < to; ++from) {
                 const double v = values_[from];
@@ -80,27 +129,100 @@ bool ValueEnvelope::rangeOf(int first, int last, double &lowest, double &highest
             lo = std::min(lo, l.lowest[b]);
             hi = std::max(hi, l.highest[b]);
         }
-    };
-    // Up the levels while a whole bucket of the next one fits, then back down with what is left.
-    int top = -1;
-    for (int level = 0; level < int(levels_.size()); ++level) {
-        const std::size_t size = std::size_t{1} << levels_[std::size_t(level)].shift;
-        const std::size_t aligned = (i + size - 1) & ~(size - 1);
-        if (aligned + size > end)
-            break;
-        take(top, i, aligned);
-        i = aligned;
-        top = level;
-    }
-    for (int level = top; level >= -1 && i < end; --level) {
-        const std::size_t unit = level < 0 ? 1 : std::size_t{1} << levels_[std::size_t(level)].shift;
-        const std::size_t stop = i + (end - i) / unit * unit;
-        take(level, i, stop);
-        i = stop;
-    }
+    });
     lowest = lo;
     highest = hi;
     return lo <= hi;
+}
+
+int ValueEnvelope::firstMeasuredIn(std::size_t from, std::size_t to) const
+{
+    std::size_t i = from;
+    while (i < to) {
+        bool skipped = false;
+        // The largest bucket starting here that holds no measured value is passed over whole.
+        for (auto level = levels_.rbegin(); level != levels_.rend(); ++level) {
+            const std::size_t size = std::size_t{1} << level->shift;
+            if (i % size == 0 && i + size <= to && level->measured[i >> level->shift] == 0) {
+                i += size;
+                skipped = true;
+                break;
+            }
+        }
+        if (skipped)
+            continue;
+        if (measuredAt(i))
+            return int(i);
+        ++i;
+    }
+    return -1;
+}
+
+int ValueEnvelope::lastMeasuredIn(std::size_t from, std::size_t to) const
+{
+    std::size_t i = to;
+    while (i > from) {
+        bool skipped = false;
+        for (auto level = levels_.rbegin(); level != levels_.rend(); ++level) {
+            const std::size_t size = std::size_t{1} << level->shift;
+            if (i % size == 0 && i >= from + size && level->measured[(i - size) >> level->shift] == 0) {
+                i -= size;
+                skipped = true;
+                break;
+            }
+        }
+        if (skipped)
+            continue;
+        if (measuredAt(i - 1))
+            return int(i - 1);
+        --i;
+    }
+    return -1;
+}
+
+SpanSummary ValueEnvelope::summary(int first, int last) const
+{
+    SpanSummary s;
+    const std::size_t from = static_cast<std::size_t>(std::max(first, 0));
+    const std::size_t to = static_cast<std::size_t>(std::max(std::min(last, count() - 1) + 1, 0));
+    if (from >= to)
+        return s;
+    s.count = int(to - from);
+    double lo = kInf;
+    double hi = -kInf;
+    cover(first, last, [&](int level, std::size_t a, std::size_t b) {
+        if (level < 0) {
+            for (; a < b; ++a) {
+                if (messages_[a])
+                    ++s.messages;
+                if (!measuredAt(a))
+                    continue;
+                const double v = values_[a];
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+                s.sum += v;
+                ++s.measured;
+            }
+            return;
+        }
+        const Level &l = levels_[std::size_t(level)];
+        for (std::size_t k = a >> l.shift, stop = b >> l.shift; k < stop; ++k) {
+            lo = std::min(lo, l.measuredLowest[k]);
+            hi = std::max(hi, l.measuredHighest[k]);
+            s.sum += l.sum[k];
+            s.measured += l.measured[k];
+            s.messages += l.messages[k];
+        }
+    });
+    if (s.measured > 0) {
+        s.lowest = lo;
+        s.highest = hi;
+        s.firstMeasured = firstMeasuredIn(from, to);
+        s.lastMeasured = lastMeasuredIn(from, to);
+        s.firstValue = values_[std::size_t(s.firstMeasured)];
+        s.lastValue = values_[std::size_t(s.lastMeasured)];
+    }
+    return s;
 }
 
 std::vector<EnvelopePoint> ValueEnvelope::visiblePoints(double lo, double hi, int columns) const

@@ -11,10 +11,25 @@ struct EnvelopePoint {
     double value;
 };
 
+// What the points first..last hold, for the statistics between the cursors. Measured points are the
+// finite values that are no message; a message is drawn at its stand-in value but never measured.
+struct SpanSummary {
+    int count = 0;
+    int messages = 0;
+    int measured = 0;
+    double lowest = 0;   // of the measured points; 0 when there is none
+    double highest = 0;
+    double sum = 0;
+    int firstMeasured = -1;  // index of the first and last measured point; -1 when there is none
+    int lastMeasured = -1;
+    double firstValue = 0;  // their values
+    double lastValue = 0;
+};
+
 class ValueEnvelope {
 public:
     // Amortized O(1): the value and the open bucket of each level.
-    void append(double value);
+    void append(double value, bool message = false);
     void clear();
 
     int count() const { return static_cast<int>(values_.size()); }
@@ -25,6 +40,10 @@ public:
     bool finiteRange(double &lowest, double &highest) const;
     // Smallest and largest finite value of the points first..last (inclusive); false when there is none.
     bool rangeOf(int first, int last, double &lowest, double &highest) const;
+    // The points first..last (inclusive, clipped to the data) from the buckets' summaries: a few
+    // hundred steps at most, whatever the span.
+    SpanSummary summary(int first, int last) const;
+    bool isMessage(int index) const { return messages_[static_cast<std::size_t>(index)] != 0; }
 
     // The points to draw for the keys lo..hi on `columns` pixel columns: the real points when they are
     // few, else for each column its first, minimum, maximum and last point in that order; one point
@@ -34,12 +53,28 @@ public:
 private:
     struct Level {
         int shift;
-        std::vector<double> lowest;
+        std::vector<double> lowest;   // of every finite value: what is drawn
         std::vector<double> highest;
+        std::vector<double> measuredLowest;  // of the measured values only
+        std::vector<double> measuredHighest;
+        // Sums per bucket keep the rounding of a mean to the size of its own values, where one running
+        // sum from the first point would lose small values behind a large total.
+        std::vector<double> sum;
+        std::vector<int> measured;
+        std::vector<int> messages;
     };
 
+    bool measuredAt(std::size_t index) const;
+    // Calls unit(level, from, to) for a cover of first..last (inclusive, clipped) by whole buckets of
+    // the coarsest levels that fit and single values (level -1) at the ragged ends.
+    template <typename Unit>
+    void cover(int first, int last, Unit unit) const;
+    int firstMeasuredIn(std::size_t from, std::size_t to) const;
+    int lastMeasuredIn(std::size_t from, std::size_t to) const;
+
     std::vector<double> values_;
-    std::array<Level, 3> levels_{{{4, {}, {}}, {8, {}, {}}, {12, {}, {}}}};
+    std::vector<unsigned char> messages_;
+    std::array<Level, 3> levels_{{{4, {}, {}, {}, {}, {}, {}, {}}, {8, {}, {}, {}, {}, {}, {}, {}}, {12, {}, {}, {}, {}, {}, {}, {}}}};
     double lowest_ = 0;
     double highest_ = 0;
     bool anyFinite_ = false;

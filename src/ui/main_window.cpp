@@ -7,6 +7,7 @@
 #include "display/lcd_panel.h"
 #include "display/lcd_state.h"
 #include "graph/amplitude_scale.h"
+#include "graph/cursor_statistics.h"
 #include "graph/graph_mode.h"
 #include "graph/graph_restart.h"
 #include "graph/graph_widget.h"
@@ -407,8 +408,11 @@ void MainWindow::AMPLITUDE_COMBO_Click(int index)
 
 void MainWindow::SAMPLE_COMBO_Click(int index)
 {
-    if (const auto tooltip = ::SAMPLE_COMBO_Click(index, *GRAPH_CWGraph, scales_, graphMode_))
+    if (const auto tooltip = ::SAMPLE_COMBO_Click(index, *GRAPH_CWGraph, scales_, graphMode_)) {
         SAMPLE_COMBO->setToolTip(*tooltip);
+        // The clamp may have moved the cursors onto the new range.
+        showCursorStatistics(*GRAPH_CWGraph, plotter_, reading_, graphMode_);
+    }
 }
 
 void MainWindow::GRAPH_MODE_COMBO_Click(int index)

@@ -1,4 +1,5 @@
 #include "graph/graph_widget.h"
+#include "graph/print_graph.h"
 
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -402,6 +403,40 @@ private slots:
         }
         QVERIFY(green);
         QVERIFY(yellow);
+    }
+
+    // The corner note is drawn in the plot: the screen, its image and the print all show it, in the
+    // labels' colour (yellow on the screen, black on paper), inside the plot area's top-left corner.
+    void cornerNoteIsPartOfThePlotAsShown()
+    {
+        ShownGraph shown(500, 300);
+        GraphWidget &graph = shown.graph;
+        for (int i = 0; i < 50; ++i)
+            graph.appendValue(-5);  // the line runs along the bottom, away from the corner
+        graph.setAxisGridLines(GraphAxis::X, false);
+        graph.setAxisGridLines(GraphAxis::Y, false);
+        const QRect corner(70, 20, 120, 50);  // inside the plot area, clear of the Y axis and its ticks
+        auto inkOf = [&](const QImage &image, QColor colour) {
+            int n = 0;
+            for (int y = corner.top(); y <= corner.bottom(); ++y)
+                for (int x = corner.left(); x <= corner.right(); ++x)
+                    n += QColor(image.pixel(x, y)) == colour;
+            return n;
+        };
+        const QImage without = graph.image();
+        QCOMPARE(inkOf(without, Qt::yellow), 0);
+
+        graph.setCornerNote(QStringLiteral("Count: 50\nMin: -5.0V\nMax: -5.0V"));
+        QCOMPARE(graph.cornerNote(), QStringLiteral("Count: 50\nMin: -5.0V\nMax: -5.0V"));
+        QVERIFY(inkOf(graph.image(), Qt::yellow) > 20);
+        QVERIFY(inkOf(graph.plot()->grab().toImage(), Qt::yellow) > 20);
+        const QImage paper = CAPTURE_GRAPH_IMAGE(graph, false);
+        QVERIFY(inkOf(paper, Qt::black) > 20);
+        QCOMPARE(QColor(paper.pixel(corner.right(), corner.bottom())), QColor(Qt::white));
+
+        graph.setCornerNote({});
+        QCOMPARE(graph.cornerNote(), QString());
+        QCOMPARE(inkOf(graph.image(), Qt::yellow), 0);
     }
 
     // At the size the program shows it, the points handed to QCustomPlot keep every pixel column's

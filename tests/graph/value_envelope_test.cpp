@@ -52,6 +52,85 @@ private slots:
         QCOMPARE(hi, *std::max_element(begin, end));
     }
 
+    // Messages sprinkled every 7th point and filling two whole buckets (4096..8191 and a 256 inside
+    // 12288..), so the first and last measured point must be found past buckets of messages only.
+    void summaryMatchesEveryPoint_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::newRow("one point") << 100 << 100;
+        QTest::newRow("one message") << 7 << 7;
+        QTest::newRow("inside one small bucket") << 17 << 30;
+        QTest::newRow("across bucket edges") << 15 << 4097;
+        QTest::newRow("messages only, a whole top bucket") << 4096 << 8191;
+        QTest::newRow("starts and ends in message buckets") << 4000 << 12600;
+        QTest::newRow("ends in a 256 of messages") << 9000 << 12543;
+        QTest::newRow("everything") << 0 << 19999;
+        QTest::newRow("clipped to the data") << -5 << 30000;
+        QTest::newRow("outside the data") << 25000 << 26000;
+    }
+    void summaryMatchesEveryPoint()
+    {
+        QFETCH(int, first);
+        QFETCH(int, last);
+        constexpr int kCount = 20000;
+        QRandomGenerator random(11);
+        ValueEnvelope envelope;
+        std::vector<double> values;
+        std::vector<bool> messages;
+        for (int i = 0; i < kCount; ++i) {
+            const bool message = i % 7 == 0 || (i >= 4096 && i < 8192) || (i >= 12288 && i < 12544);
+            values.push_back(random.bounded(2000.0) - 1000.0);
+            messages.push_back(message);
+            envelope.append(values.back(), message);
+        }
+        SpanSummary want;
+        double sum = 0;
+        for (int i = std::max(first, 0); i <= std::min(last, kCount - 1); ++i) {
+            ++want.count;
+            if (messages[std::size_t(i)]) {
+                ++want.messages;
+                continue;
+            }
+            const double v = values[std::size_t(i)];
+            want.lowest = want.measured ? std::min(want.lowest, v) : v;
+            want.highest = want.measured ? std::max(want.highest, v) : v;
+            sum += v;
+            if (want.firstMeasured < 0)
+                want.firstMeasured = i;
+            want.lastMeasured = i;
+            ++want.measured;
+        }
+        const SpanSummary got = envelope.summary(first, last);
+        QCOMPARE(got.count, want.count);
+        QCOMPARE(got.messages, want.messages);
+        QCOMPARE(got.measured, want.measured);
+        QCOMPARE(got.lowest, want.lowest);
+        QCOMPARE(got.highest, want.highest);
+        QCOMPARE(got.firstMeasured, want.firstMeasured);
+        QCOMPARE(got.lastMeasured, want.lastMeasured);
+        if (want.measured > 0) {
+            QCOMPARE(got.firstValue, values[std::size_t(want.firstMeasured)]);
+            QCOMPARE(got.lastValue, values[std::size_t(want.lastMeasured)]);
+        }
+        QVERIFY(std::abs(got.sum - sum) <= 1e-9 * std::max(1.0, std::abs(sum)) + 1e-6);
+    }
+
+    // Millivolt samples after a day at 400 V: their mean must not drown in the day's total.
+    void summaryKeepsSmallValuesBehindALargeTotal()
+    {
+        ValueEnvelope envelope;
+        for (int i = 0; i < 86400; ++i)
+            envelope.append(399.9);
+        for (int i = 0; i < 5000; ++i)
+            envelope.append(i % 2 ? 0.0013 : 0.0012);
+        for (int length : {2, 5000}) {
+            const SpanSummary s = envelope.summary(86400, 86400 + length - 1);
+            QCOMPARE(s.measured, length);
+            QCOMPARE(s.sum / s.measured, 0.00125);
+        }
+    }
+
     void fewPointsAreHandedAsTheyAre()
     {
         ValueEnvelope envelope;

@@ -17,6 +17,10 @@ public:
     QStringList gridCalls;
 
     void appendValue(double) override {}
+    void appendMessage(double) override {}
+    SpanSummary spanSummary(int, int) const override { return {}; }
+    QString cornerNote() const override { return {}; }
+    void setCornerNote(const QString &) override {}
     void clearData() override {}
     int pointCount() const override { return 0; }
     double axisMinimum(GraphAxis) const override { return 0; }

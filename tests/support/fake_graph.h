@@ -27,6 +27,8 @@ public:
     };
 
     QList<double> points;
+    QList<bool> messages;  // beside points: which of them are message samples
+    QString note;
     Axis x{0, 10, true, QStringLiteral("Sample No."), {}, true};
     Axis y{0, 10, false, QStringLiteral("Amplitude"), QStringLiteral(".###k"), true};
     Cursor cursors[2];
@@ -34,9 +36,12 @@ public:
     int redraws = 0;
     bool sawInvertedRange = false; // some step left a maximum under its minimum
 
-    void appendValue(double value) override
+    void appendValue(double value) override { append(value, false); }
+    void appendMessage(double standIn) override { append(standIn, true); }
+    void append(double value, bool message)
     {
         points.append(value);
+        messages.append(message);
         const double newest = points.size() - 1;
         if (x.automatic) {
             fit(GraphAxis::X);
@@ -48,7 +53,11 @@ public:
         if (y.automatic)
             fit(GraphAxis::Y);
     }
-    void clearData() override { points.clear(); }
+    void clearData() override
+    {
+        points.clear();
+        messages.clear();
+    }
     int pointCount() const override { return int(points.size()); }
 
     double axisMinimum(GraphAxis a) const override { return axis(a).minimum; }
@@ -115,6 +124,36 @@ public:
     bool cursorVisible(int c) const override { return cursor(c).visible; }
     void setCursorVisible(int c, bool visible) override { cursor(c).visible = visible; }
     void setCursorSnap(int c, bool snap) override { cursor(c).snap = snap; }
+
+    // Point by point, as a check on the graph's own summary from its buckets.
+    SpanSummary spanSummary(int first, int last) const override
+    {
+        SpanSummary s;
+        first = std::max(first, 0);
+        last = std::min(last, int(points.size()) - 1);
+        for (int i = first; i <= last; ++i) {
+            ++s.count;
+            if (messages[i]) {
+                ++s.messages;
+                continue;
+            }
+            if (!std::isfinite(points[i]))
+                continue;
+            s.lowest = s.measured ? std::min(s.lowest, points[i]) : points[i];
+            s.highest = s.measured ? std::max(s.highest, points[i]) : points[i];
+            s.sum += points[i];
+            if (s.firstMeasured < 0) {
+                s.firstMeasured = i;
+                s.firstValue = points[i];
+            }
+            s.lastMeasured = i;
+            s.lastValue = points[i];
+            ++s.measured;
+        }
+        return s;
+    }
+    QString cornerNote() const override { return note; }
+    void setCornerNote(const QString &text) override { note = text; }
 
     void redraw() override { ++redraws; }
 

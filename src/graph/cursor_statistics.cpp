@@ -1,0 +1,63 @@
+#include "graph/cursor_statistics.h"
+
+#include "graph/cursor_readouts.h"
+#include "graph/graph_control.h"
+#include "graph/graph_mode_state.h"
+#include "graph/plotter_state.h"
+#include "meter/reading.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+int sampleAt(double x, int count)
+{
+    if (!std::isfinite(x))
+        return 0;
+    return int(std::clamp(std::round(x), 0.0, double(count - 1)));
+}
+
+QString countLine(const SpanSummary &s)
+{
+    QString line = QStringLiteral("Count: %1").arg(s.count);
+    if (s.messages > 0)
+        line += s.messages == 1 ? QStringLiteral(" (1 message)") : QStringLiteral(" (%1 messages)").arg(s.messages);
+    return line;
+}
+
+} // namespace
+
+QString cursorStatisticsText(const GraphControl &graph, const PlotterState &plotter, const Reading &reading)
+{
+    const int count = graph.pointCount();
+    if (count == 0)
+        return {};
+    const int a = sampleAt(graph.cursorX(1), count);
+    const int b = sampleAt(graph.cursorX(2), count);
+    const SpanSummary s = graph.spanSummary(std::min(a, b), std::max(a, b));
+
+    QStringList lines{countLine(s)};
+    const QString &unit = reading.BASE_UNIT;
+    if (s.measured > 0) {
+        lines << QStringLiteral("Min: ") + amplitudeText(s.lowest, unit)
+              << QStringLiteral("Max: ") + amplitudeText(s.highest, unit)
+              << QStringLiteral("Mean: ") + amplitudeText(s.sum / s.measured, unit);
+    }
+    // From the first to the last measured sample, so a message at either end does not stand in for a value.
+    const double seconds = (s.lastMeasured - s.firstMeasured) * plotter.PLOTTED_PERIOD_MS / 1000.0;
+    if (s.count > 1 && s.lastMeasured > s.firstMeasured && seconds > 0) {
+        lines << QStringLiteral("Rate: ") + amplitudeText((s.lastValue - s.firstValue) / seconds, unit) +
+                     QStringLiteral("/s");
+    }
+    return lines.join(u'\n');
+}
+
+void showCursorStatistics(GraphControl &graph, const PlotterState &plotter, const Reading &reading,
+                          const GraphModeState &mode)
+{
+    graph.setCornerNote(mode.GRAPH_MODE == GRAPH_MODE_CURSOR ? cursorStatisticsText(graph, plotter, reading)
+                                                               : QString());
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The figures of the samples between the two cursors, shown in the plot's top-left corner in
+// Cursor mode: count, minimum, maximum, mean and mean rate of change, messages counted apart.
+#include <QString>
+
+class GraphControl;
+struct GraphModeState;
+struct PlotterState;
+struct Reading;
+
+// The lines of the note for the samples from one cursor to the other, both included; "" for an
+// empty plot. Amplitudes are written as the read-outs write them, with the base unit.
+QString cursorStatisticsText(const GraphControl &graph, const PlotterState &plotter, const Reading &reading);
+
+// Cursor mode shows the note, every other mode takes it away.
+void showCursorStatistics(GraphControl &graph, const PlotterState &plotter, const Reading &reading,
+                          const GraphModeState &mode);

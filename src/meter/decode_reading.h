@@ -13,7 +13,6 @@ struct DecodeResult {
     bool relGuard = false;
 };
 
-inline constexpr auto kRelWarningTitle = "Warning";
 inline constexpr auto kRelWarningText = "Please disable relative mode before acquiring data";
 
 // Writes every field of the Reading from the frame; clears STOPPED when the frame has REL off.

@@ -27,6 +27,29 @@ struct MessageRequest {
     MessageAnswer defaultAnswer = MessageAnswer::Yes;  // what Return answers to Yes and No
 };
 
+// Every box of the program carries its name as the title; the meter's own warnings carry "Warning".
+inline constexpr char kMessageTitle[] = "Vantrel";
+inline constexpr char kWarningTitle[] = "Warning";
+
+// The program's message with an OK button.
+inline MessageRequest notice(const QString &text, MessageIcon icon = MessageIcon::None, const QString &detail = {})
+{
+    return {QString::fromLatin1(kMessageTitle), text, icon, MessageButtons::Ok, detail};
+}
+
+// The program's question, answered Yes or No.
+inline MessageRequest question(const QString &text)
+{
+    return {QString::fromLatin1(kMessageTitle), text, MessageIcon::Question, MessageButtons::YesNo};
+}
+
+// A warning about the meter or the link: an exclamation with OK, or a question with Yes and No.
+inline MessageRequest warning(const QString &text, MessageButtons buttons = MessageButtons::Ok)
+{
+    const MessageIcon icon = buttons == MessageButtons::YesNo ? MessageIcon::Question : MessageIcon::Exclamation;
+    return {QString::fromLatin1(kWarningTitle), text, icon, buttons};
+}
+
 struct SaveRequest {
     QString title;
     QString filter;          // e.g. "*.txt"

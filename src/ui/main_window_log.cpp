@@ -3,7 +3,7 @@
 
 #include <QFileInfo>
 
-#include "datalog/log_sample.h"
+#include "datalog/sample_tick.h"
 #include "datalog/memory_bar.h"
 #include "datalog/time_remaining.h"
 #include "display/gauge_controller.h"
@@ -12,7 +12,6 @@
 #include "graph/graph_widget.h"
 #include "graph/plot_sample.h"
 #include "meter/acquisition.h"
-#include "meter/segments.h"
 #include "meter/serial_link.h"
 
 #include <QApplication>
@@ -36,39 +35,30 @@ public:
 
 void MainWindow::SAMPLE_TIMER_Timer()
 {
-    const TickOutcome tick = schedule_.tick(run_.NEW_READING, buffer_.BUFFER_FULL);
-    if (tick.setInterval) {
+    const SampleTickResult tick =
+        SAMPLE_TICK(schedule_, logView_, buffer_, run_, reading_, sampling_.SAMPLE_PERIOD_MS, MEMORY_BAR->toolTip());
+    if (tick.restartTimerMs) {
         SAMPLE_TIMER.stop();
-        SAMPLE_TIMER.start(tick.intervalMs);
+        SAMPLE_TIMER.start(*tick.restartTimerMs);
     }
-    if (!tick.logSample)
-        return;
-
-    const LogSampleResult logged = LOG_SAMPLE(logView_, buffer_, run_, reading_, tick.stamp, tick.stampText, tick.stampDate,
-                                              PACK_DIGIT(reading_), sampling_.SAMPLE_PERIOD_MS,
-                                              MEMORY_BAR->toolTip());
-    if (logged.logged) {
-        applyLogWindow(logged.window);
-        if (logged.store.bufferFull) {
-            acquisition_->endRun();
-            applyMemoryBar({true, MEMORY_BAR->toolTip(), 0});
-            tell(QStringLiteral("Vantrel"), QString::fromLatin1(kBufferFullMessage), MessageIcon::None);
-        }
-        applyMemoryBar(logged.memoryBar);
-    }
-    if (!run_.STOPPED) {
+    if (tick.logWindow)
+        applyLogWindow(*tick.logWindow);
+    if (tick.endRun)
+        acquisition_->endRun();
+    applyMemoryBar(tick.fullMemoryBar);
+    if (tick.bufferFullMessage)
+        dialogs_->message(*tick.bufferFullMessage);
+    applyMemoryBar(tick.memoryBar);
+    if (tick.plot) {
         if (const auto readouts = PLOT_SAMPLE(*GRAPH_CWGraph, reading_, run_, plotter_, scales_, graphMode_))
             applyReadouts(*readouts);
     }
-    if (!logged.store.rewriteNotice.isEmpty())
-        tell(QStringLiteral("Vantrel"), logged.store.rewriteNotice, MessageIcon::Information);
-    if (logged.store.blockWriteFailed) {
-        // The samples stay in memory, but a run that cannot reach its file must not go on unseen.
-        // The sample is plotted first, so the graph shows what the log holds.
+    if (tick.rewriteNotice)
+        dialogs_->message(*tick.rewriteNotice);
+    if (tick.stopRun)
         STOP_ACQUISITION();
-        tell(QStringLiteral("Vantrel"), blockWriteFailedMessage(buffer_.filePath, logged.store.writeError),
-             MessageIcon::Exclamation);
-    }
+    if (tick.writeFailedMessage)
+        dialogs_->message(*tick.writeFailedMessage);
 }
 
 void MainWindow::applyLogWindow(const LogWindowUpdate &update)

@@ -1,8 +1,6 @@
 // The data log side of MAIN_FRM: the sampling timer's tick, paging, Clear memory and saving as text.
 #include "ui/main_window.h"
 
-#include <QFileInfo>
-
 #include "datalog/sample_tick.h"
 #include "datalog/memory_bar.h"
 #include "datalog/time_remaining.h"

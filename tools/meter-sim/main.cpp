@@ -2,7 +2,7 @@
 // of a scenario script at the meter's pace, so the program can be run and tested without a meter.
 #include "scenario.h"
 #include "scenario_player.h"
-#include "signal_watch.h"
+#include "platform/signal_watch.h"
 #include "sim_line.h"
 #include "sim_link.h"
 

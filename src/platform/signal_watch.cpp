@@ -1,4 +1,4 @@
-#include "signal_watch.h"
+#include "platform/signal_watch.h"
 
 #include <QSocketNotifier>
 

@@ -1,6 +1,6 @@
 #pragma once
-// Turns SIGINT, SIGTERM and SIGHUP into a Qt signal on the event loop, so the simulator can end
-// cleanly (remove its link) instead of dying inside a write.
+// Turns SIGINT, SIGTERM and SIGHUP into a Qt signal on the event loop, so a program without a window
+// can end cleanly (finish its last line, remove its link) instead of dying inside a write.
 #include <QObject>
 
 class QSocketNotifier;

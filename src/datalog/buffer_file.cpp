@@ -87,6 +87,15 @@ bool BufferFile::write(qint64 offset, const char *data, qint64 size, QString *er
     return writeAllAt(fd_, offset, data, size, error);
 }
 
+bool BufferFile::truncate(qint64 size, QString *error) const
+{
+    if (isOpen() && ::ftruncate(fd_, size) == 0)
+        return true;
+    if (error)
+        *error = isOpen() ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("the file is not open");
+    return false;
+}
+
 qint64 BufferFile::read(qint64 offset, char *out, qint64 size) const
 {
     if (!isOpen())

@@ -24,6 +24,8 @@ public:
     bool isAt(const QString &path) const;
     // Writes all `size` bytes at `offset`; a short write is a failure, with the reason in `error`.
     bool write(qint64 offset, const char *data, qint64 size, QString *error) const;
+    // Cuts the file to `size` bytes; false with the reason in `error`.
+    bool truncate(qint64 size, QString *error) const;
     // Reads up to `size` bytes at `offset`; returns the bytes read (fewer at the end of the file), -1 on error.
     qint64 read(qint64 offset, char *out, qint64 size) const;
 

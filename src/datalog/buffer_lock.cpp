@@ -1,16 +1,25 @@
 #include "datalog/buffer_lock.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 BufferLock::BufferLock(const QString &programDir) : programDir_(programDir) {}
 
 BufferLock::~BufferLock() = default;
 
+std::unique_ptr<BufferLock> BufferLock::besideFile(const QString &bufferFile)
+{
+    const QFileInfo file(bufferFile);
+    auto lock = std::make_unique<BufferLock>(file.absolutePath());
+    lock->lockFileName_ = file.fileName() + QLatin1String(".lock");
+    return lock;
+}
+
 BufferLock::Result BufferLock::tryLock()
 {
     if (isLocked())
         return {true, {}};
-    auto lock = std::make_unique<QLockFile>(programDir_ + QLatin1Char('/') + QLatin1String(kBufferLockFileName));
+    auto lock = std::make_unique<QLockFile>(programDir_ + QLatin1Char('/') + lockFileName_);
     // A copy logs for days: only a lock whose owner has died is stale, never one that is merely old.
     lock->setStaleLockTime(0);
     if (lock->tryLock(0)) {

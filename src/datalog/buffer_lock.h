@@ -10,6 +10,9 @@
 class BufferLock {
 public:
     explicit BufferLock(const QString &programDir);
+    // The lock beside a buffer file of another name: "<name>.lock" in the file's folder. For the
+    // program's own BUFFER.SWP this is the lock the window takes.
+    static std::unique_ptr<BufferLock> besideFile(const QString &bufferFile);
     ~BufferLock();
 
     struct Result {
@@ -22,5 +25,6 @@ public:
 
 private:
     QString programDir_;
+    QString lockFileName_ = QLatin1String(kBufferLockFileName);
     std::unique_ptr<QLockFile> lock_;
 };

@@ -4,12 +4,17 @@
 #include "meter/reading.h"
 #include "meter/run_state.h"
 
+bool takesSample(const RunState &run, const Reading &reading)
+{
+    return !run.STOPPED && reading.FUNC_INDEX <= kLastMeasuredFunction;
+}
+
 LogSampleResult LOG_SAMPLE(DataLogView &view, SampleBuffer &buffer, const RunState &run, const Reading &reading,
                            int stamp, const QString &stampText, QDate stampDate, const QString &digitText,
                            double SAMPLE_PERIOD_MS, const QString &tooltip)
 {
     LogSampleResult result;
-    if (run.STOPPED || reading.FUNC_INDEX > kLastMeasuredFunction || buffer.BUFFER_FULL)
+    if (!takesSample(run, reading) || buffer.BUFFER_FULL)
         return result;
     result.logged = true;
     result.window = appendLiveLine(view, buffer, liveLine(stampText, reading, digitText));

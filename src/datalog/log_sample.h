@@ -17,6 +17,10 @@ struct LogSampleResult {
     MemoryBarUpdate memoryBar;
 };
 
+// Whether a sample of this reading is logged at all: not while STOPPED (REL not yet seen off), never
+// without a measuring function (FUNC_INDEX 15 or more, 255 for none).
+bool takesSample(const RunState &run, const Reading &reading);
+
 // `stamp`/`stampText`/`stampDate` come from TickOutcome; `digitText` is PACK_DIGIT of the reading (unused for a
 // message); `tooltip` is MEMORY_BAR's current tooltip.
 LogSampleResult LOG_SAMPLE(DataLogView &view, SampleBuffer &buffer, const RunState &run, const Reading &reading,

@@ -164,6 +164,24 @@ bool writePendingBlocks(SampleBuffer &buffer, QString *writeError, QString *rewr
     return ok;
 }
 
+bool writeWholeLog(SampleBuffer &buffer, QString *writeError, QString *rewriteNotice)
+{
+    QString error, notice;
+    bool ok = writeBlocks(buffer, nullptr, error, notice);
+    const int filled = std::clamp<int>(buffer.BLOCK_POS - 1, 0, kBlockRecords);
+    if (ok && filled > 0 && buffer.BLOCK_COUNT < kBufferBlocks)
+        ok = buffer.file.write(qint64(buffer.BLOCK_COUNT) * kBlockBytes,
+                               reinterpret_cast<const char *>(buffer.BLOCK_RECORDS.data()), qint64(filled) * kRecordBytes,
+                               &error);
+    if (ok)
+        ok = buffer.file.truncate(buffer.samplesLogged() * kRecordBytes, &error);
+    if (writeError)
+        *writeError = error;
+    if (rewriteNotice)
+        *rewriteNotice = notice;
+    return ok;
+}
+
 void clearSampleBuffer(SampleBuffer &buffer)
 {
     buffer.BLOCK_POS = 1;

@@ -65,6 +65,12 @@ StoreResult STORE_SAMPLE(SampleBuffer &buffer, const SampleRecord &record);
 // Tries the pending blocks again now; true when none is left. `writeError`/`rewriteNotice` as in StoreResult.
 bool writePendingBlocks(SampleBuffer &buffer, QString *writeError = nullptr, QString *rewriteNotice = nullptr);
 
+// The pending blocks, then the records of the current block so far at BLOCK_COUNT × 8000, and the file
+// cut after them: when a logger without a window ends, the file holds every sample of its run and
+// nothing left over from an older, longer one. The counters do not move. True when all is written;
+// `writeError`/`rewriteNotice` as in StoreResult.
+bool writeWholeLog(SampleBuffer &buffer, QString *writeError = nullptr, QString *rewriteNotice = nullptr);
+
 // CLEAR_MEMORY's buffer steps: BLOCK_POS 1, BLOCK_COUNT 0, BUFFER_FULL False, pending blocks and dates
 // dropped, the held file closed. The file itself is not touched.
 void clearSampleBuffer(SampleBuffer &buffer);

@@ -48,6 +48,8 @@ QSerialPort::StopBits toQt(SerialSettings::StopBits bits)
 
 QString linkHint(int comPort)
 {
+    if (comPort == 0)  // a device named by its path
+        return QStringLiteral("Plug in the meter's adapter, or check the device's name.");
     return QStringLiteral("Plug in the meter's adapter, or make the link COM%1 in the program's folder point "
                           "to its device.")
         .arg(comPort);
@@ -160,6 +162,8 @@ bool QtSerialLink::applySettings()
 
 QString QtSerialLink::portSource(int comPort) const
 {
+    if (!m_devicePath.isEmpty())
+        return m_devicePath;
     const QFileInfo entry(QDir(m_programFolder).filePath(comLinkName(comPort)));
     if (entry.isSymLink() || entry.exists())
         return entry.absoluteFilePath();
@@ -177,7 +181,7 @@ bool QtSerialLink::open()
 {
     if (m_port.isOpen())
         return true;
-    if (m_comPort < kFirstPort || m_comPort > kLastPort) {
+    if (m_devicePath.isEmpty() && (m_comPort < kFirstPort || m_comPort > kLastPort)) {
         m_lastErrorDetail = QStringLiteral("There is no COM %1: the meter can be on COM %2 to COM %3.")
                                 .arg(m_comPort)
                                 .arg(kFirstPort)
@@ -196,7 +200,7 @@ bool QtSerialLink::open()
 bool QtSerialLink::openDevice(const QString &source)
 {
     const QString device = deviceAt(source);
-    m_lastErrorDetail = deviceFileProblem(device, m_comPort);
+    m_lastErrorDetail = deviceFileProblem(device, m_devicePath.isEmpty() ? m_comPort : 0);
     if (!m_lastErrorDetail.isEmpty())
         return false;
 

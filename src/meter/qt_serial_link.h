@@ -34,6 +34,10 @@ public:
 
     void setRetryWhileLost(bool on) override;
 
+    // A device named by its path (/dev/ttyUSB0, /dev/serial/by-id/...) instead of COM n: open() takes
+    // it and nothing else, and a lost line is looked for again at this path. Empty: COM n as above.
+    void setDevicePath(const QString &path) { m_devicePath = path; }
+
     // The device COM n stands for now; empty for a number outside 1..4.
     QString resolvedDevice(int comPort) const;
 
@@ -56,6 +60,7 @@ private:
 
     QString m_programFolder;
     QString m_fallbackFolder = QStringLiteral("/dev");
+    QString m_devicePath;
     QString m_openedSource;  // what the last open() found; a lost line is looked for there and nowhere else
     QByteArray m_chunk;      // reused by every read, so the receive path allocates nothing per frame
     QSerialPort m_port;

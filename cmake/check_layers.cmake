@@ -21,6 +21,8 @@ set(LAYERS platform meter display|datalog graph settings ui)
 # Outside src/: the simulator plays a meter and needs nothing above the meter. Tests and benchmarks
 # may reach every folder.
 set(FOLDER_tools/meter-sim "platform;meter")
+# The command-line logger is the window's second front end without the window: everything below ui/.
+set(FOLDER_tools/vantrel-log "platform;meter;display;datalog")
 
 # What a library may link, exactly. The core is QtCore only; the serial layer adds QtSerialPort.
 set(EXACT_LINKS_vantrel_core "Qt6::Core")
@@ -67,7 +69,7 @@ function(allowed_folders rel out)
       endforeach()
     endif()
   else()
-    foreach(key tools/meter-sim)
+    foreach(key tools/meter-sim tools/vantrel-log)
       if(rel MATCHES "^${key}/")
         set(result ${FOLDER_${key}})
       endif()

@@ -1,0 +1,84 @@
+#include "line_output.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString reason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+} // namespace
+
+std::unique_ptr<LineOutput> LineOutput::standardOutput()
+{
+    return std::make_unique<LineOutput>(STDOUT_FILENO, QStringLiteral("standard output"), false);
+}
+
+std::unique_ptr<LineOutput> LineOutput::append(const QString &path, QString *error)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // Non-blocking, so a FIFO nobody reads fails at once (ENXIO) instead of hanging the start.
+    const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0) {
+        if (error)
+            *error = errno == ENXIO ? QStringLiteral("no program is reading from it") : reason(errno);
+        return nullptr;
+    }
+    // Lines are written whole; a pipe that is full makes the logger wait, as for standard output.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        if (error)
+            *error = reason(EISDIR);
+        return nullptr;
+    }
+    return std::make_unique<LineOutput>(fd, path, true);
+}
+
+LineOutput::LineOutput(int fd, QString name, bool owned) : fd_(fd), name_(std::move(name)), owned_(owned) {}
+
+LineOutput::~LineOutput()
+{
+    if (owned_ && fd_ >= 0)
+        ::close(fd_);
+}
+
+bool LineOutput::startsEmpty() const
+{
+    struct stat st {};
+    return ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0;
+}
+
+LineOutput::Result LineOutput::write(const QByteArray &line)
+{
+    struct stat st {};
+    const bool regular = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+    const off_t lineStart = regular ? ::lseek(fd_, 0, SEEK_END) : -1;
+    qsizetype done = 0;
+    while (done < line.size()) {
+        const ssize_t n = ::write(fd_, line.constData() + done, size_t(line.size() - done));
+        if (n > 0) {
+            done += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        const int failure = n < 0 ? errno : ENOSPC;
+        if (failure == EPIPE)
+            return Result::Closed;
+        // Half a line would read as a sample that never was: the part that fitted is taken back.
+        if (done > 0 && lineStart >= 0)
+            (void)::ftruncate(fd_, lineStart);
+        error_ = reason(failure);
+        return Result::Failed;
+    }
+    return Result::Written;
+}

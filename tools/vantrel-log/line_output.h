@@ -1,0 +1,39 @@
+#pragma once
+// Where the sample lines go: standard output or a file opened for appending. Each line is one write
+// that reaches the file before the next sample is taken, and a line that only partly fits (a full
+// disk, a size limit) is taken back, so the output never ends in half a line.
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+class LineOutput {
+public:
+    enum class Result {
+        Written,
+        Closed,  // the reader of the pipe went away
+        Failed,  // the reason is in error()
+    };
+
+    // Standard output, not owned.
+    static std::unique_ptr<LineOutput> standardOutput();
+    // `path` opened for appending and created when missing. A FIFO without a reader is refused instead
+    // of waiting for one. Null, with the reason in `error`, when it cannot be opened.
+    static std::unique_ptr<LineOutput> append(const QString &path, QString *error);
+
+    LineOutput(int fd, QString name, bool owned);
+    ~LineOutput();
+    LineOutput(const LineOutput &) = delete;
+    LineOutput &operator=(const LineOutput &) = delete;
+
+    // True unless it is a file that already holds something: a header goes only at a file's start.
+    bool startsEmpty() const;
+    Result write(const QByteArray &line);
+    QString name() const { return name_; }  // "standard output" or the path
+    QString error() const { return error_; }
+
+private:
+    int fd_;
+    QString name_;
+    bool owned_;
+    QString error_;
+};

@@ -1,0 +1,267 @@
+#include "logger.h"
+
+#include "datalog/buffer_lock.h"
+#include "datalog/csv_export.h"
+#include "datalog/log_sample.h"
+#include "datalog/sample_text.h"
+#include "meter/acquisition.h"
+#include "meter/decode_reading.h"
+#include "meter/serial_link.h"
+#include "platform/clock.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kStatusRefreshMs = 1000;
+// A QTimer counts in int milliseconds; a longer --duration is waited for in steps.
+constexpr qint64 kLongestWaitMs = 3'600'000;
+
+QString hms(qint64 ms)
+{
+    const qint64 s = (ms + 999) / 1000;
+    return QStringLiteral("%1:%2:%3")
+        .arg(s / 3600)
+        .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+Logger::Logger(const LoggerOptions &options, SerialLink &link, const Clock &clock, LineOutput &output,
+               Console &console, QObject *parent)
+    : QObject(parent), options_(options), link_(link), clock_(clock), output_(output), console_(console),
+      schedule_(sampling_, clock), sampleTimer_(this), statusTimer_(this), deadlineTimer_(this)
+{
+    sampling_.SAMPLE_PERIOD_MS = options_.periodMs;
+    run_.COM_PORT = std::int16_t(options_.comPort);
+    sampleTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&sampleTimer_, &QTimer::timeout, this, &Logger::onSampleTimer);
+    statusTimer_.setInterval(kStatusRefreshMs);
+    connect(&statusTimer_, &QTimer::timeout, this, &Logger::showStatus);
+    deadlineTimer_.setSingleShot(true);
+    connect(&deadlineTimer_, &QTimer::timeout, this, &Logger::checkDeadline);
+
+    if (!options_.buffer.isEmpty()) {
+        buffer_ = std::make_unique<SampleBuffer>();
+        buffer_->filePath = options_.buffer;
+        bufferLock_ = BufferLock::besideFile(options_.buffer);
+    }
+
+    AcquisitionHooks hooks;
+    hooks.setRunCommands = [this](bool running) {
+        // The run ended from within (a first frame in relative mode): logging ends once its message is out.
+        if (!running && !starting_ && !finished_)
+            QMetaObject::invokeMethod(this, [this] { finish(1); }, Qt::QueuedConnection);
+    };
+    hooks.bufferFull = [this] { return buffer_ && buffer_->BUFFER_FULL; };
+    hooks.claimBuffer = [this] {
+        if (!bufferLock_)
+            return QString();
+        const BufferLock::Result lock = bufferLock_->tryLock();
+        return lock.ok ? QString() : lock.message;
+    };
+    hooks.startSampler = [this] {
+        sampleTimer_.stop();
+        sampleTimer_.start(schedule_.start());
+    };
+    hooks.stopSampler = [this] { sampleTimer_.stop(); };
+    hooks.showReading = [this] {
+        if (silent_) {
+            silent_ = false;
+            console_.say(QStringLiteral("data from %1 again").arg(options_.portName()));
+        }
+    };
+    acquisition_ = new AcquisitionControl(run_, frame_, reading_, link_, *this, std::move(hooks), this);
+
+    connect(&link_, &SerialLink::deviceLost, this, [this] {
+        console_.say(QStringLiteral("%1 is gone; looking for it again every 2 s").arg(options_.portName()));
+    });
+    connect(&link_, &SerialLink::deviceRestored, this,
+            [this] { console_.say(QStringLiteral("%1 is back").arg(options_.portName())); });
+}
+
+Logger::~Logger() = default;
+
+bool Logger::start()
+{
+    auto refuse = [this](const QString &message) {
+        console_.say(message);
+        finished_ = true;
+        exitStatus_ = 1;
+        return false;
+    };
+    if (buffer_) {
+        // Taken before the file is touched, so a copy that logs into it already keeps its blocks.
+        if (const BufferLock::Result lock = bufferLock_->tryLock(); !lock.ok)
+            return refuse(lock.message);
+        // Opened now, not at the first full block a thousand samples later, so a wrong name is told at once.
+        QString error;
+        if (!buffer_->file.open(buffer_->filePath, &error))
+            return refuse(QStringLiteral("cannot open the buffer file %1: %2").arg(buffer_->filePath, error));
+    }
+    starting_ = true;
+    acquisition_->START_ACQUISITION();
+    starting_ = false;
+    if (!run_.RUNNING) {
+        finished_ = true;
+        exitStatus_ = 1;
+        return false;
+    }
+    // After the port opened: a start that fails leaves the output as it was.
+    if (options_.format == LogFormat::Csv && output_.startsEmpty()) {
+        writeLine(csvHeaderLine());
+        if (finished_)
+            return false;
+    }
+    if (options_.durationMs > 0) {
+        deadline_ = QDeadlineTimer(options_.durationMs, Qt::PreciseTimer);
+        checkDeadline();
+    }
+    if (console_.isTerminal())
+        statusTimer_.start();
+    else
+        console_.say(QStringLiteral("logging %1 every %2 s to %3")
+                         .arg(options_.portName())
+                         .arg(options_.periodMs / 1000)
+                         .arg(output_.name()));
+    showStatus();
+    return true;
+}
+
+void Logger::finish(int status)
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    exitStatus_ = status;
+    acquisition_->shutDown();
+    statusTimer_.stop();
+    deadlineTimer_.stop();
+    console_.clearStatus();
+    if (buffer_) {
+        QString error, notice;
+        const bool written = writeWholeLog(*buffer_, &error, &notice);
+        if (!notice.isEmpty())
+            console_.say(notice);
+        if (!written) {
+            console_.say(QStringLiteral("cannot write the buffer file %1 (%2); the samples missing from it are in "
+                                        "the log lines only")
+                             .arg(buffer_->filePath, error));
+            exitStatus_ = std::max(exitStatus_, 1);
+        }
+    }
+    emit finished(exitStatus_);
+}
+
+void Logger::checkDeadline()
+{
+    if (finished_ || options_.durationMs <= 0)
+        return;
+    const qint64 left = deadline_.remainingTime();
+    if (left <= 0) {
+        finish(0);
+        return;
+    }
+    deadlineTimer_.start(int(std::min(left, kLongestWaitMs)));
+}
+
+void Logger::onSampleTimer()
+{
+    if (finished_)
+        return;
+    const TickOutcome tick = schedule_.tick(run_.NEW_READING, buffer_ && buffer_->BUFFER_FULL);
+    if (tick.setInterval) {
+        sampleTimer_.stop();
+        sampleTimer_.start(tick.intervalMs);
+    }
+    if (!tick.logSample || !takesSample(run_, reading_))
+        return;
+
+    const SampleRecord record = makeSampleRecord(tick.stamp, reading_);
+    StoreResult store;
+    if (buffer_) {
+        store = STORE_SAMPLE(*buffer_, record);
+        if (store.stored)
+            buffer_->dates.note(buffer_->samplesLogged() - 1, tick.stampDate);
+    }
+    if (options_.format == LogFormat::Csv) {
+        writeLine(csvSampleLine(record, tick.stampDate));
+    } else {
+        char bytes[kMaxLineBytes];
+        writeLine(QByteArray(bytes, writeExportLine(record, bytes) - bytes));
+    }
+    if (finished_)
+        return;
+    ++written_;
+    lastValue_ = RECORD_VALUE_TEXT(record) + RECORD_UNIT_TEXT(record);
+    showStatus();
+
+    if (!store.rewriteNotice.isEmpty())
+        console_.say(store.rewriteNotice);
+    if (store.blockWriteFailed) {
+        console_.say(QStringLiteral("cannot write the buffer file %1 (%2)").arg(buffer_->filePath, store.writeError));
+        finish(1);
+    } else if (store.bufferFull) {
+        console_.say(QString::fromLatin1(kBufferFullMessage));
+        finish(0);
+    } else if (options_.samples > 0 && written_ >= options_.samples) {
+        finish(0);
+    }
+}
+
+void Logger::writeLine(const QByteArray &line)
+{
+    switch (output_.write(line)) {
+    case LineOutput::Result::Written:
+        return;
+    case LineOutput::Result::Closed:
+        finish(0);  // the reader has all it wanted (| head)
+        return;
+    case LineOutput::Result::Failed:
+        console_.say(QStringLiteral("cannot write %1: %2").arg(output_.name(), output_.error()));
+        finish(1);
+        return;
+    }
+}
+
+void Logger::showStatus()
+{
+    if (!console_.isTerminal() || finished_)
+        return;
+    QString status = QStringLiteral("%1  %2  %3 sample%4")
+                         .arg(options_.portName(),
+                              lastValue_.isEmpty() ? QStringLiteral("waiting for the meter") : lastValue_)
+                         .arg(written_)
+                         .arg(written_ == 1 ? "" : "s");
+    qint64 left = -1;
+    if (options_.samples > 0)
+        left = (options_.samples - written_) * options_.periodMs;
+    if (options_.durationMs > 0)
+        left = left < 0 ? deadline_.remainingTime() : std::min(left, deadline_.remainingTime());
+    if (left >= 0)
+        status += QStringLiteral("  %1 to go").arg(hms(left));
+    console_.setStatus(status);
+}
+
+MessageAnswer Logger::message(const MessageRequest &request)
+{
+    if (request.buttons == MessageButtons::YesNo) {
+        // The watchdog's question. Nobody is there to answer it: logging goes on, and the warning is
+        // given once for each silence, not every 15 s of it.
+        if (!silent_) {
+            silent_ = true;
+            console_.say(QStringLiteral("warning: no data from %1 for %2 s; logging goes on when it is back")
+                             .arg(options_.portName())
+                             .arg(AcquisitionControl::kWatchdogMs / 1000));
+        }
+        return MessageAnswer::Yes;
+    }
+    QString text = request.text;
+    if (!options_.devicePath.isEmpty() && text.startsWith(QLatin1String("Cannot open COM ")))
+        text = QStringLiteral("Cannot open %1!").arg(options_.devicePath);
+    if (!request.detail.isEmpty())
+        text += u' ' + request.detail;
+    console_.say(text);
+    return MessageAnswer::Ok;
+}

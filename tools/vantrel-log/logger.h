@@ -1,0 +1,82 @@
+#pragma once
+// vantrel-log's run: the window's Start, frame search, decoding and sampling schedule, with each
+// sample written as a line the moment it is logged instead of shown, and the window's questions
+// answered as a program without a window must.
+#include "console.h"
+#include "line_output.h"
+#include "logger_options.h"
+
+#include "datalog/sample_buffer.h"
+#include "datalog/sample_schedule.h"
+#include "meter/meter_frame.h"
+#include "meter/reading.h"
+#include "meter/run_state.h"
+#include "platform/dialogs.h"
+
+#include <QDeadlineTimer>
+#include <QObject>
+#include <QTimer>
+#include <memory>
+
+class AcquisitionControl;
+class BufferLock;
+class Clock;
+class SerialLink;
+
+class Logger final : public QObject, private Dialogs {
+    Q_OBJECT
+public:
+    Logger(const LoggerOptions &options, SerialLink &link, const Clock &clock, LineOutput &output, Console &console,
+           QObject *parent = nullptr);
+    ~Logger() override;
+
+    // Takes the buffer file and its lock, writes the CSV header, opens the port and starts sampling.
+    // False when logging cannot start; the reason has been told and exitStatus() is set.
+    bool start();
+    // Ends after the last whole line: port closed, the buffer file completed, finished() emitted once.
+    void finish(int status);
+    bool isFinished() const { return finished_; }
+    int exitStatus() const { return exitStatus_; }
+    qint64 samplesWritten() const { return written_; }
+
+    // Tests only: one tick of the sampling timer, now.
+    void tickForTest() { onSampleTimer(); }
+
+signals:
+    void finished(int status);
+
+private:
+    void onSampleTimer();
+    void writeLine(const QByteArray &line);
+    void showStatus();
+    void checkDeadline();
+    MessageAnswer message(const MessageRequest &request) override;
+    QString saveFileName(const SaveRequest &) override { return {}; }
+    bool print(QPrinter &, const PrintRequest &, int &) override { return false; }
+
+    LoggerOptions options_;
+    SerialLink &link_;
+    const Clock &clock_;
+    LineOutput &output_;
+    Console &console_;
+
+    RunState run_;
+    MeterFrame frame_;
+    Reading reading_;
+    SamplingState sampling_;
+    SampleSchedule schedule_;
+    std::unique_ptr<SampleBuffer> buffer_;  // with --buffer only
+    std::unique_ptr<BufferLock> bufferLock_;
+    AcquisitionControl *acquisition_ = nullptr;
+    QTimer sampleTimer_;
+    QTimer statusTimer_;
+    QTimer deadlineTimer_;
+    QDeadlineTimer deadline_;
+
+    qint64 written_ = 0;
+    QString lastValue_;  // the last sample's value and unit, for the status line
+    bool starting_ = false;
+    bool silent_ = false;  // the no-data warning was given and no frame has come since
+    bool finished_ = false;
+    int exitStatus_ = 0;
+};

@@ -1,0 +1,217 @@
+#include "logger_options.h"
+
+#include "datalog/sample_schedule.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace {
+
+struct DurationUnit {
+    QChar letter;
+    qint64 ms;
+};
+constexpr qint64 kDayMs = 86'400'000;
+const DurationUnit kDurationUnits[] = {{u's', 1000}, {u'm', 60'000}, {u'h', 3'600'000}, {u'd', kDayMs}};
+constexpr qint64 kLongestDurationMs = 3650 * kDayMs;
+
+// Options that take a value, with their one-letter forms.
+struct ValueOption {
+    const char *name;
+    char letter;
+};
+constexpr ValueOption kValueOptions[] = {{"port", 'p'},    {"rate", 'r'},     {"format", 'f'}, {"output", 'o'},
+                                         {"samples", 'n'}, {"duration", 'd'}, {"buffer", 'b'}};
+
+QString optionFor(const QString &arg)
+{
+    if (arg.startsWith(QLatin1String("--")))
+        return arg.mid(2);
+    if (arg.size() == 2 && arg[0] == u'-') {
+        for (const ValueOption &o : kValueOptions)
+            if (arg[1] == QLatin1Char(o.letter))
+                return QLatin1String(o.name);
+        if (arg[1] == u'h')
+            return QStringLiteral("help");
+        if (arg[1] == u'V')
+            return QStringLiteral("version");
+    }
+    return {};
+}
+
+bool takesValue(const QString &name)
+{
+    for (const ValueOption &o : kValueOptions)
+        if (name == QLatin1String(o.name))
+            return true;
+    return false;
+}
+
+// Sets the option from its value; the error text when the value is refused.
+QString apply(LoggerOptions &opt, const QString &name, const QString &value)
+{
+    if (name == u"port") {
+        static const QRegularExpression com(QStringLiteral("^COM([1-4])$"), QRegularExpression::CaseInsensitiveOption);
+        const auto m = com.match(value);
+        if (m.hasMatch()) {
+            opt.comPort = m.captured(1).toInt();
+            opt.devicePath.clear();
+            return {};
+        }
+        if (!value.contains(u'/'))
+            return QStringLiteral("--port takes COM1 to COM4 or the path of a device (such as /dev/ttyUSB0), not '%1'")
+                .arg(value);
+        opt.devicePath = value;
+        return {};
+    }
+    if (name == u"rate") {
+        bool ok = false;
+        const int seconds = value.toInt(&ok);
+        for (const SampleRate &rate : kSampleRates)
+            if (ok && rate.periodMs == seconds * 1000) {
+                opt.periodMs = rate.periodMs;
+                return {};
+            }
+        return QStringLiteral("--rate takes 1, 2, 5, 10, 30 or 60 (seconds between samples), not '%1'").arg(value);
+    }
+    if (name == u"format") {
+        if (value == u"text")
+            opt.format = LogFormat::Text;
+        else if (value == u"csv")
+            opt.format = LogFormat::Csv;
+        else
+            return QStringLiteral("--format takes text or csv, not '%1'").arg(value);
+        return {};
+    }
+    if (name == u"output" || name == u"buffer") {
+        if (value.isEmpty())
+            return QStringLiteral("--%1 takes a file name").arg(name);
+        (name == u"output" ? opt.output : opt.buffer) = value;
+        return {};
+    }
+    if (name == u"samples") {
+        bool ok = false;
+        const qint64 n = value.toLongLong(&ok);
+        if (!ok || n < 1)
+            return QStringLiteral("--samples takes a whole number of 1 or more, not '%1'").arg(value);
+        opt.samples = n;
+        return {};
+    }
+    if (name == u"duration") {
+        const auto ms = parseDuration(value);
+        if (!ms)
+            return QStringLiteral("--duration takes a number with s, m, h or d (such as 90s, 15m, 8h, 2d), not '%1'")
+                .arg(value);
+        opt.durationMs = *ms;
+        return {};
+    }
+    return QStringLiteral("unknown option '--%1'").arg(name);
+}
+
+} // namespace
+
+QString LoggerOptions::portName() const
+{
+    return devicePath.isEmpty() ? QStringLiteral("COM%1").arg(comPort) : devicePath;
+}
+
+std::optional<qint64> parseDuration(const QString &text)
+{
+    if (text.size() < 2)
+        return std::nullopt;
+    const QChar unit = text.back();
+    const QString number = text.chopped(1);
+    // Digits and at most one point only: no sign, no exponent, no blanks.
+    static const QRegularExpression plain(QStringLiteral("^([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"));
+    if (!plain.match(number).hasMatch())
+        return std::nullopt;
+    for (const DurationUnit &u : kDurationUnits) {
+        if (u.letter != unit)
+            continue;
+        const double ms = std::round(number.toDouble() * double(u.ms));
+        if (!(ms >= 1) || ms > double(kLongestDurationMs))
+            return std::nullopt;
+        return qint64(ms);
+    }
+    return std::nullopt;
+}
+
+LoggerCommandLine parseLoggerCommandLine(const QStringList &arguments)
+{
+    LoggerCommandLine cl;
+    auto refuse = [&cl](const QString &error) {
+        cl.action = LoggerCommandLine::Action::UsageError;
+        cl.error = error;
+        return cl;
+    };
+    bool help = false;
+    bool version = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &arg = arguments[i];
+        if (arg == u"--")
+            return i + 1 < arguments.size() ? refuse(QStringLiteral("unexpected argument '%1'").arg(arguments[i + 1]))
+                                            : cl;
+        QString name = optionFor(arg);
+        if (name.isEmpty())
+            return refuse(arg.startsWith(u'-') ? QStringLiteral("unknown option '%1'").arg(arg)
+                                               : QStringLiteral("unexpected argument '%1'").arg(arg));
+        QString value;
+        bool hasValue = false;
+        if (const qsizetype eq = name.indexOf(u'='); eq >= 0 && arg.startsWith(QLatin1String("--"))) {
+            value = name.mid(eq + 1);
+            name.truncate(eq);
+            hasValue = true;
+        }
+        if (name == u"help" || name == u"version") {
+            if (hasValue)
+                return refuse(QStringLiteral("--%1 takes no value").arg(name));
+            (name == u"help" ? help : version) = true;
+            continue;
+        }
+        if (!takesValue(name))
+            return refuse(QStringLiteral("unknown option '%1'").arg(arg));
+        if (!hasValue) {
+            if (i + 1 >= arguments.size())
+                return refuse(QStringLiteral("--%1 needs a value").arg(name));
+            value = arguments[++i];
+        }
+        if (const QString error = apply(cl.options, name, value); !error.isEmpty())
+            return refuse(error);
+    }
+    if (help)
+        cl.action = LoggerCommandLine::Action::Help;
+    else if (version)
+        cl.action = LoggerCommandLine::Action::Version;
+    return cl;
+}
+
+QString loggerUsage()
+{
+    return QStringLiteral(
+        "Usage: vantrel-log [OPTION]...\n"
+        "Log the readings of a K7-340 multimeter on a serial port, one line per sample, without a window.\n"
+        "\n"
+        "  -p, --port COMn|DEVICE   the meter's port: COM1 to COM4 (the link COMn in the program's folder,\n"
+        "                           else /dev/ttyS0 to /dev/ttyS3) or a device's path (default COM1)\n"
+        "  -r, --rate SECONDS       seconds between samples: 1, 2, 5, 10, 30 or 60 (default 1)\n"
+        "  -f, --format text|csv    text: the lines of the program's Save As (Latin-1, CR LF);\n"
+        "                           csv: date,time,value,unit,display (UTF-8, CR LF) (default text)\n"
+        "  -o, --output FILE        append the lines to FILE instead of standard output; the CSV header\n"
+        "                           is written only when FILE is empty\n"
+        "  -n, --samples N          end after N samples\n"
+        "  -d, --duration D         end after D: a number with s, m, h or d (90s, 15m, 8h, 2d)\n"
+        "  -b, --buffer FILE        also keep the samples in FILE as the program keeps BUFFER.SWP, blocks of\n"
+        "                           1000 records, locked with FILE.lock; the last, partial block is written\n"
+        "                           when logging ends; logging ends at 432,000 samples (FILE full)\n"
+        "  -h, --help               show this help and exit\n"
+        "  -V, --version            show the version and exit\n"
+        "\n"
+        "Each line is written and flushed as its sample is logged. Logging ends at --samples, --duration,\n"
+        "Ctrl+C, SIGTERM or SIGHUP, after the last whole line. A lost device is opened again every 2 s\n"
+        "(the same device only); 15 s without data gives a warning and logging goes on when it is back.\n"
+        "Messages, and a live status line when it is a terminal, go to standard error.\n"
+        "\n"
+        "Exit status: 0 when logging ended as asked (also when the reader of a pipe went away);\n"
+        "1 when the port cannot be opened, the meter is in relative mode at the start, the buffer file\n"
+        "is locked by another program, or an output cannot be written; 2 for a usage error.\n");
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The command line of vantrel-log: what each option takes, the usage text, and the parse.
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <optional>
+
+enum class LogFormat { Text, Csv };
+
+struct LoggerOptions {
+    int comPort = 1;        // COM n, when no device path is given
+    QString devicePath;     // --port with a device's path instead of COM n
+    int periodMs = 1000;    // one of the rate menu's periods
+    LogFormat format = LogFormat::Text;
+    QString output;         // "" for standard output
+    qint64 samples = 0;     // end after this many samples; 0 for no end
+    qint64 durationMs = 0;  // end after this long; 0 for no end
+    QString buffer;         // also keep the blocks in this file; "" for none
+
+    // "COM1", or the device's path, for messages.
+    QString portName() const;
+};
+
+struct LoggerCommandLine {
+    enum class Action { Run, Help, Version, UsageError };
+    Action action = Action::Run;
+    LoggerOptions options;
+    QString error;  // with UsageError: what was wrong, one line
+};
+
+// `arguments` without the program's name.
+LoggerCommandLine parseLoggerCommandLine(const QStringList &arguments);
+
+// "90s", "15m", "1.5h", "2d": the length in milliseconds; nothing for a number without its unit,
+// zero, a negative length or one longer than ten years.
+std::optional<qint64> parseDuration(const QString &text);
+
+QString loggerUsage();

@@ -1,0 +1,73 @@
+// vantrel-log: the meter's readings logged from the command line, on the program's own libraries.
+#include "console.h"
+#include "line_output.h"
+#include "logger.h"
+#include "logger_options.h"
+
+#include "meter/qt_serial_link.h"
+#include "platform/clock.h"
+#include "platform/signal_watch.h"
+
+#include <QCoreApplication>
+#include <csignal>
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    // Before Qt starts a thread, so that every thread leaves these to the signalfd.
+    SignalWatch::blockTerminationSignals();
+    // A reader that goes away and a file size limit become write errors the logger handles.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("vantrel-log"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+
+    Console console = Console::standardError();
+    const LoggerCommandLine cl = parseLoggerCommandLine(app.arguments().mid(1));
+    switch (cl.action) {
+    case LoggerCommandLine::Action::Help:
+        std::fputs(loggerUsage().toLocal8Bit().constData(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case LoggerCommandLine::Action::Version:
+        std::fputs("vantrel-log 1.0\n", stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case LoggerCommandLine::Action::UsageError:
+        console.say(cl.error);
+        std::fputs("Try 'vantrel-log --help' for more information.\n", stderr);
+        return 2;
+    case LoggerCommandLine::Action::Run:
+        break;
+    }
+    const LoggerOptions &options = cl.options;
+
+    std::unique_ptr<LineOutput> output;
+    if (options.output.isEmpty()) {
+        output = LineOutput::standardOutput();
+    } else {
+        QString error;
+        output = LineOutput::append(options.output, &error);
+        if (!output) {
+            console.say(QStringLiteral("cannot open %1: %2").arg(options.output, error));
+            return 1;
+        }
+    }
+
+    // COM n is looked for where the window looks for it: the program's folder.
+    QtSerialLink link(QCoreApplication::applicationDirPath());
+    link.setDevicePath(options.devicePath);
+    SystemClock clock;
+    Logger logger(options, link, clock, *output, console);
+
+    SignalWatch termination;
+    if (!termination.isValid()) {
+        console.say(QStringLiteral("cannot watch for Ctrl+C, SIGTERM and SIGHUP"));
+        return 1;
+    }
+    QObject::connect(&termination, &SignalWatch::terminationRequested, &logger, [&logger] { logger.finish(0); });
+    QObject::connect(&logger, &Logger::finished, &app, [](int status) { QCoreApplication::exit(status); },
+                     Qt::QueuedConnection);
+    if (!logger.start())
+        return logger.exitStatus();
+    return app.exec();
+}

@@ -1,0 +1,271 @@
+// vantrel-log in process: its command line, and its runs on a fake port and a fake clock: the dates
+// across midnights, the buffer file read back by the window's page reader, and the runs it refuses.
+#include "fake_clock.h"
+#include "fake_serial_link.h"
+#include "logger.h"
+#include "logger_options.h"
+
+#include "datalog/buffer_lock.h"
+#include "datalog/page_reader.h"
+#include "datalog/sample_text.h"
+#include "meter/acquisition.h"
+#include "meter/decode_reading.h"
+#include "meter/frame_encoder.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray frameOf(const QString &digits, bool rel = false)
+{
+    MeterDisplay d;
+    d.digits = digits;
+    d.rel = rel;
+    return encodeFrame(d);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A logger on a fake port, a fake clock and a file for its lines and one for its messages.
+struct Rig {
+    QTemporaryDir dir;
+    FakeClock clock{23 * 3600 + 59 * 60 + 58.1, QDate(2026, 12, 31)};
+    FakeSerialLink link;
+    std::unique_ptr<LineOutput> output;
+    int errFd = -1;
+    std::unique_ptr<Console> console;
+    std::unique_ptr<Logger> logger;
+    int status = -1;
+
+    explicit Rig(LoggerOptions options, const QString &outputName = QStringLiteral("out"))
+    {
+        QString error;
+        output = LineOutput::append(outputName.startsWith(u'/') ? outputName : path(outputName), &error);
+        errFd = ::open(QFile::encodeName(path(QStringLiteral("err"))).constData(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        console = std::make_unique<Console>(errFd, false);
+        logger = std::make_unique<Logger>(options, link, clock, *output, *console);
+        QObject::connect(logger.get(), &Logger::finished, [this](int s) { status = s; });
+    }
+    ~Rig()
+    {
+        logger.reset();
+        ::close(errFd);
+    }
+    QString path(const QString &name) const { return dir.filePath(name); }
+    QByteArray out() const { return fileBytes(path(QStringLiteral("out"))); }
+    QString err() const { return QString::fromLocal8Bit(fileBytes(path(QStringLiteral("err")))); }
+
+    // One sample a second: a frame 0.1 s into the second, the tick 0.2 s later.
+    void sample(const QString &digits)
+    {
+        link.feed(frameOf(digits));
+        clock.advance(0.2);
+        logger->tickForTest();
+        clock.advance(0.8);
+    }
+};
+
+} // namespace
+
+class LoggerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("action");  // LoggerCommandLine::Action
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<int>("periodMs");
+        QTest::addColumn<qint64>("samples");
+        QTest::addColumn<qint64>("durationMs");
+        using A = LoggerCommandLine::Action;
+        const int run = int(A::Run), bad = int(A::UsageError);
+        QTest::newRow("defaults") << QStringList{} << run << "COM1" << 1000 << qint64(0) << qint64(0);
+        QTest::newRow("all") << QStringList{"--port", "COM3", "--rate", "60", "--format", "csv", "--output", "x",
+                                            "--samples", "10", "--duration", "1.5h", "--buffer", "b"}
+                             << run << "COM3" << 60000 << qint64(10) << qint64(5'400'000);
+        QTest::newRow("= and short") << QStringList{"--port=/dev/ttyUSB0", "-r", "5", "-n", "3", "-d", "2d"} << run
+                                     << "/dev/ttyUSB0" << 5000 << qint64(3) << qint64(2 * 86'400'000);
+        QTest::newRow("com in lower case") << QStringList{"--port", "com4"} << run << "COM4" << 1000 << qint64(0)
+                                           << qint64(0);
+        QTest::newRow("help wins") << QStringList{"--samples", "2", "--help"} << int(A::Help) << "COM1" << 1000
+                                   << qint64(2) << qint64(0);
+        QTest::newRow("version") << QStringList{"-V"} << int(A::Version) << "COM1" << 1000 << qint64(0) << qint64(0);
+        for (const auto &[name, args] : std::initializer_list<std::pair<const char *, QStringList>>{
+                 {"COM5", {"--port", "COM5"}},
+                 {"bare device name", {"--port", "ttyUSB0"}},
+                 {"rate 3", {"--rate", "3"}},
+                 {"rate 1s", {"--rate", "1s"}},
+                 {"format xml", {"--format", "xml"}},
+                 {"samples 0", {"--samples", "0"}},
+                 {"samples -1", {"--samples", "-1"}},
+                 {"samples x", {"--samples", "x"}},
+                 {"duration no unit", {"--duration", "90"}},
+                 {"duration 0s", {"--duration", "0s"}},
+                 {"duration negative", {"--duration", "-5m"}},
+                 {"duration 1w", {"--duration", "1w"}},
+                 {"duration 1e3s", {"--duration", "1e3s"}},
+                 {"missing value", {"--output"}},
+                 {"empty output", {"--output="}},
+                 {"unknown", {"--verbose"}},
+                 {"positional", {"COM1"}},
+                 {"help with value", {"--help=yes"}},
+             })
+            QTest::newRow(name) << args << bad << "COM1" << 1000 << qint64(0) << qint64(0);
+    }
+    void commandLine()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, action);
+        const LoggerCommandLine cl = parseLoggerCommandLine(args);
+        QCOMPARE(int(cl.action), action);
+        if (cl.action == LoggerCommandLine::Action::UsageError) {
+            QVERIFY(!cl.error.isEmpty());
+            return;
+        }
+        QTEST(cl.options.portName(), "port");
+        QTEST(cl.options.periodMs, "periodMs");
+        QTEST(cl.options.samples, "samples");
+        QTEST(cl.options.durationMs, "durationMs");
+    }
+
+    // Started at 23:59:58 on the last day of the year, at the 60 s period for a day and a half: the
+    // dates turn at each midnight the schedule passes, the stamps stay one period apart.
+    void csvDatesAcrossMidnights()
+    {
+        LoggerOptions options;
+        options.format = LogFormat::Csv;
+        options.periodMs = 60000;
+        options.samples = 2 * 24 * 60;
+        Rig rig(options);
+        QVERIFY(rig.logger->start());
+        for (int i = 0; i < options.samples && !rig.logger->isFinished(); ++i) {
+            rig.link.feed(frameOf(QStringLiteral("1.234")));
+            rig.clock.advance(0.2);
+            rig.logger->tickForTest();
+            rig.clock.advance(59.8);
+        }
+        QCOMPARE(rig.status, 0);
+        const QList<QByteArray> lines = rig.out().split('\n');
+        QCOMPARE(lines.size(), options.samples + 2);  // the header, then the samples, then nothing after CR LF
+        QCOMPARE(lines[0], QByteArray("date,time,value,unit,display\r"));
+        QCOMPARE(lines[1], QByteArray("2026-12-31,23:59:58,1.234,V,1.234\r"));
+        QCOMPARE(lines[2], QByteArray("2027-01-01,00:00:58,1.234,V,1.234\r"));
+        QCOMPARE(lines[1441], QByteArray("2027-01-01,23:59:58,1.234,V,1.234\r"));
+        QCOMPARE(lines[1442], QByteArray("2027-01-02,00:00:58,1.234,V,1.234\r"));
+        QCOMPARE(lines[2880], QByteArray("2027-01-02,23:58:58,1.234,V,1.234\r"));
+    }
+
+    // 1003 samples into --buffer: block 0 whole and three records of block 1 at the end, each page
+    // read back by the window's reader line for line as the text output has them.
+    void bufferReadBackByThePageReader()
+    {
+        LoggerOptions options;
+        options.samples = 1003;
+        Rig rig(options);
+        options.buffer = rig.path(QStringLiteral("BUFFER.SWP"));
+        rig.logger = std::make_unique<Logger>(options, rig.link, rig.clock, *rig.output, *rig.console);
+        QFile stale(options.buffer);  // left from a longer run: never read back as this run's samples
+        QVERIFY(stale.open(QIODevice::WriteOnly) && stale.write(QByteArray(3 * kBlockBytes, '\x07')) > 0);
+        stale.close();
+        QVERIFY(rig.logger->start());
+        for (int i = 0; i < options.samples; ++i)
+            rig.sample(QString::number(1000 + i % 3000));
+        QVERIFY(rig.logger->isFinished());
+        QCOMPARE(QFileInfo(options.buffer).size(), qint64(1003) * kRecordBytes);
+
+        SampleBuffer reader;
+        reader.filePath = options.buffer;
+        reader.BLOCK_COUNT = 2;
+        QString error;
+        QVERIFY2(reader.file.open(options.buffer, &error), qPrintable(error));
+        const LogPage first = readPage(reader, 0);
+        const LogPage second = readPage(reader, 1);
+        QVERIFY(first.complete);
+        QCOMPARE(first.records, 1000);
+        QCOMPARE(second.records, 3);
+        QVERIFY(!second.complete);  // the reader says the rest of the page is not there
+        const QStringList text = QString::fromLatin1(rig.out()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        const QStringList pages = (first.text + second.text).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(text.size(), 1003);
+        for (int i = 0; i < 1003; ++i) {
+            // page lines: time, four blanks, value, blank, unit; export lines: eight blanks, no blank before the unit
+            const QStringList page = pages[i].split(u' ', Qt::SkipEmptyParts);
+            QCOMPARE(text[i], page[0] + u' ' + page[1] + QStringLiteral("        ") + page[2] + page[3]);
+        }
+        QCOMPARE(text[1002].right(5), QStringLiteral("2002V"));
+    }
+
+    // Runs that must not start, or end with status 1, each with its message.
+    void refusedRuns()
+    {
+        LoggerOptions options;
+        {
+            Rig rig(options);
+            rig.link.openSucceeds = false;
+            QVERIFY(!rig.logger->start());
+            QCOMPARE(rig.logger->exitStatus(), 1);
+            QVERIFY2(rig.err().contains(QStringLiteral("Cannot open COM 1! /dev/ttyS0: No such file")), qPrintable(rig.err()));
+        }
+        {
+            Rig rig(options);
+            QVERIFY(rig.logger->start());
+            rig.link.feed(frameOf(QStringLiteral("0.000"), true));
+            QTRY_COMPARE(rig.status, 1);
+            QVERIFY(rig.err().contains(QString::fromLatin1(kRelWarningText)));
+            QVERIFY(rig.out().isEmpty());
+        }
+        {
+            QTemporaryDir other;
+            BufferLock window(other.path());  // the window logging into its BUFFER.SWP
+            QVERIFY(window.tryLock().ok);
+            options.buffer = other.filePath(QStringLiteral("BUFFER.SWP"));
+            Rig rig(options);
+            QVERIFY(!rig.logger->start());
+            QCOMPARE(rig.logger->exitStatus(), 1);
+            QVERIFY2(rig.err().contains(QStringLiteral("Another copy of Vantrel is logging")), qPrintable(rig.err()));
+            QVERIFY(!QFile::exists(options.buffer));
+        }
+        {
+            options.buffer.clear();
+            Rig rig(options, QStringLiteral("/dev/full"));
+            QVERIFY(rig.logger->start());
+            rig.sample(QStringLiteral("1.234"));
+            QCOMPARE(rig.status, 1);
+            QVERIFY2(rig.err().contains(QStringLiteral("cannot write /dev/full: No space left on device")),
+                     qPrintable(rig.err()));
+        }
+    }
+
+    // Silence: one warning, however long it lasts; the first frame after it says so and logging goes on.
+    void silenceWarnsOnceAndLoggingGoesOn()
+    {
+        Rig rig(LoggerOptions{});
+        QVERIFY(rig.logger->start());
+        rig.sample(QStringLiteral("1.000"));
+        QTest::qWait(10);  // nothing queued may end the run
+        QVERIFY(!rig.logger->isFinished());
+        // The watchdog's question, as its timer asks it: answered by the logger, not by a person.
+        auto *control = rig.logger->findChild<AcquisitionControl *>();
+        QVERIFY(control);
+        control->setWatchdogPeriodForTest(20);
+        QTest::qWait(100);
+        QCOMPARE(rig.err().count(QStringLiteral("no data from COM1")), 1);
+        rig.sample(QStringLiteral("2.000"));
+        QVERIFY(rig.err().contains(QStringLiteral("data from COM1 again")));
+        QCOMPARE(rig.out().count("\r\n"), 2);
+        QVERIFY(!rig.logger->isFinished());
+    }
+};
+
+QTEST_GUILESS_MAIN(LoggerTest)
+#include "logger_test.moc"

@@ -1,0 +1,238 @@
+// vantrel-log end to end: the program itself against the meter simulator on a pseudo-terminal, with
+// the real clock: its lines in both formats, its endings and its exit statuses.
+#include "meter_sim.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+
+namespace {
+
+// What the simulator shows, in order: every line must be one of these, never going back.
+constexpr char kScenario[] = "func DCV\nshow 1.234 for 2s\nshow -2.345 for 2s\nshow 3.456 for 600s\n";
+const QStringList kShown{QStringLiteral("1.234"), QStringLiteral("-2.345"), QStringLiteral("3.456")};
+const QRegularExpression kTextLine(QStringLiteral("^(\\d\\d:\\d\\d:\\d\\d [AP]M) {8}(-?\\d\\.\\d{3})V$"));
+
+QString logger() { return QStringLiteral(VANTREL_BIN_DIR "/vantrel-log"); }
+
+// The values shown follow the scenario's order.
+bool inScenarioOrder(const QStringList &values)
+{
+    qsizetype last = 0;
+    for (const QString &v : values) {
+        const qsizetype at = kShown.indexOf(v);
+        if (at < last)
+            return false;
+        last = at;
+    }
+    return !values.isEmpty();
+}
+
+// Text lines: whole, the export's format, stamps one second apart; their values.
+QStringList textValues(const QByteArray &bytes)
+{
+    if (!bytes.endsWith("\r\n"))
+        return {};
+    QStringList values;
+    int lastSecond = -1;
+    for (const QString &line : QString::fromLatin1(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        const auto m = kTextLine.match(line);
+        if (!m.hasMatch())
+            return {};
+        const int second = QTime::fromString(m.captured(1), QStringLiteral("hh:mm:ss AP")).msecsSinceStartOfDay() / 1000;
+        if (lastSecond >= 0 && (second - lastSecond + 86400) % 86400 != 1)
+            return {};
+        lastSecond = second;
+        values << m.captured(2);
+    }
+    return values;
+}
+
+QList<QStringList> parsedByPython(const QString &path)
+{
+    static const char script[] = R"(
+import csv, json, sys
+with open(sys.argv[1], newline='', encoding='utf-8') as f:
+    print(json.dumps(list(csv.reader(f, strict=True))))
+)";
+    QProcess python;
+    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(script), path});
+    if (!python.waitForStarted() || !python.waitForFinished(60000) || python.exitCode() != 0) {
+        qWarning("python3 failed (scripts/deps.sh installs it): %s", python.readAllStandardError().constData());
+        return {};
+    }
+    QList<QStringList> rows;
+    for (const QJsonValue &row : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
+        QStringList fields;
+        for (const QJsonValue &f : row.toArray())
+            fields << f.toString();
+        rows << fields;
+    }
+    return rows;
+}
+
+struct Run {
+    QProcess process;
+    int status = -1;
+    QByteArray out, err;
+
+    void start(const QStringList &args) { process.start(logger(), args); }
+    bool finish(int ms = 30000)
+    {
+        if (!process.waitForFinished(ms))
+            return false;
+        status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        out = process.readAllStandardOutput();
+        err = process.readAllStandardError();
+        return true;
+    }
+};
+
+} // namespace
+
+class VantrelLogTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    MeterSim sim_;
+    QString com1() const { return dir_.filePath(QStringLiteral("COM1")); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        QVERIFY(sim_.start(dir_.path(), kScenario));
+    }
+
+    void samplesInBothFormats_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("text") << "text";
+        QTest::newRow("csv") << "csv";
+    }
+    void samplesInBothFormats()
+    {
+        QFETCH(QString, format);
+        const QString file = dir_.filePath(QStringLiteral("log.") + format);
+        QFile::remove(file);
+        for (int pass = 0; pass < 2; ++pass) {  // the second appends, without a second CSV header
+            Run run;
+            run.start({QStringLiteral("--port"), com1(), QStringLiteral("--samples"), QStringLiteral("3"),
+                       QStringLiteral("--format"), format, QStringLiteral("--output"), file});
+            QVERIFY(run.finish());
+            QCOMPARE(run.status, 0);
+            QVERIFY(run.out.isEmpty());  // nothing else goes to standard output
+        }
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        if (format == u"text") {
+            const QStringList values = textValues(bytes.left(bytes.size() / 2));
+            QCOMPARE(values.size(), 3);
+            QVERIFY2(inScenarioOrder(values), qPrintable(values.join(u' ')));
+            QCOMPARE(bytes.count("\r\n"), 6);
+            return;
+        }
+        const QList<QStringList> rows = parsedByPython(file);
+        QCOMPARE(rows.size(), 7);
+        QCOMPARE(rows[0], (QStringList{"date", "time", "value", "unit", "display"}));
+        QStringList values;
+        for (qsizetype i = 1; i < rows.size(); ++i) {
+            QCOMPARE(rows[i].size(), 5);
+            QCOMPARE(rows[i][0], QDate::currentDate().toString(Qt::ISODate).left(8) + rows[i][0].mid(8));
+            QCOMPARE(rows[i][3], QStringLiteral("V"));
+            QCOMPARE(rows[i][2], rows[i][4]);  // volts without a prefix: the value is the display
+            if (i <= 3)
+                values << rows[i][4];
+        }
+        QVERIFY2(inScenarioOrder(values), qPrintable(values.join(u' ')));
+    }
+
+    // Ctrl+C, SIGTERM and SIGHUP end it with status 0 after the last whole line.
+    void signalsLeaveWholeLines_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+    void signalsLeaveWholeLines()
+    {
+        QFETCH(int, signal);
+        Run run;
+        run.start({QStringLiteral("--port"), com1()});
+        QVERIFY(QTest::qWaitFor([&] { return run.process.peek(1 << 16).count('\n') >= 2; }, 10000));
+        ::kill(pid_t(run.process.processId()), signal);
+        QVERIFY(run.finish());
+        QCOMPARE(run.status, 0);
+        QVERIFY2(textValues(run.out).size() >= 2, run.out.constData());
+    }
+
+    // The simulator goes (its link with it) and comes back: the same run goes on.
+    void unplugAndReplugResumes()
+    {
+        Run run;
+        run.start({QStringLiteral("--port"), com1(), QStringLiteral("--samples"), QStringLiteral("4")});
+        QVERIFY(QTest::qWaitFor([&] { return run.process.peek(1 << 16).count('\n') >= 2; }, 10000));
+        sim_.stop();
+        QTest::qWait(2500);
+        QVERIFY(sim_.start(dir_.path(), kScenario));
+        QVERIFY(run.finish());
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out.count("\r\n"), 4);
+        QVERIFY2(run.err.contains("is gone") && run.err.contains("is back"), run.err.constData());
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no such device") << QStringList{"--port", "/nonexistent/ttyUSB9", "-n", "1"} << 1
+                                        << "Cannot open /nonexistent/ttyUSB9! No such device";
+        QTest::newRow("output folder") << QStringList{"--port", "COM1", "--output", "/"} << 1 << "cannot open /:";
+        QTest::newRow("bad rate") << QStringList{"--rate", "3"} << 2 << "--rate takes 1, 2, 5, 10, 30 or 60";
+        QTest::newRow("unknown option") << QStringList{"--speed", "1"} << 2 << "unknown option '--speed'";
+        QTest::newRow("argument") << QStringList{"COM1"} << 2 << "unexpected argument 'COM1'";
+    }
+    void refusals()
+    {
+        QFETCH(QStringList, args);
+        Run run;
+        run.start(args);
+        QVERIFY(run.finish());
+        QTEST(run.status, "status");
+        QFETCH(QString, message);
+        QVERIFY2(QString::fromLocal8Bit(run.err).contains(message), run.err.constData());
+        QVERIFY(run.out.isEmpty());
+    }
+
+    void helpGoesToStandardOutput()
+    {
+        Run run;
+        run.start({QStringLiteral("--help")});
+        QVERIFY(run.finish());
+        QCOMPARE(run.status, 0);
+        QVERIFY(run.out.contains("--buffer FILE") && run.out.contains("Exit status"));
+    }
+
+    // | head -n 2: two lines for the reader, status 0, no complaint.
+    void closedPipeEndsQuietly()
+    {
+        QProcess shell;
+        shell.start(QStringLiteral("bash"), {QStringLiteral("-c"),
+                                              QStringLiteral("set -o pipefail; \"$0\" --port \"$1\" | head -n 2"),
+                                              logger(), com1()});
+        QVERIFY(shell.waitForFinished(30000));
+        QCOMPARE(shell.exitCode(), 0);
+        QCOMPARE(textValues(shell.readAllStandardOutput()).size(), 2);
+        QVERIFY2(!shell.readAllStandardError().contains("cannot"), "a complaint on standard error");
+    }
+};
+
+QTEST_GUILESS_MAIN(VantrelLogTest)
+#include "vantrel_log_test.moc"

@@ -131,10 +131,13 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
         if (format == u"text") {
-            const QStringList values = textValues(bytes.left(bytes.size() / 2));
-            QCOMPARE(values.size(), 3);
-            QVERIFY2(inScenarioOrder(values), qPrintable(values.join(u' ')));
             QCOMPARE(bytes.count("\r\n"), 6);
+            const qsizetype third = bytes.indexOf('\n', bytes.indexOf('\n', bytes.indexOf('\n') + 1) + 1);
+            for (const QByteArray &pass : {bytes.left(third + 1), bytes.mid(third + 1)}) {
+                const QStringList values = textValues(pass);
+                QCOMPARE(values.size(), 3);
+                QVERIFY2(inScenarioOrder(values), qPrintable(values.join(u' ')));
+            }
             return;
         }
         const QList<QStringList> rows = parsedByPython(file);

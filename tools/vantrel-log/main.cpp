@@ -6,6 +6,7 @@
 
 #include "meter/qt_serial_link.h"
 #include "platform/clock.h"
+#include "platform/program_files.h"
 #include "platform/signal_watch.h"
 
 #include <QCoreApplication>
@@ -53,8 +54,9 @@ int main(int argc, char *argv[])
         }
     }
 
-    // COM n is looked for where the window looks for it: the program's folder.
-    QtSerialLink link(QCoreApplication::applicationDirPath());
+    // COM n is looked for where the window looks for it: the program's folder (the executable's, or
+    // the user's data folder when installed).
+    QtSerialLink link(locateProgramFolders(QCoreApplication::applicationDirPath()).programDir);
     link.setDevicePath(options.devicePath);
     SystemClock clock;
     Logger logger(options, link, clock, *output, console);

@@ -1,9 +1,12 @@
-// Speed of the data log: one sample, one page read back, a whole buffer exported (against a plain
-// copy of a file of the same size, written the same way).
+// Speed of the data log: one sample, one page read back (beside reading its bytes alone), a whole
+// buffer exported (beside writing the same bytes from memory, and beside a plain copy of the file,
+// all three through a QSaveFile, which syncs the file to disk at its commit).
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 #include "datalog/log_sample.h"
 #include "datalog/page_reader.h"
@@ -90,6 +93,25 @@ void BM_ReadPage(benchmark::State &state)
 }
 BENCHMARK(BM_ReadPage)->Unit(benchmark::kMillisecond);
 
+// The floor of a page: the same block's 8000 bytes read from the file, no text made of them.
+void BM_ReadPageBytes(benchmark::State &state)
+{
+    const SampleBuffer &buffer = fullBuffer().buffer;
+    QByteArray bytes(kBlockBytes, Qt::Uninitialized);
+    int block = 0;
+    for (auto _ : state) {
+        QFile file(buffer.filePath);
+        if (!file.open(QIODevice::ReadOnly) || !file.seek(qint64(block) * kBlockBytes)
+            || file.read(bytes.data(), kBlockBytes) != kBlockBytes) {
+            state.SkipWithError("cannot read the buffer file");
+            break;
+        }
+        benchmark::DoNotOptimize(bytes.constData());
+        block = (block + 37) % kBufferBlocks;
+    }
+}
+BENCHMARK(BM_ReadPageBytes)->Unit(benchmark::kMillisecond);
+
 qint64 lastExportSize = 0;
 
 void BM_ExportFullBuffer(benchmark::State &state)
@@ -106,6 +128,39 @@ void BM_ExportFullBuffer(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * lastExportSize);
 }
 BENCHMARK(BM_ExportFullBuffer)->Unit(benchmark::kMillisecond);
+
+// The floor of the export: its own bytes, already in memory, written through a QSaveFile one block's
+// lines at a time as the export writes them, and committed.
+void BM_WriteExportBytes(benchmark::State &state)
+{
+    const FullBuffer &full = fullBuffer();
+    QFile exported(full.dir.filePath(QStringLiteral("export.txt")));
+    if (!exported.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("run BM_ExportFullBuffer first");
+        return;
+    }
+    const QByteArray text = exported.readAll();
+    std::vector<QByteArrayView> blocks;
+    for (qsizetype from = 0, lines = 0, i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (++lines % kBlockRecords == 0 || i + 1 == text.size())) {
+            blocks.emplace_back(text.constData() + from, i + 1 - from);
+            from = i + 1;
+        }
+    }
+    const QString target = full.dir.filePath(QStringLiteral("floor.txt"));
+    for (auto _ : state) {
+        QSaveFile out(target);
+        if (!out.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("cannot open");
+            break;
+        }
+        for (QByteArrayView block : blocks)
+            out.write(block.data(), block.size());
+        out.commit();
+    }
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(BM_WriteExportBytes)->Unit(benchmark::kMillisecond);
 
 // The yardstick: copy a file of the export's size through a QSaveFile, in 1000-line-sized chunks.
 void BM_CopyFileOfExportSize(benchmark::State &state)

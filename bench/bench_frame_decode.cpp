@@ -1,13 +1,17 @@
 // Frame search and decoding over a stream like a real line: mostly good frames, some misaligned,
-// some damaged, some noise. Reports chunks and decoded frames per second.
+// some damaged, some noise; beside the frame search alone over the same stream. Reports chunks and
+// decoded frames per second, and the heap allocations each decoded frame costs.
+#include "malloc_count.h"
 #include "meter/decode_reading.h"
 #include "meter/frame_encoder.h"
 #include "meter/frame_search.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
+
 
 namespace {
 
@@ -64,6 +68,7 @@ void BM_FrameSearchAndDecode(benchmark::State &state)
     int threshold = 9;
     std::int64_t chunks = 0;
     std::int64_t decoded = 0;
+    const long mallocsBefore = g_mallocs.load();
     for (auto _ : state) {
         for (const QByteArray &chunk : stream) {
             const FrameSearchResult r = READ_FRAME(chunk, frame, threshold);
@@ -76,10 +81,31 @@ void BM_FrameSearchAndDecode(benchmark::State &state)
         chunks += static_cast<std::int64_t>(stream.size());
         benchmark::ClobberMemory();
     }
-    state.counters["chunks_per_s"] = benchmark::Counter(static_cast<double>(chunks), benchmark::Counter::kIsRate);
+    state.counters["mallocs/frame"] = double(g_mallocs.load() - mallocsBefore) / double(std::max<std::int64_t>(decoded, 1));
     state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(decoded), benchmark::Counter::kIsRate);
+    state.SetItemsProcessed(chunks);
 }
 BENCHMARK(BM_FrameSearchAndDecode);
+
+// The yardstick: the same stream through the frame search alone.
+void BM_FrameSearch(benchmark::State &state)
+{
+    const std::vector<QByteArray> stream = makeStream();
+    MeterFrame frame;
+    int threshold = 9;
+    std::int64_t chunks = 0;
+    for (auto _ : state) {
+        for (const QByteArray &chunk : stream) {
+            const FrameSearchResult r = READ_FRAME(chunk, frame, threshold);
+            threshold = r.newThreshold;
+            benchmark::DoNotOptimize(r);
+        }
+        chunks += static_cast<std::int64_t>(stream.size());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(chunks);
+}
+BENCHMARK(BM_FrameSearch);
 
 } // namespace
 

@@ -1,10 +1,10 @@
-// Cost of the graph widget at the sizes the program meets: 1,000 points and a full buffer of 432,000.
+// Cost of the graph widget, shown, at 1,000 to 432,000 points (a full buffer), each beside a plain
+// QCustomPlot doing the same work with its default settings: one graph, every point handed to it.
 #include "graph/cursor_statistics.h"
 #include "graph/graph_widget.h"
 #include "graph/plotter_state.h"
 #include "graph/value_envelope.h"
 #include "meter/reading.h"
-#include "process_figures.h"
 #include "widget_bench_main.h"
 
 #include <QApplication>
@@ -44,10 +44,32 @@ struct BenchGraph {
     }
 };
 
-double residentMegabytes()
-{
-    return double(residentBytes()) / (1024.0 * 1024.0);
-}
+// The yardstick: a QCustomPlot with one QCPGraph and nothing set, of the same size and shown.
+struct PlainPlot {
+    QCustomPlot plot;
+    QCPGraph *graph = plot.addGraph();
+    PlainPlot()
+    {
+        plot.resize(1200, 600);
+        plot.show();
+        QApplication::processEvents();
+        plot.replot(QCustomPlot::rpImmediateRefresh);
+    }
+    void fill(int count)
+    {
+        QRandomGenerator random(1);
+        QVector<double> keys(count);
+        QVector<double> values(count);
+        for (int i = 0; i < count; ++i) {
+            keys[i] = i;
+            values[i] = sample(random, i, count);
+        }
+        graph->setData(keys, values, true);
+        plot.rescaleAxes();
+    }
+};
+
+const auto kSizes = {1000, 10000, 100000, kFullBuffer};
 
 // The sampler's tick: one value appended, the automatic X axis refitted, the graph redrawn at once.
 void BM_AppendAndReplot(benchmark::State &state)
@@ -68,7 +90,37 @@ void BM_AppendAndReplot(benchmark::State &state)
         }
     }
 }
-BENCHMARK(BM_AppendAndReplot)->Arg(1000)->Arg(kFullBuffer)->Unit(benchmark::kMillisecond);
+
+// The same tick on the plain plot: one point added, both axes refitted, an immediate replot.
+void BM_PlainAppendAndReplot(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    PlainPlot bench;
+    bench.fill(count);
+    QRandomGenerator random(2);
+    int i = count;
+    for (auto _ : state) {
+        bench.graph->addData(i, sample(random, i, count));
+        ++i;
+        bench.plot.rescaleAxes();
+        bench.plot.replot(QCustomPlot::rpImmediateRefresh);
+        if (i >= count + 200) {
+            state.PauseTiming();
+            bench.fill(count);
+            i = count;
+            state.ResumeTiming();
+        }
+    }
+}
+
+void sizes(benchmark::internal::Benchmark *b)
+{
+    for (int n : kSizes)
+        b->Arg(n);
+    b->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_AppendAndReplot)->Apply(sizes);
+BENCHMARK(BM_PlainAppendAndReplot)->Apply(sizes);
 
 // The reduction alone: a full buffer on 1200 pixel columns.
 void BM_EnvelopeView(benchmark::State &state)
@@ -95,6 +147,19 @@ void BM_PanReplot(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PanReplot)->Unit(benchmark::kMillisecond);
+
+void BM_PlainPanReplot(benchmark::State &state)
+{
+    PlainPlot bench;
+    bench.fill(kFullBuffer);
+    double lo = 0;
+    for (auto _ : state) {
+        lo = lo > 300000 ? 0 : lo + 1234.5;
+        bench.plot.xAxis->setRange(lo, lo + 100000);
+        bench.plot.replot(QCustomPlot::rpImmediateRefresh);
+    }
+}
+BENCHMARK(BM_PlainPanReplot)->Unit(benchmark::kMillisecond);
 
 // A cursor drag step over the full buffer: only the cursors' own layer is redrawn.
 void BM_CursorMove(benchmark::State &state)
@@ -165,19 +230,6 @@ void BM_CursorStatistics(benchmark::State &state)
     }
 }
 BENCHMARK(BM_CursorStatistics)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(kFullBuffer)->Unit(benchmark::kMicrosecond);
-
-// Resident memory the graph takes for a full buffer, over the same graph empty.
-void BM_MemoryAtFullBuffer(benchmark::State &state)
-{
-    for (auto _ : state) {
-        BenchGraph bench;
-        const double empty = residentMegabytes();
-        fill(bench.graph, kFullBuffer);
-        bench.graph.plot()->replot(QCustomPlot::rpImmediateRefresh);
-        state.counters["resident_MB"] = residentMegabytes() - empty;
-    }
-}
-BENCHMARK(BM_MemoryAtFullBuffer)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,8 +1,9 @@
 // Cost of the window's live path: one received frame through the frame search, the decoding, the LCD
-// and the gauge; and building the whole window as start-up does.
+// and the gauge; and building the whole window as start-up does, beside building a bare QMainWindow.
 #include "widget_bench_main.h"
 #include "window_rig.h"
 
+#include <QMainWindow>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -34,6 +35,15 @@ void BM_WindowStartUp(benchmark::State &state)
     }
 }
 BENCHMARK(BM_WindowStartUp)->Unit(benchmark::kMillisecond);
+
+void BM_BareWindowStartUp(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QMainWindow window;
+        benchmark::DoNotOptimize(&window);
+    }
+}
+BENCHMARK(BM_BareWindowStartUp)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -25,7 +25,10 @@ ROWS = [
     ("BM_AppendAndReplot/10000", "BM_PlainAppendAndReplot/10000", "time", "a plain QCustomPlot, 10,000 points (goal <= 1.0)"),
     ("BM_AppendAndReplot/100000", "BM_PlainAppendAndReplot/100000", "time", "a plain QCustomPlot, 100,000 points (goal <= 1.0)"),
     ("BM_AppendAndReplot/432000", "BM_PlainAppendAndReplot/432000", "time", "a plain QCustomPlot, 432,000 points (goal <= 0.5)"),
-    ("BM_CursorStatisticsReplot/432000", "BM_AppendAndReplot/432000", "time", "the same redraw without the cursor statistics"),
+    ("BM_Redraw/1000/1", "BM_Redraw/1000/0", "time", "the same redraw at 1,000 points without the cursor statistics note"),
+    ("BM_Redraw/432000/1", "BM_Redraw/432000/0", "time", "the same redraw at 432,000 points without the cursor statistics note"),
+    ("BM_CursorStatistics/1000", "BM_Redraw/1000/0", "time", "a redraw at 1,000 points: the statistics' own work at each sample or cursor move"),
+    ("BM_CursorStatistics/432000", "BM_Redraw/432000/0", "time", "a redraw at 432,000 points: the statistics' own work at each sample or cursor move"),
     ("BM_PanReplot", "BM_PlainPanReplot", "time", "a plain QCustomPlot panned over the same 432,000 points"),
     ("BM_CursorMove", "BM_PlainAppendAndReplot/432000", "time", "a plain QCustomPlot's redraw at 432,000 points"),
     ("BM_EnvelopeView", "BM_PlainAppendAndReplot/432000", "time", "a plain QCustomPlot's redraw at 432,000 points: the reduction's share"),
@@ -94,7 +97,7 @@ def main():
         if "mallocs/frame" in runs[figure]:
             ftext += f", {runs[figure]['mallocs/frame']:.2g} mallocs a frame"
         pv, ptext = reading(runs[peer], phow)
-        ratio = f"{fv / pv:.2f}" if pv else "?"
+        ratio = f"{fv / pv:.3g}" if pv else "?"
         table.append((figure, ftext, ptext, ratio, what))
     print(f"Measured on: {machine}")
     if markdown:

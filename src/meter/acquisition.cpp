@@ -3,7 +3,6 @@
 #include "meter/decode_reading.h"
 #include "meter/frame_search.h"
 #include "meter/serial_link.h"
-#include "platform/dialogs.h"
 
 namespace {
 
@@ -39,22 +38,14 @@ void AcquisitionControl::START_ACQUISITION()
     run_.STOPPED = true;
 
     if (call(hooks_.bufferFull)) {
-        run_.RUNNING = false;
-        call(hooks_.setRunCommands, false);
-        link_.close();
-        disarmWatchdog();
-        call(hooks_.stopGauge);
-        call(hooks_.stopSampler);
-        dialogs_.message({QStringLiteral("Vantrel"), QStringLiteral("Buffer Full! Please reset buffer before continue."),
-                          MessageIcon::None, MessageButtons::Ok, {}});
-        call(hooks_.setPortMenusEnabled, true);
+        finishRun(kFullAtStartEnding, notice(QStringLiteral("Buffer Full! Please reset buffer before continue.")));
         return;
     }
 
     // Two copies logging into one buffer file would overwrite each other's blocks.
     const QString refused = call(hooks_.claimBuffer);
     if (!refused.isEmpty()) {
-        dialogs_.message({QStringLiteral("Vantrel"), refused, MessageIcon::Exclamation, MessageButtons::Ok, {}});
+        dialogs_.message(notice(refused, MessageIcon::Exclamation));
         return;
     }
 
@@ -69,9 +60,9 @@ void AcquisitionControl::START_ACQUISITION()
     const bool opened = link_.setSettings(kPortSettings) && (link_.isOpen() || link_.open());
     if (!opened) {
         // Whatever got as far as the port is put back as Stop leaves it, so a refused start holds nothing.
-        tearDown();
-        dialogs_.message({QStringLiteral("Vantrel"), QStringLiteral("Cannot open COM %1!").arg(run_.COM_PORT),
-                          MessageIcon::Exclamation, MessageButtons::Ok, link_.lastErrorDetail()});
+        finishRun(kStopEnding);
+        dialogs_.message(notice(QStringLiteral("Cannot open COM %1!").arg(run_.COM_PORT), MessageIcon::Exclamation,
+                                link_.lastErrorDetail()));
         return;
     }
     link_.setRetryWhileLost(true);
@@ -85,32 +76,51 @@ void AcquisitionControl::START_ACQUISITION()
 
 void AcquisitionControl::STOP_ACQUISITION()
 {
-    tearDown();
+    finishRun(kStopEnding);
     run_.STOPPED = true;
 }
 
-void AcquisitionControl::tearDown()
+void AcquisitionControl::endRun()
 {
-    run_.RUNNING = false;
-    call(hooks_.setRunCommands, false);
-    link_.setRetryWhileLost(false);
-    if (link_.isOpen()) {
-        link_.close();
-        link_.discardInput();
-    }
-    disarmWatchdog();
-    call(hooks_.stopGauge);
-    call(hooks_.stopSampler);
-    call(hooks_.setPortMenusEnabled, true);
+    finishRun(kLostMeterEnding);
 }
 
 void AcquisitionControl::shutDown()
 {
+    finishRun(kExitEnding);
+}
+
+void AcquisitionControl::finishRun(RunEnding ending, const std::optional<MessageRequest> &message)
+{
+    if (ending.toIdle) {
+        run_.RUNNING = false;
+        call(hooks_.setRunCommands, false);
+    }
     link_.setRetryWhileLost(false);
-    link_.close();
+    if (link_.isOpen()) {
+        link_.close();
+        if (ending.discardAfterClose)
+            link_.discardInput();
+    }
+    if (ending.clearFrame)
+        frame_.resetFlags();
     disarmWatchdog();
     call(hooks_.stopGauge);
     call(hooks_.stopSampler);
+    if (message)
+        dialogs_.message(*message);
+    if (ending.toIdle)
+        call(hooks_.setPortMenusEnabled, true);
+}
+
+void AcquisitionControl::clearMemory()
+{
+    RESET_MINMAX();
+    run_.NEW_READING = false;
+    frame_.resetFlags();
+    link_.setThreshold(kFirstThreshold);
+    link_.discardInput();
+    link_.setSettings(kPortSettings);
 }
 
 void AcquisitionControl::onNotified(bool dataReceived)
@@ -134,8 +144,7 @@ void AcquisitionControl::READ_FRAME(const QByteArray &chunk)
         run_.NEW_READING = true;
         if (DECODE_READING(frame_, reading_, run_).relGuard) {
             STOP_ACQUISITION();
-            dialogs_.message({QStringLiteral("Warning"), QString::fromLatin1(kRelWarningText),
-                              MessageIcon::Exclamation, MessageButtons::Ok, {}});
+            dialogs_.message(warning(QString::fromLatin1(kRelWarningText)));
         }
         call(hooks_.showReading);
     }
@@ -148,8 +157,7 @@ void AcquisitionControl::onWatchdog()
 {
     holdWatchdog();
     const MessageAnswer answer =
-        dialogs_.message({QStringLiteral("Warning"), QStringLiteral("No data for more than 10sec, Continue?"),
-                          MessageIcon::Question, MessageButtons::YesNo, {}});
+        dialogs_.message(warning(QStringLiteral("No data for more than 10sec, Continue?"), MessageButtons::YesNo));
     releaseWatchdog();
     if (answer != MessageAnswer::Yes)
         endRun();
@@ -167,19 +175,6 @@ void AcquisitionControl::releaseWatchdog()
         --watchdogHolds_;
     if (watchdogHolds_ == 0 && run_.RUNNING)
         armWatchdog();
-}
-
-void AcquisitionControl::endRun()
-{
-    run_.RUNNING = false;
-    call(hooks_.setRunCommands, false);
-    link_.setRetryWhileLost(false);
-    link_.close();
-    frame_.resetFlags();
-    disarmWatchdog();
-    call(hooks_.stopGauge);
-    call(hooks_.stopSampler);
-    call(hooks_.setPortMenusEnabled, true);
 }
 
 void AcquisitionControl::setWatchdogPeriodForTest(int ms)

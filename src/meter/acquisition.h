@@ -10,7 +10,10 @@
 #include <QTimer>
 #include <functional>
 
-class Dialogs;
+#include <optional>
+
+#include "platform/dialogs.h"
+
 class SerialLink;
 
 // What a run starts and stops outside the port. Every hook may be left empty.
@@ -45,6 +48,10 @@ public:
     void endRun();
     // Exit confirmed: the port is closed and every timer stopped, nothing is asked.
     void shutDown();
+    // CLEAR_MEMORY's part: MINMAX_RESET set, NEW_READING and the stored frame cleared, and the port's
+    // input put back as at Start. A run goes on into the emptied buffer; the port is neither opened
+    // nor closed.
+    void clearMemory();
 
     // Another modal box or dialog is open: the watchdog waits, so that its own question cannot open over
     // that one, and counts its 15 s afresh once that one is closed.
@@ -61,8 +68,18 @@ private:
     void onWatchdog();
     void armWatchdog();
     void disarmWatchdog();
-    // What Stop, a failed Start and the watchdog's No have in common: the run is over, the port closed.
-    void tearDown();
+    // Every way a run ends takes the same steps in the same order; these are where the rules differ.
+    struct RunEnding {
+        bool toIdle;             // RUNNING False, commands and the COM and RATE menus idle; not at exit
+        bool discardAfterClose;  // the input is dropped once the port is closed
+        bool clearFrame;         // the stored frame is cleared
+    };
+    static constexpr RunEnding kStopEnding{true, true, false};         // Stop, a refused Start
+    static constexpr RunEnding kLostMeterEnding{true, false, true};    // the watchdog's No, a full buffer
+    static constexpr RunEnding kFullAtStartEnding{true, false, false}; // Start on a full buffer
+    static constexpr RunEnding kExitEnding{false, false, false};
+    // `message` is shown once the timers are stopped, before the menus come back.
+    void finishRun(RunEnding ending, const std::optional<MessageRequest> &message = std::nullopt);
 
     RunState &run_;
     MeterFrame &frame_;

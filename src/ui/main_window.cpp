@@ -360,7 +360,7 @@ void MainWindow::endProgram()
 
 MessageRequest MainWindow::losingQuestion(const QString &text) const
 {
-    MessageRequest request{QStringLiteral("Vantrel"), text, MessageIcon::Question, MessageButtons::YesNo, {}};
+    MessageRequest request = question(text);
     const LossWarning warning = lossWarning(unsaved_, buffer_);
     request.informative = warning.informative;
     if (warning.defaultNo)
@@ -381,11 +381,6 @@ void MainWindow::chooseRate(int periodMs)
         if (rate.periodMs == periodMs)
             actions_.value(QString::fromLatin1(rate.item))->setChecked(true);
     showTimeRemaining();
-}
-
-void MainWindow::tell(const QString &title, const QString &text, MessageIcon icon)
-{
-    dialogs_->message({title, text, icon, MessageButtons::Ok, {}});
 }
 
 void MainWindow::startGraph()

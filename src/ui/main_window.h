@@ -133,7 +133,6 @@ private:
     // The Save As dialog of an export, the suffix completion, the refusal of what cannot take a file and
     // the overwrite question for the completed name; false when no name was taken.
     bool chooseExportTarget(const ExportKind &kind, TextExportNames &names);
-    void tell(const QString &title, const QString &text, MessageIcon icon);
     MessageRequest losingQuestion(const QString &text) const;  // a question whose Yes may lose samples
     void endProgram();
     HelpViewer &madeHelpViewer();  // made when help is first asked for

@@ -10,7 +10,6 @@
 #include "graph/graph_widget.h"
 #include "graph/plot_sample.h"
 #include "meter/acquisition.h"
-#include "meter/serial_link.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -109,21 +108,12 @@ void MainWindow::CLEAR_MEMORY()
     if (answer != MessageAnswer::Yes || exiting_)  // the program may have been ended while it asked
         return;
     unsaved_.reset();
-    acquisition_->RESET_MINMAX();
-    plotter_.GRAPH_EMPTY = true;
     DIGIT_FRAME->hide();
     gauge_->hideDial();
 
     const LogWindowUpdate cleared = clearDataLog(logView_, buffer_, exportNames_);
     setWindowTitle(QString::fromLatin1(kProgramCaption));
-
-    run_.NEW_READING = false;
-    frame_.resetFlags();
-
-    // The port's input is put back as at Start; it is neither opened nor closed.
-    link_->setThreshold(AcquisitionControl::kFirstThreshold);
-    link_->discardInput();
-    link_->setSettings(AcquisitionControl::kPortSettings);
+    acquisition_->clearMemory();
 
     applyLogWindow(cleared);  // the window emptied, both page buttons off
     showTimeRemaining();
@@ -160,7 +150,7 @@ bool MainWindow::chooseExportTarget(const ExportKind &kind, TextExportNames &nam
             return false;
         const QString refusal = exportTargetRefusal(chosen, programDir_);
         if (!refusal.isEmpty()) {
-            tell(QStringLiteral("Vantrel"), refusal, MessageIcon::Exclamation);
+            dialogs_->message(notice(refusal, MessageIcon::Exclamation));
             return false;
         }
         if (QFileInfo::exists(chosen)
@@ -184,5 +174,5 @@ void MainWindow::writeTextLog()
         setWindowTitle(result.caption);
     }
     else
-        tell(QStringLiteral("Vantrel"), result.message, MessageIcon::Exclamation);
+        dialogs_->message(notice(result.message, MessageIcon::Exclamation));
 }

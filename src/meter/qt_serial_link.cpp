@@ -1,5 +1,6 @@
 #include "meter/qt_serial_link.h"
 
+#include "meter/device_access.h"
 #include "platform/program_files.h"
 
 #include <QDir>
@@ -8,7 +9,6 @@
 
 #include <cerrno>
 #include <poll.h>
-#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -59,28 +59,7 @@ QString linkHint(int comPort)
 // folds all of these into a few error codes that do not tell the user what to fix.
 QString deviceFileProblem(const QString &device, int comPort)
 {
-    struct stat st {};
-    const QByteArray path = QFile::encodeName(device);
-    if (::stat(path.constData(), &st) != 0) {
-        if (errno == EACCES)
-            return QStringLiteral("Cannot reach %1: permission denied on a folder on its way.").arg(device);
-        return QStringLiteral("No such device: %1. %2").arg(device, linkHint(comPort));
-    }
-    if (S_ISDIR(st.st_mode))
-        return QStringLiteral("%1 is a directory, not a serial device. %2").arg(device, linkHint(comPort));
-    if (S_ISREG(st.st_mode))
-        return QStringLiteral("%1 is a regular file, not a serial device. %2").arg(device, linkHint(comPort));
-    if (!S_ISCHR(st.st_mode))
-        return QStringLiteral("%1 is not a serial device. %2").arg(device, linkHint(comPort));
-    if (::access(path.constData(), R_OK) != 0 && errno == EACCES) {
-        const QString group = QFileInfo(device).group();
-        if (group.isEmpty() || group == QLatin1String("root"))
-            return QStringLiteral("Permission denied on %1. Ask the administrator for read access to it.")
-                .arg(device);
-        return QStringLiteral("Permission denied on %1. Add your user to the group '%2' and log in again.")
-            .arg(device, group);
-    }
-    return {};
+    return deviceAccessProblem(device, linkHint(comPort));
 }
 
 // The device file was fine, so a refusal now comes from the port itself.

@@ -127,6 +127,7 @@ void MainWindow::wireCommands()
         {"Content", "CMD_HELP", &MainWindow::SHOW_HELP_CONTENTS},
         {"INDEX", nullptr, &MainWindow::showHelpIndex},
         {"About", nullptr, &MainWindow::showAbout},
+        {"ASSIGN_PORTS", nullptr, &MainWindow::assignPorts},
     };
     for (const Wire &w : kWires) {
         const Procedure procedure = w.procedure;
@@ -291,6 +292,7 @@ void MainWindow::setRunCommands(bool running)
 void MainWindow::setPortMenusEnabled(bool enabled)
 {
     menus_.value(QStringLiteral("COM"))->setEnabled(enabled);
+    actions_.value(QStringLiteral("ASSIGN_PORTS"))->setEnabled(enabled);
     menus_.value(QStringLiteral("RATE"))->setEnabled(enabled);
 }
 

@@ -13,6 +13,7 @@
 #include "meter/meter_frame.h"
 #include "meter/reading.h"
 #include "meter/run_state.h"
+#include "meter/serial_ports.h"
 #include "platform/program_files.h"
 #include "settings/plot_appearance.h"
 #include "ui/layout_geometry.h"
@@ -30,6 +31,7 @@ class DialWidget;
 class GaugeController;
 class HelpViewer;
 class MemoryBar;
+class PortAssignDialog;
 class GraphWidget;
 struct CursorReadouts;
 class LcdPanel;
@@ -74,6 +76,8 @@ public:
     void showHelpTopic(int topic);
     void showAbout();
     void choosePort(int comPort);
+    // Opens "Assign Ports", which points the COMn links at devices; idle only, like the port menu.
+    void assignPorts();
     void chooseRate(int periodMs);
     // The desktop's logout asks to commit data: the quit question where the session manager lets the
     // program ask, else the confirmed exit at once. False: the user answered No, the logout is to be
@@ -93,6 +97,9 @@ public:
     void sampleTimerTickForTest() { SAMPLE_TIMER_Timer(); }
     HelpViewer *helpViewer() const { return help_.get(); }  // none until help was first asked for
     AboutBox *aboutBox() const { return about_; }
+    PortAssignDialog *portAssignDialog() const { return portDialog_; }  // none until first opened
+    // Tests only: the serial devices the dialog lists, instead of the system's. The window does not own it.
+    void setPortListForTest(const SerialPortList *ports) { ports_ = ports; }
     QAction *menuItem(const QString &name) const { return actions_.value(name); }
     QToolButton *button(const QString &name) const { return buttons_.value(name); }
 
@@ -176,6 +183,9 @@ private:
     bool exiting_ = false;
     std::unique_ptr<HelpViewer> help_;  // a window of its own
     AboutBox *about_ = nullptr;
+    std::unique_ptr<SerialPortList> ownPorts_;
+    const SerialPortList *ports_ = nullptr;  // the system's list unless a test gave one
+    PortAssignDialog *portDialog_ = nullptr;
 
 public:
     // The panel tree; each member's object name is its own name.

@@ -38,6 +38,9 @@ inline constexpr MenuEntry kMenuTable[] = {
     {2, MenuRow::Choice, "COM2", "COM 2", "", 300},
     {2, MenuRow::Choice, "COM3", "COM 3", "", 300},
     {2, MenuRow::Choice, "COM4", "COM 4", "", 300},
+    // Beyond the four ports: chooses the device behind each of them, as the COMn links.
+    {2, MenuRow::Separator, "com_separator", "-", "", 0},
+    {2, MenuRow::Command, "ASSIGN_PORTS", "Assign Ports...", "", 300},
     {1, MenuRow::Separator, "optionseparator1", "-", "", 0},
     {1, MenuRow::Submenu, "RATE", "&Sampling Rate", "", 300},
     {2, MenuRow::Choice, "SEC1", "1s", "", 300},

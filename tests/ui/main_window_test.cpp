@@ -1,6 +1,7 @@
 // The window as the user meets it: its start-up state, menus, buttons and shortcuts, the exit
 // question, the LCD and the gauge after frames, and the log commands.
 #include "file_bytes.h"
+#include "help_beside.h"
 #include "window_rig.h"
 
 #include "datalog/memory_bar.h"
@@ -56,15 +57,6 @@ QByteArray settingsBytes(const WindowRig &rig)
 {
     QFile file(rig.dir.filePath(QStringLiteral("DEFAULT.CFG")));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The help topics beside the program, as the build puts them beside the real one.
-void copyHelpInto(const WindowRig &rig)
-{
-    const QDir from(QStringLiteral(VANTREL_BIN_DIR "/VANTREL.HLP"));
-    QDir(rig.dir.path()).mkdir(QStringLiteral("VANTREL.HLP"));
-    for (const QString &name : from.entryList(QDir::Files))
-        QFile::copy(from.filePath(name), rig.dir.filePath(QStringLiteral("VANTREL.HLP/") + name));
 }
 
 // The five menu groups, each of which must always show exactly one check mark.
@@ -171,6 +163,9 @@ private slots:
         QCOMPARE(menuRows(rig.widget<QMenu>("option")),
                  QStringList({"&COM Port", "-", "&Sampling Rate", "-", "Line &Width", "-", "Line &Style",
                               "&Point Style", "-", "&Fill to Base", "&Grid Line"}));
+        QCOMPARE(menuRows(rig.widget<QMenu>("COM")),
+                 QStringList({"COM 1", "COM 2", "COM 3", "COM 4", "-", "Assign Ports..."}));
+        QVERIFY(!rig.item("ASSIGN_PORTS")->isCheckable());  // a command, outside the group of the four ports
         QCOMPARE(menuRows(rig.widget<QMenu>("TOOLS")),
                  QStringList({"&Clear Data Log Buffer", "-", "&Auto Zoom All"}));
         QCOMPARE(menuRows(rig.widget<QMenu>("help")),
@@ -861,13 +856,14 @@ private slots:
         QTest::newRow("F1 on 2s") << "SEC2" << 30;
         QTest::newRow("F1 on Cross") << "CROSS" << 900;
         QTest::newRow("F1 on Exit") << "Exit" << 300;
+        QTest::newRow("F1 on Assign Ports") << "ASSIGN_PORTS" << 300;
     }
     void helpOpensAtItsTopic()
     {
         QFETCH(QString, how);
         QFETCH(int, topic);
         WindowRig rig;
-        copyHelpInto(rig);
+        copyHelpInto(rig.dir.path());
         rig.window->show();
         QApplication::setActiveWindow(rig.window.get());
         QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
@@ -912,7 +908,7 @@ private slots:
     void helpIndexOpensTheKeywordIndex()
     {
         WindowRig rig;
-        copyHelpInto(rig);
+        copyHelpInto(rig.dir.path());
         rig.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
         rig.item("INDEX")->trigger();

@@ -1,0 +1,12 @@
+#pragma once
+// The system's serial devices as QSerialPortInfo reports them, each with its stable by-id name.
+#include "meter/serial_ports.h"
+
+class QtSerialPortList : public SerialPortList {
+public:
+    QList<SerialPortEntry> ports() const override;
+    QString accessProblem(const QString &device) const override;
+
+    // The link in byIdFolder that leads to device, empty when none does.
+    static QString stableNameOf(const QString &device, const QString &byIdFolder);
+};

@@ -1,0 +1,27 @@
+#pragma once
+// The serial devices the system reports, for choosing which one a COM port stands for. The program asks
+// QSerialPortInfo; tests hand in a list of their own.
+#include <QList>
+#include <QString>
+
+struct SerialPortEntry {
+    QString device;        // the device file, /dev/ttyUSB0
+    QString description;
+    QString manufacturer;
+    QString serialNumber;
+    QString stableName;    // its /dev/serial/by-id/ name, empty when the system gives it none
+
+    // What a COM link should point to: the by-id name stays the same whichever USB socket the adapter
+    // is in and whichever adapter was plugged in first.
+    QString linkTarget() const { return stableName.isEmpty() ? device : stableName; }
+
+    bool operator==(const SerialPortEntry &) const = default;
+};
+
+class SerialPortList {
+public:
+    virtual ~SerialPortList() = default;
+    virtual QList<SerialPortEntry> ports() const = 0;
+    // Why this user may not open device, with the remedy; empty when it may be opened.
+    virtual QString accessProblem(const QString &device) const = 0;
+};

@@ -7,21 +7,70 @@
 
 namespace {
 
+// The units as the LCD spells them before any prefix, and the axis' base units.
+enum class Unit : std::uint8_t { V, VAc, A, AAc, OHM, Ohm, F, Hz, Percent, S, Cont, Hfe, Dbm, None, Celsius, Fahrenheit };
+constexpr std::array<QStringView, 16> kUnitNames{
+    u"V", u"V AC", u"A", u"A AC", u"OHM", u"ohm", u"F", u"Hz", u"%", u"S", u"CONT", u"hFE", u"dBm", u"", kCelsiusUnit, kFahrenheitUnit,
+};
+// No prefix, then the letters of kPrefixes in their order.
+constexpr std::array<char16_t, 6> kPrefixLetters{0, u'n', u'u', u'm', u'K', u'M'};
+
+// Every unit text a frame can give, spelled out at compile time.
+struct UnitSpelling {
+    std::array<char16_t, 8> text{};
+    qsizetype size = 0;
+};
+constexpr auto kUnitSpellings = [] {
+    std::array<std::array<UnitSpelling, kPrefixLetters.size()>, kUnitNames.size()> t{};
+    for (std::size_t u = 0; u < kUnitNames.size(); ++u) {
+        for (std::size_t p = 0; p < kPrefixLetters.size(); ++p) {
+            UnitSpelling &s = t[u][p];
+            if (p != 0)
+                s.text[std::size_t(s.size++)] = kPrefixLetters[p];
+            for (qsizetype i = 0; i < kUnitNames[u].size(); ++i)
+                s.text[std::size_t(s.size++)] = kUnitNames[u].utf16()[i];
+        }
+    }
+    return t;
+}();
+
+// The texts over that static spelling: copying one of them neither allocates nor counts references,
+// so a frame costs no allocation and no atomic operation for its units.
+const auto kUnitTexts = [] {
+    std::array<std::array<QString, kPrefixLetters.size()>, kUnitNames.size()> t;
+    for (std::size_t u = 0; u < kUnitNames.size(); ++u)
+        for (std::size_t p = 0; p < kPrefixLetters.size(); ++p)
+            t[u][p] = QString::fromRawData(reinterpret_cast<const QChar *>(kUnitSpellings[u][p].text.data()),
+                                           kUnitSpellings[u][p].size);
+    return t;
+}();
+
+inline const QString &unitText(Unit unit, std::size_t prefix = 0) { return kUnitTexts[std::size_t(unit)][prefix]; }
+
+// A copy and a swap, both inline, where QString's copy assignment is a call into the library.
+inline void setText(QString &field, const QString &text)
+{
+    QString copy(text);
+    field.swap(copy);
+}
+
 struct FunctionRow {
     std::uint8_t FUNC_INDEX;
-    const char16_t *UNIT_TEXT;
-    const char16_t *BASE_UNIT;
+    Unit UNIT_TEXT;
+    Unit BASE_UNIT;
 };
 
 // Indexed by the function code; code 25 is temperature, whose unit is read from the display.
 constexpr std::array<FunctionRow, 25> kFunctions{{
-    {0, u"V", u"V"},       {1, u"V AC", u"V AC"}, {2, u"A", u"A"},         {2, u"A", u"A"},
-    {2, u"A", u"A"},       {3, u"A AC", u"A AC"}, {3, u"A AC", u"A AC"},   {3, u"A AC", u"A AC"},
-    {4, u"OHM", u"ohm"},   {5, u"F", u"F"},       {6, u"Hz", u"Hz"},       {6, u"Hz", u"Hz"},
-    {6, u"Hz", u"Hz"},     {7, u"%", u"%"},       {7, u"%", u"%"},         {7, u"%", u"%"},
-    {8, u"S", u"S"},       {8, u"S", u"S"},       {8, u"S", u"S"},         {9, u"V", u"V"},
-    {10, u"CONT", u"ohm"}, {11, u"hFE", u"hFE"},  {12, u"V", u"V"},        {13, u"dBm", u"dBm"},
-    {15, u"", u""},
+    {0, Unit::V, Unit::V},        {1, Unit::VAc, Unit::VAc},         {2, Unit::A, Unit::A},
+    {2, Unit::A, Unit::A},        {2, Unit::A, Unit::A},             {3, Unit::AAc, Unit::AAc},
+    {3, Unit::AAc, Unit::AAc},    {3, Unit::AAc, Unit::AAc},         {4, Unit::OHM, Unit::Ohm},
+    {5, Unit::F, Unit::F},        {6, Unit::Hz, Unit::Hz},           {6, Unit::Hz, Unit::Hz},
+    {6, Unit::Hz, Unit::Hz},      {7, Unit::Percent, Unit::Percent}, {7, Unit::Percent, Unit::Percent},
+    {7, Unit::Percent, Unit::Percent}, {8, Unit::S, Unit::S},        {8, Unit::S, Unit::S},
+    {8, Unit::S, Unit::S},        {9, Unit::V, Unit::V},             {10, Unit::Cont, Unit::Ohm},
+    {11, Unit::Hfe, Unit::Hfe},   {12, Unit::V, Unit::V},            {13, Unit::Dbm, Unit::Dbm},
+    {15, Unit::None, Unit::None},
 }};
 
 constexpr std::uint8_t kTemperatureCode = 25;
@@ -31,59 +80,73 @@ constexpr std::uint8_t kLetterF = 0x27;
 struct PrefixRow {
     bool inFlags2;  // else FRAME_FLAGS1
     std::uint8_t bit;
-    char16_t letter;
     double factor;
 };
 
-// Tested in this order; the first match wins.
+// Tested in this order, the first match wins; their letters are kPrefixLetters[1..5].
 constexpr std::array<PrefixRow, 5> kPrefixes{{
-    {true, 0x40, u'n', 1e-9},
-    {true, 0x80, u'u', 1e-6},
-    {false, 0x01, u'm', 1e-3},
-    {false, 0x20, u'K', 1e3},
-    {false, 0x10, u'M', 1e6},
+    {true, 0x40, 1e-9},
+    {true, 0x80, 1e-6},
+    {false, 0x01, 1e-3},
+    {false, 0x20, 1e3},
+    {false, 0x10, 1e6},
 }};
+static_assert(kPrefixes.size() + 1 == kPrefixLetters.size());
+
+// The five prefix bits packed into one key: n and u of FRAME_FLAGS2, m, K and M of FRAME_FLAGS1.
+constexpr unsigned prefixKey(std::uint8_t flags1, std::uint8_t flags2)
+{
+    return unsigned(flags2 >> 6 & 0x3) | unsigned(flags1 & 0x01) << 2 | unsigned(flags1 >> 4 & 0x3) << 3;
+}
+
+// For each key, the place in kPrefixLetters of the first prefix of kPrefixes whose bit it holds.
+constexpr auto kPrefixOfKey = [] {
+    std::array<std::uint8_t, 32> table{};
+    for (unsigned key = 0; key < table.size(); ++key) {
+        for (std::size_t i = 0; i < kPrefixes.size(); ++i) {
+            const PrefixRow &p = kPrefixes[i];
+            const std::uint8_t bit = std::uint8_t(p.bit);
+            if (prefixKey(p.inFlags2 ? 0 : bit, p.inFlags2 ? bit : 0) & key) {
+                table[key] = std::uint8_t(i + 1);
+                break;
+            }
+        }
+    }
+    return table;
+}();
 
 constexpr double kFullScale = 4000;
 constexpr double kTemperatureFullScale = 1000;
 
-void decodeFunction(const MeterFrame &frame, Reading &r)
+// Sets FUNC_INDEX and BASE_UNIT; gives the unit the LCD shows, before its prefix.
+Unit decodeFunction(const MeterFrame &frame, Reading &r)
 {
     if (frame.FRAME_MODE < kFunctions.size()) {
         const FunctionRow &row = kFunctions[frame.FRAME_MODE];
         r.FUNC_INDEX = row.FUNC_INDEX;
-        r.UNIT_TEXT = QString::fromUtf16(row.UNIT_TEXT);
-        r.BASE_UNIT = QString::fromUtf16(row.BASE_UNIT);
-        return;
+        setText(r.BASE_UNIT, unitText(row.BASE_UNIT));
+        return row.UNIT_TEXT;
     }
     if (frame.FRAME_MODE == kTemperatureCode) {
         r.FUNC_INDEX = kTemperatureIndex;
-        const std::uint8_t unit = frame.FRAME_DIGIT1 & kSegmentMask;
-        if (unit == kLetterC || unit == kLetterF) {
-            r.UNIT_TEXT = (unit == kLetterC ? kCelsiusUnit : kFahrenheitUnit).toString();
-            r.BASE_UNIT = r.UNIT_TEXT;
-        } else {
-            // Neither letter: the axis keeps the unit it had.
-            r.UNIT_TEXT.clear();
-        }
-        return;
+        const std::uint8_t letter = frame.FRAME_DIGIT1 & kSegmentMask;
+        if (letter != kLetterC && letter != kLetterF)
+            return Unit::None;  // neither letter: the axis keeps the unit it had
+        const Unit unit = letter == kLetterC ? Unit::Celsius : Unit::Fahrenheit;
+        setText(r.BASE_UNIT, unitText(unit));
+        return unit;
     }
     r.FUNC_INDEX = 255;
-    r.UNIT_TEXT.clear();
-    r.BASE_UNIT.clear();
+    setText(r.BASE_UNIT, unitText(Unit::None));
+    return Unit::None;
 }
 
-void decodePrefix(const MeterFrame &frame, Reading &r)
+// Sets PREFIX_FACTOR; gives the prefix' place in kPrefixLetters.
+std::size_t decodePrefix(const MeterFrame &frame, Reading &r)
 {
-    r.PREFIX_FACTOR = 1.0;
-    for (const PrefixRow &p : kPrefixes) {
-        const std::uint8_t flags = p.inFlags2 ? frame.FRAME_FLAGS2 : frame.FRAME_FLAGS1;
-        if (flags & p.bit) {
-            r.UNIT_TEXT.prepend(QChar(p.letter));
-            r.PREFIX_FACTOR = p.factor;
-            return;
-        }
-    }
+    const std::size_t prefix = kPrefixOfKey[prefixKey(frame.FRAME_FLAGS1, frame.FRAME_FLAGS2)];
+    r.PREFIX_FACTOR = prefix == 0 ? 1.0 : kPrefixes[prefix - 1].factor;
+    return prefix;
 }
 
 std::int16_t decimalDivisor(const MeterFrame &frame)
@@ -164,12 +227,12 @@ void substituteMessage(const MeterFrame &frame, Reading &r)
 DecodeResult DECODE_READING(const MeterFrame &frame, Reading &r, RunState &run)
 {
     DecodeResult result;
-    decodeFunction(frame, r);
+    const Unit unit = decodeFunction(frame, r);
     r.REL_ON = frame.FRAME_FLAGS2 & kFlags2Rel;
     if (!r.REL_ON)
         run.STOPPED = false;
     result.relGuard = run.STOPPED;
-    decodePrefix(frame, r);
+    setText(r.UNIT_TEXT, unitText(unit, decodePrefix(frame, r)));
     r.DP_DIVISOR = decimalDivisor(frame);
     decodeDigits(frame, r);
     r.POSITIVE = !(frame.FRAME_FLAGS3 & kFlags3Minus);
@@ -182,9 +245,9 @@ DecodeResult DECODE_READING(const MeterFrame &frame, Reading &r, RunState &run)
 QString baseUnitOf(std::uint8_t FUNC_INDEX)
 {
     if (FUNC_INDEX == kTemperatureIndex)
-        return kCelsiusUnit.toString();
+        return unitText(Unit::Celsius);
     for (const FunctionRow &row : kFunctions)
         if (row.FUNC_INDEX == FUNC_INDEX)
-            return QString::fromUtf16(row.BASE_UNIT);
+            return unitText(row.BASE_UNIT);
     return QString();
 }

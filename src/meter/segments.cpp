@@ -4,24 +4,6 @@
 
 namespace {
 
-// 256-entry lookups built once from the glyph tables, so decoding a place is one index.
-struct GlyphLookup {
-    std::array<std::int8_t, 256> digit{};
-    std::array<char, 256> letter{};
-
-    constexpr GlyphLookup()
-    {
-        digit.fill(-1);
-        letter.fill(' ');
-        for (const SegmentGlyph &g : kDigitPatterns)
-            digit[g.pattern] = g.glyph == ' ' ? 0 : static_cast<std::int8_t>(g.glyph - '0');
-        for (const SegmentGlyph &g : kLetterPatterns)
-            letter[g.pattern] = g.glyph;
-    }
-};
-
-constexpr GlyphLookup kLookup;
-
 QChar lastDigit(int v)
 {
     return QChar(u'0' + v % 10);
@@ -29,19 +11,9 @@ QChar lastDigit(int v)
 
 } // namespace
 
-std::int16_t Get_Digit(std::uint8_t segments, bool &MSG_FLAG)
-{
-    const std::int8_t d = kLookup.digit[segments & kSegmentMask];
-    if (d < 0) {
-        MSG_FLAG = true;
-        return 0;
-    }
-    return d;
-}
-
 QChar Get_MESSAGE(std::uint8_t segments)
 {
-    return QChar::fromLatin1(kLookup.letter[segments & kSegmentMask]);
+    return QChar::fromLatin1(kGlyphLookup.letter[segments & kSegmentMask]);
 }
 
 QString PACK_MESSAGE(const MeterFrame &frame, std::int16_t &MSG_INDEX)

@@ -30,9 +30,34 @@ inline constexpr std::array<SegmentGlyph, 18> kLetterPatterns{{
     {0xA7, 'E'}, {0xD7, 'O'}, {0xE3, 'S'}, {0xE4, 'o'}, {0xE6, 'b'}, {0xF4, 'd'},
 }};
 
+// 256-entry lookups built once from the glyph tables, so decoding a place is one index.
+struct GlyphLookup {
+    std::array<std::int8_t, 256> digit{};
+    std::array<char, 256> letter{};
+
+    constexpr GlyphLookup()
+    {
+        digit.fill(-1);
+        letter.fill(' ');
+        for (const SegmentGlyph &g : kDigitPatterns)
+            digit[g.pattern] = g.glyph == ' ' ? 0 : static_cast<std::int8_t>(g.glyph - '0');
+        for (const SegmentGlyph &g : kLetterPatterns)
+            letter[g.pattern] = g.glyph;
+    }
+};
+inline constexpr GlyphLookup kGlyphLookup;
+
 // The digit 0..9 of a segment byte. A pattern that is no digit counts as 0 and sets MSG_FLAG,
-// which is never cleared here.
-std::int16_t Get_Digit(std::uint8_t segments, bool &MSG_FLAG);
+// which is never cleared here. Inline: every frame decodes four of them.
+inline std::int16_t Get_Digit(std::uint8_t segments, bool &MSG_FLAG)
+{
+    const std::int8_t d = kGlyphLookup.digit[segments & kSegmentMask];
+    if (d < 0) {
+        MSG_FLAG = true;
+        return 0;
+    }
+    return d;
+}
 
 // The letter of a segment byte, or a blank.
 QChar Get_MESSAGE(std::uint8_t segments);

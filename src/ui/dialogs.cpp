@@ -1,5 +1,6 @@
 #include "ui/dialogs.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -52,8 +53,24 @@ private:
 
 } // namespace
 
+void closeOpenDialogs()
+{
+    // In any order: each loop is only told to end, and nested loops still return innermost first.
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<QDialog *>(window); dialog && dialog->isVisible())
+            dialog->reject();
+}
+
+void WidgetDialogs::end()
+{
+    ended_ = true;
+    closeOpenDialogs();
+}
+
 MessageAnswer WidgetDialogs::message(const MessageRequest &request)
 {
+    if (ended_)
+        return request.buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No;
     QMessageBox box(boxIcon(request.icon), request.title, request.text, QMessageBox::NoButton, parent_);
     if (!request.detail.isEmpty())
         box.setDetailedText(request.detail);
@@ -73,6 +90,8 @@ MessageAnswer WidgetDialogs::message(const MessageRequest &request)
 
 QString WidgetDialogs::saveFileName(const SaveRequest &request)
 {
+    if (ended_)
+        return QString();
     SaveDialog dialog(parent_, request);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -84,6 +103,8 @@ QString WidgetDialogs::saveFileName(const SaveRequest &request)
 
 bool WidgetDialogs::print(QPrinter &printer, const PrintRequest &request, int &copies)
 {
+    if (ended_)
+        return false;
     QPrintDialog dialog(&printer, parent_);
     QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintShowPageSize;
     if (request.allowSelection)

@@ -355,6 +355,9 @@ void MainWindow::endProgram()
     if (exiting_)
         return;
     exiting_ = true;
+    // A box open now, or one the code under it opens on its way back, would hold the exit.
+    if (ownDialogs_)
+        ownDialogs_->end();
     acquisition_->shutDown();
     SAVE_SETTINGS(programDir_, SettingsRecord::fromState(run_.COM_PORT, int(sampling_.SAMPLE_PERIOD_MS), appearance_));
     emit exitConfirmed();

@@ -85,6 +85,8 @@ public:
     bool commitSessionData(bool mayAsk);
     // The confirmed exit without a question, for a SIGTERM, SIGINT or SIGHUP.
     void endWithoutAsking();
+    // True from the confirmed exit on: the program is to end, whichever loop is running.
+    bool hasEnded() const { return exiting_; }
 
     const RunState &runState() const { return run_; }
     const SampleBuffer &sampleBuffer() const { return buffer_; }
@@ -147,7 +149,7 @@ private:
     ProgramFolders folders_;
     QString programDir_;
     std::unique_ptr<SerialLink> ownLink_;
-    std::unique_ptr<Dialogs> ownDialogs_;
+    std::unique_ptr<WidgetDialogs> ownDialogs_;
     std::unique_ptr<Dialogs> heldDialogs_;  // what the window itself opens, dialogs_ once built
     std::unique_ptr<Clock> ownClock_;
     SerialLink *link_;

@@ -1,26 +1,42 @@
 #include "ui/program_main.h"
 
 #include "platform/program_files.h"
+#include "ui/dialogs.h"
 #include "ui/exit_signals.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSessionManager>
 
 int runVantrel(int argc, char *argv[], const std::function<void(MainWindow &)> &shown)
 {
     QApplication app(argc, argv);
-    // Before the window: a signal during start-up waits in the socket until the event loop runs.
+    // Before the window, and heard from the first box on: a box runs its own loop, in which a signal
+    // would otherwise be read and go unheard.
     ExitSignals exitSignals;
+    QPointer<MainWindow> target;  // none until the window is made
+    bool signalledEarly = false;
+    QObject::connect(&exitSignals, &ExitSignals::received, &app, [&target, &signalledEarly] {
+        if (target) {
+            target->endWithoutAsking();
+            return;
+        }
+        signalledEarly = true;
+        closeOpenDialogs();
+    });
     const ProgramFolders folders = locateProgramFolders(QCoreApplication::applicationDirPath());
     // Without the folder each file says its own failure later; the user should know why up front.
     const QString problem = makeProgramDir(folders);
     if (!problem.isEmpty())
         QMessageBox::warning(nullptr, QStringLiteral("Warning"), problem);
     MainWindow window(folders);
-    QObject::connect(&window, &MainWindow::exitConfirmed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    QObject::connect(&exitSignals, &ExitSignals::received, &window, [&window] { window.endWithoutAsking(); });
+    target = &window;
+    // exit(), not quit(): quit() asks every window to close first and is dropped outside exec(), as
+    // when the exit comes from a box that start-up opened. exit() ends every loop running now, and
+    // any loop started after it returns at once.
+    QObject::connect(&window, &MainWindow::exitConfirmed, &app, [] { QCoreApplication::exit(0); });
 #ifndef QT_NO_SESSIONMANAGER
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window](QSessionManager &manager) {
         const bool mayAsk = manager.allowsInteraction();
@@ -31,8 +47,15 @@ int runVantrel(int argc, char *argv[], const std::function<void(MainWindow &)> &
             manager.cancel();
     });
 #endif
-    window.show();
-    if (shown)
-        shown(window);
+    if (signalledEarly)
+        window.endWithoutAsking();
+    if (!window.hasEnded()) {
+        window.show();
+        if (shown)
+            shown(window);
+    }
+    // exec() would clear what exit() left for it and wait for good.
+    if (window.hasEnded())
+        return 0;
     return app.exec();
 }

@@ -1,5 +1,6 @@
 // The real save dialog: a name in a folder that does not exist, and an existing file, keep it open
-// with a word to the user; only a name it may write comes back.
+// with a word to the user; only a name it may write comes back. Once the program ends, no box or
+// dialog stays open or opens.
 #include "ui/dialogs.h"
 
 #include <QApplication>
@@ -102,6 +103,82 @@ private slots:
         QCOMPARE(dialogs.message(request), defaultAnswer);
         QCOMPARE(shownText, request.text);
         QCOMPARE(shownInformative, informative);
+    }
+
+    // An exit signal ends the program from inside whatever modal loop is running: that loop must return,
+    // and the code it returns to must not open another one that nobody may be there to answer.
+    void endClosesWhatIsOpenAndAnswersTheRestUnseen_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("answer");  // what the closed one returns, and every later one at once
+        QTest::newRow("question") << "question" << "No";
+        QTest::newRow("notice") << "notice" << "Ok";
+        QTest::newRow("save dialog") << "save" << "";
+        QTest::newRow("save dialog with its own box open") << "save, box" << "";
+    }
+    void endClosesWhatIsOpenAndAnswersTheRestUnseen()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, answer);
+        QTemporaryDir dir;
+        QWidget parent;
+        WidgetDialogs dialogs(&parent);
+        const auto ask = [&]() -> QString {
+            if (kind.startsWith(QLatin1String("save"))) {
+                SaveRequest request;
+                request.title = QStringLiteral("Save As");
+                request.filter = QStringLiteral("*.txt");
+                request.initialLocation = dir.path();
+                return dialogs.saveFileName(request);
+            }
+            const MessageButtons buttons =
+                kind == QLatin1String("question") ? MessageButtons::YesNo : MessageButtons::Ok;
+            const MessageRequest request{QStringLiteral("Vantrel"), QStringLiteral("Cannot open COM 1!"),
+                                         MessageIcon::Exclamation, buttons, {}};
+            const MessageAnswer a = dialogs.message(request);
+            if (a == MessageAnswer::Ok)
+                return QStringLiteral("Ok");
+            return a == MessageAnswer::Yes ? QStringLiteral("Yes") : QStringLiteral("No");
+        };
+
+        QStringList openWhenEnded;
+        QTimer::singleShot(0, [&] {
+            QWidget *open = QApplication::activeModalWidget();
+            QVERIFY(open);
+            if (kind == QLatin1String("save, box")) {
+                // The folder warning, opened from within the dialog's own loop.
+                auto *dialog = qobject_cast<QFileDialog *>(open);
+                QVERIFY(dialog);
+                dialog->selectFile(dir.filePath(QStringLiteral("missing/log.txt")));
+                QTimer::singleShot(0, [&] {
+                    QVERIFY(qobject_cast<QMessageBox *>(QApplication::activeModalWidget()));
+                    for (QWidget *w : QApplication::topLevelWidgets())
+                        if (w->isVisible() && qobject_cast<QDialog *>(w))
+                            openWhenEnded << QString::fromLatin1(w->metaObject()->className());
+                    dialogs.end();
+                });
+                static_cast<QDialog *>(dialog)->accept();
+                return;
+            }
+            openWhenEnded << QString::fromLatin1(open->metaObject()->className());
+            dialogs.end();
+        });
+        QCOMPARE(ask(), answer);
+        QCOMPARE(openWhenEnded.size(), kind == QLatin1String("save, box") ? 2 : 1);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY2(!w->isVisible() || !qobject_cast<QDialog *>(w), w->metaObject()->className());
+
+        // Asked again: answered at once. A box that did open anyway is recorded and closed, not waited on.
+        QString shownAfterEnd;
+        QTimer::singleShot(0, [&] {
+            if (QWidget *open = QApplication::activeModalWidget()) {
+                shownAfterEnd = QString::fromLatin1(open->metaObject()->className());
+                static_cast<QDialog *>(open)->reject();
+            }
+        });
+        QCOMPARE(ask(), answer);
+        QCoreApplication::processEvents();
+        QCOMPARE(shownAfterEnd, QString());
     }
 };
 

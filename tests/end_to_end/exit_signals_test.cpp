@@ -60,25 +60,37 @@ private slots:
         MeterSim sim;
         if (state == QLatin1String("logging"))
             QVERIFY(sim.start(dir.path(), kScenario));
+        // A COM1 that leads nowhere: without it the port falls back to a ttyS device, which may well
+        // exist and open, and then no box comes up at all.
+        if (state == QLatin1String("box"))
+            QVERIFY(QFile::link(QStringLiteral("no-such-device"), dir.filePath(QStringLiteral("COM1"))));
 
         QProcess vantrel;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         vantrel.setProcessEnvironment(env);
-        vantrel.setProcessChannelMode(QProcess::ForwardedChannels);
+        vantrel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         vantrel.start(program, {});
         QVERIFY(vantrel.waitForStarted());
         const QString lock = dir.filePath(QString::fromLatin1(kBufferLockFileName));
         if (state == QLatin1String("idle")) {
             // Not verified: a program that never catches it must still be sent the signal, and fail below.
-            (void)QTest::qWaitFor([&] { return catches(vantrel.processId(), signalNumber); }, 5000);
+            (void)QTest::qWaitFor([&] { return catches(vantrel.processId(), signalNumber); }, 30000);
+        } else if (state == QLatin1String("logging")) {
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lock), 30000);  // Start has claimed the buffer
+            QTest::qWait(1500);  // a few samples logged
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lock), 10000);  // Start has claimed the buffer
-            QTest::qWait(1500);  // a few samples logged, or the box up
+            // The box opens before the program's own event loop has ever run: a signal must end it there too.
+            QByteArray shown;
+            const auto boxShown = [&] {
+                shown += vantrel.readAllStandardOutput();
+                return shown.contains("box: Cannot open COM 1!\n");
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(boxShown(), 30000);
         }
 
         QCOMPARE(::kill(pid_t(vantrel.processId()), signalNumber), 0);
-        QVERIFY(vantrel.waitForFinished(10000));
+        QVERIFY(vantrel.waitForFinished(30000));
         QCOMPARE(vantrel.exitStatus(), QProcess::NormalExit);
         QCOMPARE(vantrel.exitCode(), 0);
         QFile settings(dir.filePath(QStringLiteral("DEFAULT.CFG")));

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "file_faults.h"
 #include "platform/regular_file.h"
 
 class RegularFileTest : public QObject {
@@ -37,7 +38,7 @@ private slots:
         else if (kind == "folder")
             QVERIFY(QDir().mkdir(path));
         else
-            path = QStringLiteral("/dev/null");
+            QVERIFY(makeNullDevice(path));
         const RegularFileOpen opened = openRegularFile(path, flags);
         QCOMPARE(opened.fd, -1);
         QCOMPARE(opened.error, notRegularFileReason());

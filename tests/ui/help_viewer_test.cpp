@@ -17,6 +17,11 @@
 #include <QTextDocumentFragment>
 #include <QToolButton>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include "fifo_guard.h"
+
 namespace {
 
 const QString kHelpFolder = QStringLiteral(VANTREL_SOURCE_DIR "/help/VANTREL.HLP");
@@ -217,6 +222,54 @@ private slots:
         viewer.showTopic(4711);
         QCOMPARE(viewer.currentTopic(), -1);
         QVERIFY(viewer.text()->toPlainText().contains("4711"));
+    }
+
+    // A topic page that is no file must be said in the window at once: a FIFO must not hold the window
+    // in an open, also not the contents page read for the lists. Should it, a writer opened after a
+    // while lets the test end.
+    void topicThatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("topic");
+        for (const char *kind : {"fifo", "link to a fifo", "folder", "device"}) {
+            QTest::addRow("%s, a topic", kind) << kind << 300;
+            QTest::addRow("%s, the contents", kind) << kind << int(HELP_CONTENTS_TOPIC);
+        }
+    }
+    void topicThatIsNoFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, topic);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("VANTREL.HLP"));
+        QVERIFY(QDir().mkdir(folder));
+        for (const QString &name : QDir(kHelpFolder).entryList(QDir::Files))
+            QVERIFY(QFile::copy(QDir(kHelpFolder).filePath(name), QDir(folder).filePath(name)));
+        const QString page = QDir(folder).filePath(QString::number(topic) + QStringLiteral(".html"));
+        const QByteArray name = QFile::encodeName(page);
+        QVERIFY(QFile::remove(page));
+        if (kind == "fifo") {
+            QCOMPARE(::mkfifo(name.constData(), 0644), 0);
+        } else if (kind == "link to a fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo"))).constData(), 0644), 0);
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("fifo")), page));
+        } else if (kind == "folder") {
+            QVERIFY(QDir().mkdir(page));
+        } else {
+            QCOMPARE(::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        }
+
+        FifoGuard guard(page);
+        QString shown;
+        {
+            HelpViewer viewer(folder);
+            viewer.showTopic(topic);
+            QCOMPARE(viewer.currentTopic(), -1);
+            shown = viewer.text()->toPlainText();
+        }
+        QVERIFY2(!guard.finish(), "the help waited in an open until a writer came");
+        QVERIFY2(shown.contains(QStringLiteral("Help topic cannot be read")), qPrintable(shown));
+        QVERIFY2(shown.contains(QDir::toNativeSeparators(page)), qPrintable(shown));
     }
 
     // The help is written by hand: every link must reach a topic, and every anchor it names.

@@ -1,7 +1,25 @@
 #include "datalog/buffer_lock.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
+
+namespace {
+
+// QLockFile reads a lock it finds in its way with a plain, blocking open to learn whether its owner
+// still lives: a FIFO at the name would hold the window there until something wrote to it, and a
+// folder or a dangling link would pass for another copy's lock. Such a thing is no lock of ours.
+bool nameIsNoLockFile(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0)
+        return false;  // nothing there: the lock can be taken
+    return ::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode);
+}
+
+} // namespace
 
 BufferLock::BufferLock(const QString &programDir) : programDir_(programDir) {}
 
@@ -19,14 +37,19 @@ BufferLock::Result BufferLock::tryLock()
 {
     if (isLocked())
         return {true, {}};
-    auto lock = std::make_unique<QLockFile>(programDir_ + QLatin1Char('/') + lockFileName_);
+    const QString lockPath = programDir_ + QLatin1Char('/') + lockFileName_;
+    const QString folder = QDir::toNativeSeparators(programDir_);
+    if (nameIsNoLockFile(lockPath))
+        return {false, QStringLiteral("Cannot lock the sample buffer in %1: %2 is not a regular file. "
+                                      "Remove it, or run this copy from a folder of its own.")
+                           .arg(folder, QDir::toNativeSeparators(lockPath))};
+    auto lock = std::make_unique<QLockFile>(lockPath);
     // A copy logs for days: only a lock whose owner has died is stale, never one that is merely old.
     lock->setStaleLockTime(0);
     if (lock->tryLock(0)) {
         lock_ = std::move(lock);
         return {true, {}};
     }
-    const QString folder = QDir::toNativeSeparators(programDir_);
     if (lock->error() == QLockFile::LockFailedError)
         return {false, QStringLiteral("Another copy of Vantrel is logging into the sample buffer in %1. "
                                       "Close that copy, or run this one from a folder of its own.")

@@ -10,9 +10,11 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <vector>
 
 #include "buffer_fixture.h"
+#include "fifo_guard.h"
 #include "datalog/buffer_lock.h"
 #include "datalog/page_reader.h"
 #include "platform/regular_file.h"
@@ -369,6 +371,45 @@ private slots:
         { BufferLock first(dir.path()); QVERIFY(first.tryLock().ok); }
         BufferLock second(dir.path());
         QVERIFY(second.tryLock().ok);
+    }
+
+    // Something at the lock's name that is no lock file: Start is refused with a word, at once. A FIFO
+    // must not hold the window in an open; should it, a writer opened after a while lets the test end.
+    void lockNameThatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : {"fifo", "link to a fifo", "folder", "device", "dangling link"})
+            QTest::newRow(kind) << kind;
+    }
+    void lockNameThatIsNoFile()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString lockPath = dir.filePath(QLatin1String(kBufferLockFileName));
+        const QByteArray name = QFile::encodeName(lockPath);
+        const QString fifo = kind.contains("fifo") ? dir.filePath(QStringLiteral("fifo")) : QString();
+        if (!fifo.isEmpty())
+            QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        if (kind == "fifo")
+            QCOMPARE(::rename(QFile::encodeName(fifo).constData(), name.constData()), 0);
+        else if (kind == "link to a fifo")
+            QVERIFY(QFile::link(fifo, lockPath));
+        else if (kind == "folder")
+            QVERIFY(QDir().mkdir(lockPath));
+        else if (kind == "device")
+            QCOMPARE(::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        else
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone")), lockPath));
+
+        FifoGuard guard(lockPath);
+        BufferLock lock(dir.path());
+        const BufferLock::Result r = lock.tryLock();
+        QVERIFY2(!guard.finish(), "the lock waited in an open until a writer came");
+        QVERIFY(!r.ok);
+        QVERIFY2(r.message.contains(QDir::toNativeSeparators(lockPath) + QStringLiteral(" is not a regular file")),
+                 qPrintable(r.message));
+        QVERIFY(!r.message.contains(QStringLiteral("Another copy")));
+        QVERIFY(QFileInfo(lockPath).isSymLink() || QFileInfo::exists(lockPath));  // left as it was
     }
 
     void lockInAFolderThatCannotBeWritten()

@@ -334,6 +334,11 @@ private slots:
         BufferLock first(dir.path()), second(dir.path());
         QVERIFY(first.tryLock().ok);
         QTest::newRow("another copy") << named(second.tryLock().message);
+        QTemporaryDir other;
+        QVERIFY(QDir().mkdir(other.filePath(QLatin1String(kBufferLockFileName))));
+        BufferLock inTheWay(other.path());
+        QTest::newRow("lock in the way")
+            << inTheWay.tryLock().message.replace(QDir::toNativeSeparators(other.path()), "folder");
         BufferLock nowhere(dir.filePath(QStringLiteral("gone")));
         QTest::newRow("cannot lock") << nowhere.tryLock().message.replace(
             QDir::toNativeSeparators(dir.filePath(QStringLiteral("gone"))), "folder");

@@ -9,19 +9,23 @@ bool takesSample(const RunState &run, const Reading &reading)
     return !run.STOPPED && reading.FUNC_INDEX <= kLastMeasuredFunction;
 }
 
-LogSampleResult LOG_SAMPLE(DataLogView &view, SampleBuffer &buffer, const RunState &run, const Reading &reading,
+LogSampleResult LOG_SAMPLE(DataLogView *view, SampleBuffer *buffer, const RunState &run, const Reading &reading,
                            int stamp, const QString &stampText, QDate stampDate, const QString &digitText,
                            double SAMPLE_PERIOD_MS, const QString &tooltip)
 {
     LogSampleResult result;
-    if (!takesSample(run, reading) || buffer.BUFFER_FULL)
+    if (!takesSample(run, reading) || (buffer && buffer->BUFFER_FULL))
         return result;
     result.logged = true;
-    result.window = appendLiveLine(view, buffer, liveLine(stampText, reading, digitText));
-    result.store = STORE_SAMPLE(buffer, makeSampleRecord(stamp, reading));
+    result.record = makeSampleRecord(stamp, reading);
+    if (view && buffer)
+        result.window = appendLiveLine(*view, *buffer, liveLine(stampText, reading, digitText));
+    if (!buffer)
+        return result;
+    result.store = STORE_SAMPLE(*buffer, result.record);
     if (result.store.stored)
-        buffer.dates.note(buffer.samplesLogged() - 1, stampDate);
+        buffer->dates.note(buffer->samplesLogged() - 1, stampDate);
     result.memoryBar =
-        SHOW_TIME_REMAINING(buffer.BLOCK_COUNT, buffer.BLOCK_POS, buffer.BUFFER_FULL, SAMPLE_PERIOD_MS, tooltip);
+        SHOW_TIME_REMAINING(buffer->BLOCK_COUNT, buffer->BLOCK_POS, buffer->BUFFER_FULL, SAMPLE_PERIOD_MS, tooltip);
     return result;
 }

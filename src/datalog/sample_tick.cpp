@@ -6,20 +6,23 @@
 #include "meter/run_state.h"
 #include "meter/segments.h"
 
-SampleTickResult SAMPLE_TICK(SampleSchedule &schedule, DataLogView &view, SampleBuffer &buffer, RunState &run,
+SampleTickResult SAMPLE_TICK(SampleSchedule &schedule, DataLogView *view, SampleBuffer *buffer, RunState &run,
                              const Reading &reading, double SAMPLE_PERIOD_MS, const QString &memoryBarTooltip)
 {
     SampleTickResult result;
-    const TickOutcome tick = schedule.tick(run.NEW_READING, buffer.BUFFER_FULL);
+    const TickOutcome tick = schedule.tick(run.NEW_READING, buffer && buffer->BUFFER_FULL);
     if (tick.setInterval)
         result.restartTimerMs = tick.intervalMs;
     if (!tick.logSample)
         return result;
 
     const LogSampleResult logged = LOG_SAMPLE(view, buffer, run, reading, tick.stamp, tick.stampText, tick.stampDate,
-                                              PACK_DIGIT(reading), SAMPLE_PERIOD_MS, memoryBarTooltip);
+                                              view ? PACK_DIGIT(reading) : QString(), SAMPLE_PERIOD_MS,
+                                              memoryBarTooltip);
     if (logged.logged) {
-        result.logWindow = logged.window;
+        result.sample = LoggedSample{logged.record, tick.stampDate};
+        if (view)
+            result.logWindow = logged.window;
         if (logged.store.bufferFull) {
             result.endRun = true;
             result.fullMemoryBar = {true, memoryBarTooltip, 0};
@@ -33,7 +36,7 @@ SampleTickResult SAMPLE_TICK(SampleSchedule &schedule, DataLogView &view, Sample
     if (logged.store.blockWriteFailed) {
         result.stopRun = true;
         result.writeFailedMessage =
-            notice(blockWriteFailedMessage(buffer.filePath, logged.store.writeError), MessageIcon::Exclamation);
+            notice(blockWriteFailedMessage(buffer->filePath, logged.store.writeError), MessageIcon::Exclamation);
     }
     return result;
 }

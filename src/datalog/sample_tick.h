@@ -2,9 +2,11 @@
 // SAMPLE_TIMER's tick as one decision: the schedule, LOG_SAMPLE, and what the run, the memory bar, the
 // plot and the user are to see of it. A front end applies the result in the order of its fields.
 #include "datalog/data_log_view.h"
+#include "datalog/sample_record.h"
 #include "datalog/time_remaining.h"
 #include "platform/dialogs.h"
 
+#include <QDate>
 #include <optional>
 
 class SampleSchedule;
@@ -12,8 +14,15 @@ struct SampleBuffer;
 struct Reading;
 struct RunState;
 
+// A sample as it was logged: the record and the date of its stamp, which the record does not hold.
+struct LoggedSample {
+    SampleRecord record;
+    QDate date;
+};
+
 struct SampleTickResult {
     std::optional<int> restartTimerMs;         // stop SAMPLE_TIMER and start it again at this interval
+    std::optional<LoggedSample> sample;        // a sample was logged; a front end without a window writes it out
     std::optional<LogWindowUpdate> logWindow;  // a sample was logged: the live page and the page buttons
     // The buffer has just become full. The rules end the run here as the watchdog's No ends it (port
     // closed, frame cleared, timers stopped, STOPPED kept); then the bar's pointer goes to 0 and the
@@ -32,5 +41,13 @@ struct SampleTickResult {
 };
 
 // `memoryBarTooltip` is the bar's tooltip as it stands, so an unchanged text is not set again.
-SampleTickResult SAMPLE_TICK(SampleSchedule &schedule, DataLogView &view, SampleBuffer &buffer, RunState &run,
+// Without a log window there is no `view`, and no live page in the result; without a buffer there is
+// neither, and the samples are the front end's alone: the buffer never fills, no block is written.
+SampleTickResult SAMPLE_TICK(SampleSchedule &schedule, DataLogView *view, SampleBuffer *buffer, RunState &run,
                              const Reading &reading, double SAMPLE_PERIOD_MS, const QString &memoryBarTooltip);
+inline SampleTickResult SAMPLE_TICK(SampleSchedule &schedule, DataLogView &view, SampleBuffer &buffer, RunState &run,
+                                    const Reading &reading, double SAMPLE_PERIOD_MS,
+                                    const QString &memoryBarTooltip)
+{
+    return SAMPLE_TICK(schedule, &view, &buffer, run, reading, SAMPLE_PERIOD_MS, memoryBarTooltip);
+}

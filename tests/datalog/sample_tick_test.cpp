@@ -97,6 +97,55 @@ private slots:
         QTEST(shown->icon, "icon");
         QCOMPARE(shown->buttons, MessageButtons::Ok);
     }
+
+    // A front end without a log window gets each sample to write out itself, with its stamp's date;
+    // one without a buffer also never fills one, so nothing it logs ever ends its run.
+    void withoutLogWindow_data()
+    {
+        QTest::addColumn<bool>("withBuffer");
+        QTest::addColumn<bool>("lastSample");
+        QTest::addColumn<bool>("endRun");
+        QTest::newRow("no buffer") << false << false << false;
+        QTest::newRow("no buffer, however many samples came before") << false << true << false;
+        QTest::newRow("a buffer") << true << false << false;
+        QTest::newRow("a buffer, its last sample") << true << true << true;
+    }
+    void withoutLogWindow()
+    {
+        QFETCH(bool, withBuffer);
+        QFETCH(bool, lastSample);
+        LoggedBuffer log;
+        if (lastSample) {
+            log.buffer.BLOCK_COUNT = kBufferBlocks - 1;
+            log.buffer.BLOCK_POS = kBlockRecords;
+        }
+        FakeClock clock;
+        clock.now = 23 * 3600 + 59 * 60 + 59.05;
+        SamplingState sampling;
+        SampleSchedule schedule(sampling, clock);
+        schedule.start();
+        RunState run;
+        run.RUNNING = true;
+        run.STOPPED = false;
+        run.NEW_READING = true;
+        Reading reading;
+        reading.FUNC_INDEX = 0;
+        reading.COUNT_VALUE = 1234;
+        reading.DP_DIVISOR = 1000;
+        const qint64 before = log.buffer.samplesLogged();
+
+        const SampleTickResult r = SAMPLE_TICK(schedule, nullptr, withBuffer ? &log.buffer : nullptr, run, reading,
+                                               1000, QString());
+        QVERIFY(r.sample.has_value());
+        QVERIFY(!r.logWindow);
+        QCOMPARE(r.sample->record.bytes, makeSampleRecord(86399, reading).bytes);
+        QCOMPARE(r.sample->date, clock.date);
+        QTEST(r.endRun, "endRun");
+        QCOMPARE(r.bufferFullMessage.has_value(), r.endRun);
+        QVERIFY(!r.stopRun);
+        QCOMPARE(r.memoryBar.changed, withBuffer);
+        QCOMPARE(log.buffer.samplesLogged(), before + (withBuffer ? 1 : 0));
+    }
 };
 
 QTEST_GUILESS_MAIN(SampleTickTest)

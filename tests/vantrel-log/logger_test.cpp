@@ -2,6 +2,7 @@
 // across midnights, the buffer file read back by the window's page reader, and the runs it refuses.
 #include "fake_clock.h"
 #include "fake_serial_link.h"
+#include "file_faults.h"
 #include "logger.h"
 #include "logger_options.h"
 
@@ -203,6 +204,43 @@ private slots:
             QCOMPARE(text[i], page[0] + u' ' + page[1] + QStringLiteral("        ") + page[2] + page[3]);
         }
         QCOMPARE(text[1002].right(5), QStringLiteral("2002V"));
+    }
+
+    // The buffer file ends a run as the window's log ends: full at 432,000 samples, with the window's
+    // text, as --samples would end it; at a block it cannot write, with the window's text and status 1.
+    void bufferFileEndsTheRun_data()
+    {
+        QTest::addColumn<qint64>("fileLimit");  // bytes a file of this process may reach; 0 for no limit
+        QTest::addColumn<qint64>("samples");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("full") << qint64(0) << kBufferSamples << 0 << QString::fromLatin1(kBufferFullMessage);
+        QTest::newRow("a block that cannot be written")
+            << qint64(kBlockBytes / 2) << qint64(kBlockRecords) << 1 << QStringLiteral("Cannot write the sample buffer file");
+    }
+    void bufferFileEndsTheRun()
+    {
+        QFETCH(qint64, fileLimit);
+        QFETCH(qint64, samples);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        LoggerOptions options;
+        Rig rig(options, QStringLiteral("/dev/null"));  // a device: the file limit is for the buffer file
+        options.buffer = rig.path(QStringLiteral("BUFFER.SWP"));
+        rig.logger = std::make_unique<Logger>(options, rig.link, rig.clock, *rig.output, *rig.console);
+        QObject::connect(rig.logger.get(), &Logger::finished, [&rig](int s) { rig.status = s; });
+        QVERIFY(rig.logger->start());
+        std::optional<FileSizeLimit> limit;
+        if (fileLimit > 0)
+            limit.emplace(rlim_t(fileLimit));
+        while (!rig.logger->isFinished() && rig.logger->samplesWritten() <= kBufferSamples)
+            rig.sample(QStringLiteral("1.234"));
+        limit.reset();
+        QCOMPARE(rig.status, status);
+        QCOMPARE(rig.logger->samplesWritten(), samples);
+        QVERIFY2(rig.err().contains(message), qPrintable(rig.err()));
+        if (status == 0)
+            QCOMPARE(QFileInfo(options.buffer).size(), kBufferSamples * kRecordBytes);
     }
 
     // Runs that must not start, or end with status 1, each with its message.

@@ -2,7 +2,7 @@
 
 #include "datalog/buffer_lock.h"
 #include "datalog/csv_export.h"
-#include "datalog/log_sample.h"
+#include "datalog/sample_tick.h"
 #include "datalog/sample_text.h"
 #include "meter/acquisition.h"
 #include "meter/decode_reading.h"
@@ -170,23 +170,19 @@ void Logger::onSampleTimer()
 {
     if (finished_)
         return;
-    const TickOutcome tick = schedule_.tick(run_.NEW_READING, buffer_ && buffer_->BUFFER_FULL);
-    if (tick.setInterval) {
+    // The window's tick, applied in the same order, without a log window and with a buffer only with --buffer.
+    const SampleTickResult tick =
+        SAMPLE_TICK(schedule_, nullptr, buffer_.get(), run_, reading_, sampling_.SAMPLE_PERIOD_MS, QString());
+    if (tick.restartTimerMs) {
         sampleTimer_.stop();
-        sampleTimer_.start(tick.intervalMs);
+        sampleTimer_.start(*tick.restartTimerMs);
     }
-    if (!tick.logSample || !takesSample(run_, reading_))
+    if (!tick.sample)
         return;
 
-    const SampleRecord record = makeSampleRecord(tick.stamp, reading_);
-    StoreResult store;
-    if (buffer_) {
-        store = STORE_SAMPLE(*buffer_, record);
-        if (store.stored)
-            buffer_->dates.note(buffer_->samplesLogged() - 1, tick.stampDate);
-    }
+    const SampleRecord &record = tick.sample->record;
     if (options_.format == LogFormat::Csv) {
-        writeLine(csvSampleLine(record, tick.stampDate));
+        writeLine(csvSampleLine(record, tick.sample->date));
     } else {
         char bytes[kMaxLineBytes];
         writeLine(QByteArray(bytes, writeExportLine(record, bytes) - bytes));
@@ -197,17 +193,18 @@ void Logger::onSampleTimer()
     lastValue_ = RECORD_VALUE_TEXT(record) + RECORD_UNIT_TEXT(record);
     showStatus();
 
-    if (!store.rewriteNotice.isEmpty())
-        console_.say(store.rewriteNotice);
-    if (store.blockWriteFailed) {
-        console_.say(QStringLiteral("cannot write the buffer file %1 (%2)").arg(buffer_->filePath, store.writeError));
+    // A full buffer ends the run as --samples would, after its message; a block that could not be
+    // written ends it too, since a run that cannot reach its file must not go on unseen.
+    if (tick.bufferFullMessage)
+        message(*tick.bufferFullMessage);
+    if (tick.rewriteNotice)
+        message(*tick.rewriteNotice);
+    if (tick.writeFailedMessage)
+        message(*tick.writeFailedMessage);
+    if (tick.stopRun)
         finish(1);
-    } else if (store.bufferFull) {
-        console_.say(QString::fromLatin1(kBufferFullMessage));
+    else if (tick.endRun || (options_.samples > 0 && written_ >= options_.samples))
         finish(0);
-    } else if (options_.samples > 0 && written_ >= options_.samples) {
-        finish(0);
-    }
 }
 
 void Logger::writeLine(const QByteArray &line)

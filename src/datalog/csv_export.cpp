@@ -1,5 +1,7 @@
 #include "datalog/csv_export.h"
 
+#include "platform/safe_file_writer.h"
+
 #include <QDir>
 #include <algorithm>
 #include <array>
@@ -142,4 +144,38 @@ bool writeCsvLog(const SampleBuffer &buffer, QIODevice &out, QString *error)
     if (!writeRecords(buffer.BLOCK_RECORDS.data(), current))
         return fail(writeError.arg(out.errorString()));
     return true;
+}
+
+namespace
+{
+
+// The CSV writer writes to a QIODevice; this one hands every byte to the safe writer and fails with it.
+class SafeWriterDevice final : public QIODevice
+{
+public:
+    explicit SafeWriterDevice(SafeFileWriter &file) : file_(file) { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        if (file_.write(data, size))
+            return size;
+        setErrorString(file_.errorString());
+        return -1;
+    }
+
+private:
+    SafeFileWriter &file_;
+};
+
+} // namespace
+
+ExportResult WRITE_CSV_LOG(const SampleBuffer &buffer, const QString &target, const QString &programDir)
+{
+    return writeExport(target, programDir, [&](SafeFileWriter &file) -> QString {
+        SafeWriterDevice device(file);
+        QString error;
+        return writeCsvLog(buffer, device, &error) ? QString() : error;
+    });
 }

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include "datalog/sample_buffer.h"
+#include "datalog/text_export.h"
 
 inline constexpr char kCsvHeader[] = "date,time,value,unit,display";
 
@@ -34,3 +35,10 @@ QString csvUnitText(const SampleRecord &record);   // "V", "ohm", "°F", "" for 
 // block at a time. False, with `error` saying why, when a block cannot be read whole or a write fails;
 // what was written before is then incomplete, and the caller must not keep it.
 bool writeCsvLog(const SampleBuffer &buffer, QIODevice &out, QString *error = nullptr);
+
+// "Export CSV...": its dialog, and the suffix a bare name is given.
+inline constexpr ExportKind kCsvExport{"Export CSV", "*.csv", ".csv"};
+
+// The whole log as CSV to `target`, through the same safe write as the text export: refused targets,
+// every write and the flush checked, the old file kept whole on any failure.
+ExportResult WRITE_CSV_LOG(const SampleBuffer &buffer, const QString &target, const QString &programDir);

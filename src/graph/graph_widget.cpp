@@ -565,6 +565,18 @@ void GraphWidget::scheduleReplot()
 
 void GraphWidget::redraw() { scheduleReplot(); }
 
+bool GraphWidget::drawOn(QPaintDevice &device, int width, int height)
+{
+    refeedIfNeeded();
+    QCPPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    painter.setMode(QCPPainter::pmVectorized);
+    painter.setMode(QCPPainter::pmNoCaching);
+    plot_->toPainter(&painter, width, height);
+    return painter.end();
+}
+
 SpanSummary GraphWidget::spanSummary(int first, int last) const { return values_.summary(first, last); }
 
 QString GraphWidget::cornerNote() const { return note_->visible() ? note_->text() : QString(); }

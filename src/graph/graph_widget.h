@@ -29,6 +29,7 @@ class QCPItemText;
 class QCPItemTracer;
 class QCPLayer;
 class QMouseEvent;
+class QPaintDevice;
 class LabelFormatTicker;
 
 class GraphWidget : public QWidget, public GraphControl {
@@ -86,6 +87,8 @@ public:
 
     // The graph as drawn now, at `scale` times the widget's resolution (what printing uses).
     QImage image(double scale = 1.0);
+    // The graph as drawn now, vectorized onto `device` at width x height of its units (PDF, SVG).
+    bool drawOn(QPaintDevice &device, int width, int height);
 
     // The drawing surface, for tests and benchmarks that press the mouse on it or replot at once.
     QCustomPlot *plot() const { return plot_; }

@@ -56,6 +56,8 @@ struct SaveRequest {
     QString initialLocation; // a folder or a file path
     bool confirmOverwrite = true;
     bool pathMustExist = true;
+    // Where a dialog with several filters (";;" between them) puts the one left selected; may be null.
+    QString *chosenFilter = nullptr;
 };
 
 struct PrintRequest {

@@ -116,7 +116,9 @@ void MainWindow::wireCommands()
     static constexpr Wire kWires[] = {
         {"Save", "CMD_SAVE", &MainWindow::SAVE_LOG},
         {"Save_As", nullptr, &MainWindow::SAVE_LOG_AS},
+        {"EXPORT_CSV", nullptr, &MainWindow::exportCsv},
         {"MENU_PRINT_GRAPH", "CMD_PRINT", &MainWindow::PRINT_GRAPH},
+        {"SAVE_GRAPH_IMAGE", nullptr, &MainWindow::saveGraphImage},
         {"Exit", "CMD_EXIT", &MainWindow::EXIT_PROGRAM},
         {"MENU_START", "CMD_PLAY", &MainWindow::START_ACQUISITION},
         {"MENU_STOP", "CMD_STOP", &MainWindow::STOP_ACQUISITION},

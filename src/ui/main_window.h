@@ -22,6 +22,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 class AcquisitionControl;
@@ -141,7 +142,11 @@ private:
     void writeTextLog();
     // The Save As dialog of an export, the suffix completion, the refusal of what cannot take a file and
     // the overwrite question for the completed name; false when no name was taken.
-    bool chooseExportTarget(const ExportKind &kind, TextExportNames &names);
+    // Completes the name the dialog gave with the filter left selected in it; the kind's suffix when none.
+    using NameCompletion = std::function<QString(const QString &chosen, const QString &filter)>;
+    bool chooseExportTarget(const ExportKind &kind, TextExportNames &names, const NameCompletion &complete = {});
+    void exportCsv();
+    void saveGraphImage();
     MessageRequest losingQuestion(const QString &text) const;  // a question whose Yes may lose samples
     void endProgram();
     HelpViewer &madeHelpViewer();  // made when help is first asked for
@@ -163,6 +168,8 @@ private:
     SampleBuffer buffer_;
     DataLogView logView_;
     TextExportNames exportNames_;
+    TextExportNames csvNames_;    // the CSV file chosen last; the text export's names stay as they are
+    TextExportNames imageNames_;  // the graph image chosen last
     UnsavedSamples unsaved_;
     SamplingState sampling_;
     SampleSchedule schedule_;

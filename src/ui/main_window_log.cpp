@@ -1,15 +1,18 @@
 // The data log side of MAIN_FRM: the sampling timer's tick, paging, Clear memory and saving as text.
 #include "ui/main_window.h"
 
+#include "datalog/csv_export.h"
 #include "datalog/sample_tick.h"
 #include "datalog/memory_bar.h"
 #include "datalog/time_remaining.h"
 #include "display/gauge_controller.h"
 #include "display/lcd_panel.h"
+#include "graph/graph_image.h"
 #include "graph/graph_restart.h"
 #include "graph/graph_widget.h"
 #include "graph/plot_sample.h"
 #include "meter/acquisition.h"
+#include "platform/safe_file_writer.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -112,6 +115,7 @@ void MainWindow::CLEAR_MEMORY()
     gauge_->hideDial();
 
     const LogWindowUpdate cleared = clearDataLog(logView_, buffer_, exportNames_);
+    csvNames_ = {};
     setWindowTitle(QString::fromLatin1(kProgramCaption));
     acquisition_->clearMemory();
 
@@ -134,7 +138,7 @@ void MainWindow::SAVE_LOG_AS()
         writeTextLog();
 }
 
-bool MainWindow::chooseExportTarget(const ExportKind &kind, TextExportNames &names)
+bool MainWindow::chooseExportTarget(const ExportKind &kind, TextExportNames &names, const NameCompletion &complete)
 {
     for (;;) {
         const SaveAsDialog box = saveAsDialog(names, folders_.firstSaveFolder, kind);
@@ -145,7 +149,12 @@ bool MainWindow::chooseExportTarget(const ExportKind &kind, TextExportNames &nam
         // The question is asked here, for the name with its suffix, which the dialog never sees.
         request.confirmOverwrite = false;
         request.pathMustExist = true;
-        const QString chosen = completeSuffix(dialogs_->saveFileName(request), kind);
+        QString filter;
+        request.chosenFilter = &filter;
+        const QString answer = dialogs_->saveFileName(request);
+        const QString chosen = answer.isEmpty() ? QString()
+                               : complete      ? complete(answer, filter)
+                                               : completeSuffix(answer, kind);
         if (chosen.isEmpty())
             return false;
         const QString refusal = exportTargetRefusal(chosen, programDir_);
@@ -174,5 +183,46 @@ void MainWindow::writeTextLog()
         setWindowTitle(result.caption);
     }
     else
+        dialogs_->message(notice(result.message, MessageIcon::Exclamation));
+}
+
+void MainWindow::exportCsv()
+{
+    if (!chooseExportTarget(kCsvExport, csvNames_))
+        return;
+    ExportResult result;
+    {
+        BusyPointer busy;
+        result = WRITE_CSV_LOG(buffer_, csvNames_.TEXT_FILE_NAME, programDir_);
+    }
+    // The whole log is in the file, as after a Save; the caption still names the text file.
+    if (result.ok)
+        unsaved_.markSaved(buffer_);
+    else
+        dialogs_->message(notice(result.message, MessageIcon::Exclamation));
+}
+
+void MainWindow::saveGraphImage()
+{
+    static constexpr ExportKind kGraphImage{"Save Graph Image", kGraphImageFilters, ".png"};
+    const auto complete = [](const QString &chosen, const QString &filter) {
+        return graphImageTarget(chosen, filter).fileName;
+    };
+    if (!chooseExportTarget(kGraphImage, imageNames_, complete))
+        return;
+    const GraphImageTarget target = graphImageTarget(imageNames_.TEXT_FILE_NAME, QString());
+    ExportResult result;
+    {
+        BusyPointer busy;
+        result = writeExport(target.fileName, programDir_, [&](SafeFileWriter &file) -> QString {
+            const QByteArray bytes = graphImageBytes(*GRAPH_CWGraph, target.format);
+            if (bytes.isEmpty())
+                return QStringLiteral("the graph could not be drawn into it.");
+            if (!file.write(bytes))
+                return QStringLiteral("the file could not be written (%1).").arg(file.errorString());
+            return QString();
+        });
+    }
+    if (!result.ok)
         dialogs_->message(notice(result.message, MessageIcon::Exclamation));
 }

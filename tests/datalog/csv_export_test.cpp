@@ -2,9 +2,6 @@
 // cross midnights, follow a clock set back, and stop and start on another day.
 #include <QBuffer>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,11 +10,11 @@
 #include "datalog/log_sample.h"
 #include "datalog/sample_schedule.h"
 #include "datalog/sample_text.h"
+#include "csv_rows.h"
 #include "fake_clock.h"
 #include "meter/reading.h"
 #include "meter/run_state.h"
 
-using Rows = QList<QStringList>;
 
 namespace {
 
@@ -27,35 +24,6 @@ SampleRecord record(int decimalCode, int count, int prefix, int function)
     r.bytes = {9, 5, 3, std::uint8_t(decimalCode), std::uint8_t(count / 100), std::uint8_t(count % 100),
                std::uint8_t(prefix), std::uint8_t(function)};
     return r;
-}
-
-// The rows of a CSV file as Python's csv module reads them (strict: a malformed quote fails).
-Rows parsedByPython(const QString &path)
-{
-    static const char script[] = R"(
-import csv, json, sys
-with open(sys.argv[1], newline='', encoding='utf-8') as f:
-    print(json.dumps(list(csv.reader(f, strict=True))))
-)";
-    QProcess python;
-    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(script), path});
-    if (!python.waitForStarted()) {
-        qWarning("python3 could not be started (scripts/deps.sh installs it)");
-        return {};
-    }
-    python.waitForFinished(60000);
-    if (python.exitCode() != 0) {
-        qWarning("%s", python.readAllStandardError().constData());
-        return {};
-    }
-    Rows rows;
-    for (const QJsonValue &row : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
-        QStringList fields;
-        for (const QJsonValue &f : row.toArray())
-            fields << f.toString();
-        rows << fields;
-    }
-    return rows;
 }
 
 // The file's bytes must be UTF-8 without a byte-order mark, every line ending with CR LF.

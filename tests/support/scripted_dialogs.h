@@ -11,6 +11,7 @@ public:
     // Answers in order; an empty queue answers No to a question and OK to a notice.
     QList<MessageAnswer> answers;
     QStringList saveNames;      // "" answers as a cancel; an empty queue cancels too
+    QStringList saveFilters;    // the filter left selected with each name; an empty queue: the first one
     QList<bool> printAnswers;   // an empty queue cancels
     int printCopies = 1;
     QString printFile;          // when set, an accepted print dialog sends the printer to this PDF file

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -52,6 +53,19 @@ class MainWindowExitTest : public QObject {
         QCOMPARE(rig.dialogs.messages.size(), succeeds ? 0 : 1);  // the failure is told
     }
 
+    // Exports the whole log as CSV; the same failing folder as above.
+    static void exportCsv(WindowRig &rig, bool succeeds)
+    {
+        const QString path = rig.dir.filePath(succeeds ? QStringLiteral("log.csv") : QStringLiteral("gone/log.csv"));
+        const QString caption = rig.window->windowTitle();
+        rig.dialogs.saveNames = {path};
+        rig.dialogs.messages.clear();
+        rig.item("EXPORT_CSV")->trigger();
+        QCOMPARE(QFileInfo::exists(path), succeeds);
+        QCOMPARE(rig.window->windowTitle(), caption);  // an export names no file in the caption
+        QCOMPARE(rig.dialogs.messages.size(), succeeds ? 0 : 1);
+    }
+
 private slots:
     void questionsSayWhatWouldBeLost_data()
     {
@@ -75,6 +89,11 @@ private slots:
             QTest::addRow("%s: saved, then the buffer cleared", which.data())
                 << q << "log3 save clear log2" << "2 samples logged and not saved will be lost.";
             QTest::addRow("%s: saved, cleared, nothing logged", which.data()) << q << "log3 save clear" << "";
+            QTest::addRow("%s: exported as CSV", which.data()) << q << "log3 csv" << "";
+            QTest::addRow("%s: two more since the CSV export", which.data())
+                << q << "log3 csv log2" << "2 samples logged since the last save will be lost.";
+            QTest::addRow("%s: the CSV export failed", which.data())
+                << q << "log3 csvfail" << "3 samples logged and not saved will be lost.";
         }
     }
     void questionsSayWhatWouldBeLost()
@@ -89,6 +108,8 @@ private slots:
                 logSamples(rig, step.mid(3).toInt());
             else if (step == QLatin1String("save") || step == QLatin1String("fail"))
                 save(rig, step == QLatin1String("save"));
+            else if (step == QLatin1String("csv") || step == QLatin1String("csvfail"))
+                exportCsv(rig, step == QLatin1String("csv"));
             else if (step == QLatin1String("clear")) {
                 rig.dialogs.answers = {MessageAnswer::Yes};
                 rig.window->CLEAR_MEMORY();

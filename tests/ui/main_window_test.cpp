@@ -158,7 +158,8 @@ private slots:
             bar << a->text();
         QCOMPARE(bar, QStringList({"&File", "&Run", "&Option", "&Tools", "&Help"}));
         QCOMPARE(menuRows(rig.widget<QMenu>("file")),
-                 QStringList({"&Save", "Save &As...", "-", "&Print Graph", "-", "&Exit"}));
+                 QStringList({"&Save", "Save &As...", "Export &CSV...", "-", "&Print Graph", "Save &Graph Image...", "-",
+                              "&Exit"}));
         QCOMPARE(menuRows(rig.widget<QMenu>("run")), QStringList({"&Start", "-", "&Stop"}));
         QCOMPARE(menuRows(rig.widget<QMenu>("option")),
                  QStringList({"&COM Port", "-", "&Sampling Rate", "-", "Line &Width", "-", "Line &Style",
@@ -857,6 +858,8 @@ private slots:
         QTest::newRow("F1 on Cross") << "CROSS" << 900;
         QTest::newRow("F1 on Exit") << "Exit" << 300;
         QTest::newRow("F1 on Assign Ports") << "ASSIGN_PORTS" << 300;
+        QTest::newRow("F1 on Export CSV") << "EXPORT_CSV" << 600;
+        QTest::newRow("F1 on Save Graph Image") << "SAVE_GRAPH_IMAGE" << 600;
     }
     void helpOpensAtItsTopic()
     {

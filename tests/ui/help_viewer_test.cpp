@@ -193,6 +193,35 @@ private slots:
             QVERIFY2(section.contains(QLatin1StringView(shown)), qPrintable(section));
     }
 
+    // The index leads to the sections on the CSV export, the graph image and the cursor statistics,
+    // and each says what the user needs of it.
+    void indexEntriesOfTheExportsAndTheStatistics_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QStringList>("said");
+        QTest::newRow("Export CSV") << "Export CSV" << QStringList{"*.csv", "caption", "counts as a save"};
+        QTest::newRow("CSV columns") << "CSV file columns (date, time, value, unit, display)"
+                                     << QStringList{"date,time,value,unit,display", "RFC 4180", "0.001234",
+                                                    "midnight", "empty for a display message"};
+        QTest::newRow("Save Graph Image") << "Save Graph Image" << QStringList{".png", ".pdf", ".svg", "cursor statistics"};
+        QTest::newRow("Statistics") << "Statistics between the cursors"
+                                    << QStringList{"Count: 12 (3 messages)", "Min", "Mean", "Rate", "Print Graph"};
+    }
+    void indexEntriesOfTheExportsAndTheStatistics()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QStringList, said);
+        HelpViewer viewer(kHelpFolder);
+        viewer.showIndex();
+        const auto found = viewer.indexList()->findItems(entry, Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        emit viewer.indexList()->itemActivated(found.first());
+        const QUrl source = viewer.text()->source();
+        const QString section = sectionText(source.fileName(), source.fragment());
+        for (const QString &text : said)
+            QVERIFY2(section.contains(text), qPrintable(text + QStringLiteral(" in: ") + section));
+    }
+
     // A run's next sample undoes a zoom or a pan on both axes; the topic says so and how to keep one.
     void zoomTopicSaysWhatARunUndoes()
     {

@@ -97,10 +97,13 @@ void AcquisitionControl::finishRun(RunEnding ending, const std::optional<Message
         call(hooks_.setRunCommands, false);
     }
     link_.setRetryWhileLost(false);
-    if (link_.isOpen()) {
-        link_.close();
-        if (ending.discardAfterClose)
+    if (ending.discardAfterClose) {
+        if (link_.isOpen()) {
+            link_.close();
             link_.discardInput();
+        }
+    } else {
+        link_.close();  // closed already, it still forgets a device that was lost
     }
     if (ending.clearFrame)
         frame_.resetFlags();

@@ -71,7 +71,7 @@ private:
     // Every way a run ends takes the same steps in the same order; these are where the rules differ.
     struct RunEnding {
         bool toIdle;             // RUNNING False, commands and the COM and RATE menus idle; not at exit
-        bool discardAfterClose;  // the input is dropped once the port is closed
+        bool discardAfterClose;  // an open port is closed, then its input dropped; else any port is closed
         bool clearFrame;         // the stored frame is cleared
     };
     static constexpr RunEnding kStopEnding{true, true, false};         // Stop, a refused Start

@@ -61,7 +61,7 @@ void SET_AMPLITUDE_SCALE(GraphControl &graph, ScalesState &scales, const Plotter
     }
 }
 
-std::optional<QString> AMPLITUDE_COMBO_Click(int index, GraphControl &graph, ScalesState &scales,
+std::optional<QString> chooseAmplitudeScale(int index, GraphControl &graph, ScalesState &scales,
                                              const PlotterState &plotter, const Reading &reading)
 {
     const std::optional<double> range = amplitudeRange(index);

@@ -26,5 +26,5 @@ void SET_AMPLITUDE_SCALE(GraphControl &graph, ScalesState &scales, const Plotter
 
 // The amplitude selector's choice: sets AMPLITUDE_RANGE and the axes. Returns the selector's new
 // tooltip, or nothing (and changes nothing) for an index that is no entry.
-std::optional<QString> AMPLITUDE_COMBO_Click(int index, GraphControl &graph, ScalesState &scales,
+std::optional<QString> chooseAmplitudeScale(int index, GraphControl &graph, ScalesState &scales,
                                              const PlotterState &plotter, const Reading &reading);

@@ -63,7 +63,7 @@ CursorReadouts refreshReadouts(const GraphControl &graph, const PlotterState &pl
     return readouts;
 }
 
-CursorReadouts GRAPH_CWGraph_CursorMoved(GraphControl &graph, PlotterState &plotter,
+CursorReadouts readoutsAfterCursorMove(GraphControl &graph, PlotterState &plotter,
                                          const Reading &reading, int cursor, double x, double y)
 {
     plotter.cursorsFollowMidRange = false;

@@ -33,10 +33,10 @@ std::optional<QString> spanText(double d, double periodMs);
 CursorReadouts refreshReadouts(const GraphControl &graph, const PlotterState &plotter, const Reading &reading,
                                ReadoutForm form);
 
-// The graph's cursor-moved event: the moved cursor's own read-outs from the event, the two
+// After a cursor moved: the moved cursor's own read-outs from where it now is, the two
 // differences from both cursors' positions, and the statistics between them in the plot's corner.
 // A cursor the user has placed stays where it is put.
-CursorReadouts GRAPH_CWGraph_CursorMoved(GraphControl &graph, PlotterState &plotter,
+CursorReadouts readoutsAfterCursorMove(GraphControl &graph, PlotterState &plotter,
                                          const Reading &reading, int cursor, double x, double y);
 
 // Puts each cursor that lies outside the X range onto the nearer end of it.

@@ -45,7 +45,7 @@ QString graphModeTooltip(int index)
     return isEntry(index) ? QString::fromUtf8(GRAPH_MODE_ENTRIES[index].tooltip) : QString();
 }
 
-std::optional<GraphModeSelection> GRAPH_MODE_COMBO_Click(int index, GraphControl &graph, GraphModeState &mode,
+std::optional<GraphModeSelection> chooseGraphMode(int index, GraphControl &graph, GraphModeState &mode,
                                                          const PlotterState &plotter, const Reading &reading)
 {
     if (!isEntry(index) || index == mode.GRAPH_MODE)

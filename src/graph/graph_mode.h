@@ -22,5 +22,5 @@ struct GraphModeSelection {
 };
 
 // Nothing happens, and nothing is returned, when the index is the mode already in force or no entry.
-std::optional<GraphModeSelection> GRAPH_MODE_COMBO_Click(int index, GraphControl &graph, GraphModeState &mode,
+std::optional<GraphModeSelection> chooseGraphMode(int index, GraphControl &graph, GraphModeState &mode,
                                                          const PlotterState &plotter, const Reading &reading);

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-std::optional<QString> SAMPLE_COMBO_Click(int index, GraphControl &graph, ScalesState &scales,
+std::optional<QString> chooseSampleWindow(int index, GraphControl &graph, ScalesState &scales,
                                           const GraphModeState &mode)
 {
     const std::optional<std::int16_t> window = sampleWindow(index);

@@ -10,7 +10,7 @@ struct ScalesState;
 
 // The sample selector's choice: sets SAMPLE_WINDOW and the X axis, and keeps the cursors on it.
 // Returns the selector's new tooltip, or nothing (and changes nothing) for an index that is no entry.
-std::optional<QString> SAMPLE_COMBO_Click(int index, GraphControl &graph, ScalesState &scales,
+std::optional<QString> chooseSampleWindow(int index, GraphControl &graph, ScalesState &scales,
                                           const GraphModeState &mode);
 
 // Before each plotted value: a window whose span a zoom or pan has changed is put back onto the

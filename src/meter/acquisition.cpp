@@ -132,10 +132,10 @@ void AcquisitionControl::onNotified(bool dataReceived)
         return;
     const QByteArray chunk = link_.readAll();
     if (run_.RUNNING)
-        READ_FRAME(chunk);
+        onChunk(chunk);
 }
 
-void AcquisitionControl::READ_FRAME(const QByteArray &chunk)
+void AcquisitionControl::onChunk(const QByteArray &chunk)
 {
     // Any byte at all, valid or not, proves the meter is there; but while a box or dialog is open the
     // watchdog stays disarmed, so that its question cannot open over that one.

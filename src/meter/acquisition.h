@@ -64,7 +64,7 @@ public:
 
 private:
     void onNotified(bool dataReceived);
-    void READ_FRAME(const QByteArray &chunk);
+    void onChunk(const QByteArray &chunk);
     void onWatchdog();
     void armWatchdog();
     void disarmWatchdog();

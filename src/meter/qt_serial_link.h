@@ -38,8 +38,7 @@ public:
     // it and nothing else, and a lost line is looked for again at this path. Empty: COM n as above.
     void setDevicePath(const QString &path) { m_devicePath = path; }
 
-    // The device COM n stands for now; empty for a number outside 1..4.
-    QString resolvedDevice(int comPort) const;
+    QString resolvedDevice(int comPort) const override;
 
     // For tests only: how often a lost device is tried again (the program keeps the default).
     void setRetryPeriodMs(int ms) { m_retryTimer.setInterval(ms); }

@@ -18,6 +18,13 @@ public:
     virtual bool open() = 0;
     virtual void close() = 0;  // closing a closed port is a no-op
     virtual bool isOpen() const = 0;
+    // The device COM n stands for now, for the user to see where a port leads; empty when the link
+    // stands for no device (a number outside 1..4, or a link without one).
+    virtual QString resolvedDevice(int comPort) const
+    {
+        Q_UNUSED(comPort);
+        return {};
+    }
     // After a failed open: the device that was tried and the system's reason, for the person who must fix it.
     virtual QString lastErrorDetail() const = 0;
 

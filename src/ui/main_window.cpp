@@ -117,15 +117,15 @@ void MainWindow::wireCommands()
         {"Save", "CMD_SAVE", &MainWindow::SAVE_LOG},
         {"Save_As", nullptr, &MainWindow::SAVE_LOG_AS},
         {"EXPORT_CSV", nullptr, &MainWindow::exportCsv},
-        {"MENU_PRINT_GRAPH", "CMD_PRINT", &MainWindow::PRINT_GRAPH},
+        {"MENU_PRINT_GRAPH", "CMD_PRINT", &MainWindow::onPrintGraph},
         {"SAVE_GRAPH_IMAGE", nullptr, &MainWindow::saveGraphImage},
         {"Exit", "CMD_EXIT", &MainWindow::EXIT_PROGRAM},
         {"MENU_START", "CMD_PLAY", &MainWindow::START_ACQUISITION},
         {"MENU_STOP", "CMD_STOP", &MainWindow::STOP_ACQUISITION},
-        {nullptr, "CMD_PAGEUP", &MainWindow::PAGE_UP},
-        {nullptr, "CMD_PAGEDOWN", &MainWindow::PAGE_DOWN},
+        {nullptr, "CMD_PAGEUP", &MainWindow::onPageUp},
+        {nullptr, "CMD_PAGEDOWN", &MainWindow::onPageDown},
         {"CLEAR_LOG", "CMD_RESET", &MainWindow::CLEAR_MEMORY},
-        {"AUTO_ZOOM", "CMD_ZOOM", &MainWindow::ZOOM_ALL},
+        {"AUTO_ZOOM", "CMD_ZOOM", &MainWindow::onZoomAll},
         {"Content", "CMD_HELP", &MainWindow::SHOW_HELP_CONTENTS},
         {"INDEX", nullptr, &MainWindow::showHelpIndex},
         {"About", nullptr, &MainWindow::showAbout},
@@ -148,11 +148,11 @@ void MainWindow::wireCommands()
         connect(actions_.value(QString::fromLatin1(rate.item)), &QAction::triggered, this,
                 [this, periodMs] { chooseRate(periodMs); });
     }
-    connect(AMPLITUDE_COMBO, &QComboBox::activated, this, &MainWindow::AMPLITUDE_COMBO_Click);
-    connect(SAMPLE_COMBO, &QComboBox::activated, this, &MainWindow::SAMPLE_COMBO_Click);
-    connect(GRAPH_MODE_COMBO, &QComboBox::activated, this, &MainWindow::GRAPH_MODE_COMBO_Click);
+    connect(AMPLITUDE_COMBO, &QComboBox::activated, this, &MainWindow::onAmplitudeChosen);
+    connect(SAMPLE_COMBO, &QComboBox::activated, this, &MainWindow::onSampleWindowChosen);
+    connect(GRAPH_MODE_COMBO, &QComboBox::activated, this, &MainWindow::onGraphModeChosen);
     connect(GRAPH_CWGraph, &GraphWidget::cursorMoved, this, [this](int cursor, double x, double y) {
-        applyReadouts(GRAPH_CWGraph_CursorMoved(*GRAPH_CWGraph, plotter_, reading_, cursor, x, y));
+        applyReadouts(readoutsAfterCursorMove(*GRAPH_CWGraph, plotter_, reading_, cursor, x, y));
     });
     connect(menus_.value(QStringLiteral("COM")), &QMenu::aboutToShow, this, &MainWindow::describePorts);
     for (const char *item : appearanceItemNames()) {
@@ -225,16 +225,16 @@ void MainWindow::startUp()
     // Choosing index 0 runs each selector's handler, as the user's choice would.
     GRAPH_MODE_COMBO->addItems(graphModeEntries());
     GRAPH_MODE_COMBO->setCurrentIndex(0);
-    GRAPH_MODE_COMBO_Click(0);
+    onGraphModeChosen(0);
     graphMode_.GRAPH_MODE = GRAPH_MODE_ZOOM;
     GRAPH_MODE_COMBO->setToolTip(graphModeTooltip(0));
     AMPLITUDE_COMBO->addItems(amplitudeEntries());
     AMPLITUDE_COMBO->setCurrentIndex(0);
-    AMPLITUDE_COMBO_Click(0);
+    onAmplitudeChosen(0);
     scales_.AMPLITUDE_RANGE = 0;
     SAMPLE_COMBO->addItems(sampleEntries());
     SAMPLE_COMBO->setCurrentIndex(0);
-    SAMPLE_COMBO_Click(0);
+    onSampleWindowChosen(0);
     scales_.SAMPLE_WINDOW = 0;
 
     (void)MSG_TABLE();  // filled once, here, before any frame can need it
@@ -402,24 +402,24 @@ void MainWindow::startGraph()
     GRAPH_CWGraph->setAxisAutomatic(GraphAxis::X, true);
 }
 
-void MainWindow::AMPLITUDE_COMBO_Click(int index)
+void MainWindow::onAmplitudeChosen(int index)
 {
-    if (const auto tooltip = ::AMPLITUDE_COMBO_Click(index, *GRAPH_CWGraph, scales_, plotter_, reading_))
+    if (const auto tooltip = chooseAmplitudeScale(index, *GRAPH_CWGraph, scales_, plotter_, reading_))
         AMPLITUDE_COMBO->setToolTip(*tooltip);
 }
 
-void MainWindow::SAMPLE_COMBO_Click(int index)
+void MainWindow::onSampleWindowChosen(int index)
 {
-    if (const auto tooltip = ::SAMPLE_COMBO_Click(index, *GRAPH_CWGraph, scales_, graphMode_)) {
+    if (const auto tooltip = chooseSampleWindow(index, *GRAPH_CWGraph, scales_, graphMode_)) {
         SAMPLE_COMBO->setToolTip(*tooltip);
         // The clamp may have moved the cursors onto the new range.
         showCursorStatistics(*GRAPH_CWGraph, plotter_, reading_, graphMode_);
     }
 }
 
-void MainWindow::GRAPH_MODE_COMBO_Click(int index)
+void MainWindow::onGraphModeChosen(int index)
 {
-    const auto chosen = ::GRAPH_MODE_COMBO_Click(index, *GRAPH_CWGraph, graphMode_, plotter_, reading_);
+    const auto chosen = chooseGraphMode(index, *GRAPH_CWGraph, graphMode_, plotter_, reading_);
     if (!chosen)
         return;
     GRAPH_MODE_COMBO->setToolTip(chosen->tooltip);
@@ -440,7 +440,7 @@ void MainWindow::applyReadouts(const CursorReadouts &r)
             label->setText(**text);
 }
 
-void MainWindow::ZOOM_ALL()
+void MainWindow::onZoomAll()
 {
     const ScaleSelectorsShown shown = ::ZOOM_ALL(*GRAPH_CWGraph, scales_);
     AMPLITUDE_COMBO->setCurrentIndex(shown.amplitudeIndex);
@@ -449,7 +449,7 @@ void MainWindow::ZOOM_ALL()
     SAMPLE_COMBO->setToolTip(shown.sampleTooltip);
 }
 
-void MainWindow::PRINT_GRAPH()
+void MainWindow::onPrintGraph()
 {
     QPrinter printer;
     ::PRINT_GRAPH(*GRAPH_CWGraph, *dialogs_, printer, actions_.value(QStringLiteral("FILL"))->isChecked());
@@ -458,11 +458,10 @@ void MainWindow::PRINT_GRAPH()
 void MainWindow::describePorts()
 {
     // Which device each COM item stands for, so the user can see where a link points.
-    const auto *serial = dynamic_cast<const QtSerialLink *>(link_);
-    if (!serial)
-        return;
     for (int port = 1; port <= 4; ++port) {
-        const QString device = serial->resolvedDevice(port);
+        const QString device = link_->resolvedDevice(port);
+        if (device.isEmpty())
+            continue;
         QAction *item = actions_.value(QStringLiteral("COM%1").arg(port));
         item->setToolTip(device);
         item->setStatusTip(device);

@@ -67,11 +67,11 @@ public:
     void EXIT_PROGRAM();
     void SAVE_LOG();
     void SAVE_LOG_AS();
-    void PRINT_GRAPH();
+    void onPrintGraph();
     void CLEAR_MEMORY();
-    void ZOOM_ALL();
-    void PAGE_UP();
-    void PAGE_DOWN();
+    void onZoomAll();
+    void onPageUp();
+    void onPageDown();
     void SHOW_HELP_CONTENTS();
     void showHelpIndex();
     void showHelpTopic(int topic);
@@ -130,9 +130,9 @@ private:
     void scrollContent();
     void startGraph();
     void applyReadouts(const CursorReadouts &readouts);
-    void AMPLITUDE_COMBO_Click(int index);
-    void SAMPLE_COMBO_Click(int index);
-    void GRAPH_MODE_COMBO_Click(int index);
+    void onAmplitudeChosen(int index);
+    void onSampleWindowChosen(int index);
+    void onGraphModeChosen(int index);
     void describePorts();
     void SHOW_LCD();
     void SAMPLE_TIMER_Timer();

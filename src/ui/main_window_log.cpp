@@ -93,13 +93,13 @@ void MainWindow::applyMemoryBar(const MemoryBarUpdate &update)
     MEMORY_BAR->setValue(update.pointer);
 }
 
-void MainWindow::PAGE_UP()
+void MainWindow::onPageUp()
 {
     BusyPointer busy;
     applyLogWindow(::PAGE_UP(logView_, buffer_));
 }
 
-void MainWindow::PAGE_DOWN()
+void MainWindow::onPageDown()
 {
     BusyPointer busy;
     applyLogWindow(::PAGE_DOWN(logView_, buffer_));

@@ -81,7 +81,7 @@ private slots:
     {
         PlotFixture f;
         twoSecondRun(f, 0.0005, 0.0015);
-        const CursorReadouts r = GRAPH_CWGraph_CursorMoved(f.graph, f.plotter, f.reading, 2, 10, 0.0015);
+        const CursorReadouts r = readoutsAfterCursorMove(f.graph, f.plotter, f.reading, 2, 10, 0.0015);
         QVERIFY(!r.X1 && !r.Y1);
         QCOMPARE(r.X2, QStringLiteral("20s"));
         QCOMPARE(r.Y2, QStringLiteral("1.5mV"));
@@ -152,7 +152,7 @@ private slots:
         for (int cursor : {1, 2})
             f.graph.setCursorVisible(cursor, !cursorMode);
 
-        const auto selection = GRAPH_MODE_COMBO_Click(to, f.graph, f.mode, f.plotter, f.reading);
+        const auto selection = chooseGraphMode(to, f.graph, f.mode, f.plotter, f.reading);
         QVERIFY(selection);
         QCOMPARE(f.mode.GRAPH_MODE, std::int16_t(to));
         QCOMPARE(selection->tooltip, graphModeTooltip(to));
@@ -173,10 +173,10 @@ private slots:
     {
         PlotFixture f;
         f.graph.appendValues(11);
-        QVERIFY(GRAPH_MODE_COMBO_Click(2, f.graph, f.mode, f.plotter, f.reading));
+        QVERIFY(chooseGraphMode(2, f.graph, f.mode, f.plotter, f.reading));
         f.graph.setCursorX(1, 3);
         f.graph.setCursorX(2, 9);
-        QVERIFY(!GRAPH_MODE_COMBO_Click(2, f.graph, f.mode, f.plotter, f.reading));
+        QVERIFY(!chooseGraphMode(2, f.graph, f.mode, f.plotter, f.reading));
         QCOMPARE(f.graph.cursorX(1), 3.0);
         QCOMPARE(f.graph.cursorX(2), 9.0);
     }
@@ -190,7 +190,7 @@ private slots:
         f.scales.SAMPLE_WINDOW = 10;
         f.alreadyPlotting(0, "V", 11);
         f.graph.setAxisRange(GraphAxis::X, 0, 10);
-        GRAPH_MODE_COMBO_Click(2, f.graph, f.mode, f.plotter, f.reading);
+        chooseGraphMode(2, f.graph, f.mode, f.plotter, f.reading);
         f.graph.setCursorX(1, 0);
         f.graph.setCursorX(2, 10);
 

@@ -21,7 +21,7 @@ constexpr double kStandIn = 9999;
 void cursorRun(PlotFixture &f, const QList<double> &values, double periodMs)
 {
     restartGraphForRun(f.graph, f.plotter, f.scales, periodMs);
-    GRAPH_MODE_COMBO_Click(GRAPH_MODE_CURSOR, f.graph, f.mode, f.plotter, f.reading);
+    chooseGraphMode(GRAPH_MODE_CURSOR, f.graph, f.mode, f.plotter, f.reading);
     for (double v : values) {
         const bool message = std::isnan(v);
         f.setReading(0, message ? kStandIn : v, QStringLiteral("V"));
@@ -86,13 +86,13 @@ private slots:
             f.plot(0, v, "V");
             QCOMPARE(f.graph.cornerNote(), QString());
         }
-        GRAPH_MODE_COMBO_Click(GRAPH_MODE_CURSOR, f.graph, f.mode, f.plotter, f.reading);
+        chooseGraphMode(GRAPH_MODE_CURSOR, f.graph, f.mode, f.plotter, f.reading);
         QCOMPARE(f.graph.cornerNote(), cursorStatisticsText(f.graph, f.plotter, f.reading));
         QVERIFY(f.graph.cornerNote().startsWith("Count: 1\n"));
 
         f.graph.setCursorX(1, 0);
         f.graph.setCursorX(2, 2);
-        GRAPH_CWGraph_CursorMoved(f.graph, f.plotter, f.reading, 2, 2, 3.0);
+        readoutsAfterCursorMove(f.graph, f.plotter, f.reading, 2, 2, 3.0);
         QVERIFY(f.graph.cornerNote().startsWith("Count: 3\nMin: 1.0V\nMax: 3.0V\nMean: 2.0V"));
 
         f.plot(0, 9, "V");  // the cursors stay on 0 and 2, but the sample is new: the note is written again
@@ -101,7 +101,7 @@ private slots:
         f.plot(0, 10, "V");
         QVERIFY(f.graph.cornerNote().startsWith("Count: 4\nMin: 1.0V\nMax: 9.0V"));
 
-        GRAPH_MODE_COMBO_Click(GRAPH_MODE_PAN, f.graph, f.mode, f.plotter, f.reading);
+        chooseGraphMode(GRAPH_MODE_PAN, f.graph, f.mode, f.plotter, f.reading);
         QCOMPARE(f.graph.cornerNote(), QString());
         f.plot(0, 11, "V");
         QCOMPARE(f.graph.cornerNote(), QString());

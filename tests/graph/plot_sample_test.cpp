@@ -227,7 +227,7 @@ private slots:
             QCOMPARE(f.graph.cursorX(2), expected2);
             if (n == draggedAt) {
                 f.graph.setCursorX(1, 0);
-                GRAPH_CWGraph_CursorMoved(f.graph, f.plotter, f.reading, 1, 0, f.graph.cursorY(1));
+                readoutsAfterCursorMove(f.graph, f.plotter, f.reading, 1, 0, f.graph.cursorY(1));
             }
         }
     }

@@ -38,10 +38,10 @@ private slots:
         PlotFixture f;
         f.scales.AMPLITUDE_RANGE = 4;
         f.scales.SAMPLE_WINDOW = 10;
-        QVERIFY(!AMPLITUDE_COMBO_Click(-1, f.graph, f.scales, f.plotter, f.reading));
-        QVERIFY(!AMPLITUDE_COMBO_Click(18, f.graph, f.scales, f.plotter, f.reading));
-        QVERIFY(!SAMPLE_COMBO_Click(-1, f.graph, f.scales, f.mode));
-        QVERIFY(!GRAPH_MODE_COMBO_Click(3, f.graph, f.mode, f.plotter, f.reading));
+        QVERIFY(!chooseAmplitudeScale(-1, f.graph, f.scales, f.plotter, f.reading));
+        QVERIFY(!chooseAmplitudeScale(18, f.graph, f.scales, f.plotter, f.reading));
+        QVERIFY(!chooseSampleWindow(-1, f.graph, f.scales, f.mode));
+        QVERIFY(!chooseGraphMode(3, f.graph, f.mode, f.plotter, f.reading));
         QCOMPARE(f.scales.AMPLITUDE_RANGE, 4.0);
         QCOMPARE(f.scales.SAMPLE_WINDOW, std::int16_t(10));
         QCOMPARE(f.mode.GRAPH_MODE, std::int16_t(0));
@@ -60,7 +60,7 @@ private slots:
         QFETCH(double, yMin);
         PlotFixture f;
         f.setReading(std::uint8_t(function), 0, "V");
-        QCOMPARE(AMPLITUDE_COMBO_Click(0, f.graph, f.scales, f.plotter, f.reading),
+        QCOMPARE(chooseAmplitudeScale(0, f.graph, f.scales, f.plotter, f.reading),
                  QStringLiteral("Amplitude scale will automatically adjust to fit all samples"));
         QCOMPARE(f.graph.y.minimum, yMin);
         QCOMPARE(f.graph.y.maximum, 40000000.0);
@@ -86,7 +86,7 @@ private slots:
         PlotFixture f;
         f.setReading(std::uint8_t(function), 1.5, "V");
         f.reading.REL_ON = rel;
-        QCOMPARE(AMPLITUDE_COMBO_Click(10, f.graph, f.scales, f.plotter, f.reading),
+        QCOMPARE(chooseAmplitudeScale(10, f.graph, f.scales, f.plotter, f.reading),
                  QStringLiteral("Manual amplitude range"));
         QCOMPARE(f.scales.AMPLITUDE_RANGE, 4.0);
         QCOMPARE(f.graph.y.minimum, yMin);
@@ -102,14 +102,14 @@ private slots:
     void manualThenAutoShowsTheKeptRange()
     {
         PlotFixture f;
-        AMPLITUDE_COMBO_Click(10, f.graph, f.scales, f.plotter, f.reading);
+        chooseAmplitudeScale(10, f.graph, f.scales, f.plotter, f.reading);
         f.plot(0, 10, "V");
         f.plot(0, 12, "V");
         QCOMPARE(f.graph.y.minimum, -4.0);
         const double xMin = f.graph.x.minimum;
         const double xMax = f.graph.x.maximum;
 
-        AMPLITUDE_COMBO_Click(0, f.graph, f.scales, f.plotter, f.reading);
+        chooseAmplitudeScale(0, f.graph, f.scales, f.plotter, f.reading);
         QCOMPARE(f.graph.y.minimum, 8.0);
         QCOMPARE(f.graph.y.maximum, 14.4);
         QCOMPARE(f.graph.x.minimum, xMin);
@@ -123,8 +123,8 @@ private slots:
         PlotFixture f;
         for (int i = 0; i < 6; ++i)
             f.plot(0, i, "V");
-        AMPLITUDE_COMBO_Click(10, f.graph, f.scales, f.plotter, f.reading);
-        AMPLITUDE_COMBO_Click(0, f.graph, f.scales, f.plotter, f.reading);
+        chooseAmplitudeScale(10, f.graph, f.scales, f.plotter, f.reading);
+        chooseAmplitudeScale(0, f.graph, f.scales, f.plotter, f.reading);
         QVERIFY(f.graph.x.automatic);
         f.plot(0, 6, "V");
         QCOMPARE(f.graph.x.minimum, 0.0);
@@ -132,7 +132,7 @@ private slots:
 
         // With a sample window, AUTO amplitude leaves the X axis fixed.
         f.scales.SAMPLE_WINDOW = 10;
-        AMPLITUDE_COMBO_Click(0, f.graph, f.scales, f.plotter, f.reading);
+        chooseAmplitudeScale(0, f.graph, f.scales, f.plotter, f.reading);
         QVERIFY(!f.graph.x.automatic);
     }
 
@@ -141,12 +141,12 @@ private slots:
         PlotFixture f;
         f.graph.appendValues(60);
         f.graph.setAxisRange(GraphAxis::X, 37.4, 60);
-        QCOMPARE(SAMPLE_COMBO_Click(4, f.graph, f.scales, f.mode), QStringLiteral("Manual Time scale"));
+        QCOMPARE(chooseSampleWindow(4, f.graph, f.scales, f.mode), QStringLiteral("Manual Time scale"));
         QCOMPARE(f.scales.SAMPLE_WINDOW, std::int16_t(100));
         QCOMPARE(f.graph.x.minimum, 37.0);
         QCOMPARE(f.graph.x.maximum, 137.0);
 
-        QCOMPARE(SAMPLE_COMBO_Click(0, f.graph, f.scales, f.mode),
+        QCOMPARE(chooseSampleWindow(0, f.graph, f.scales, f.mode),
                  QStringLiteral("Time scale will automatically adjust to fit all samples"));
         QCOMPARE(f.scales.SAMPLE_WINDOW, std::int16_t(0));
         QVERIFY(f.graph.x.automatic);
@@ -164,7 +164,7 @@ private slots:
         f.graph.setCursorSnap(2, true);
         f.graph.setCursorX(1, 50);
         f.graph.setCursorX(2, 5);
-        SAMPLE_COMBO_Click(1, f.graph, f.scales, f.mode);
+        chooseSampleWindow(1, f.graph, f.scales, f.mode);
         QCOMPARE(f.graph.cursorX(1), 10.0);
         QCOMPARE(f.graph.cursorX(2), 5.0);
     }
@@ -174,8 +174,8 @@ private slots:
         PlotFixture f;
         for (double value : {2.0, -3.0, 7.0})
             f.plot(0, value, "V");
-        AMPLITUDE_COMBO_Click(10, f.graph, f.scales, f.plotter, f.reading);
-        SAMPLE_COMBO_Click(1, f.graph, f.scales, f.mode);
+        chooseAmplitudeScale(10, f.graph, f.scales, f.plotter, f.reading);
+        chooseSampleWindow(1, f.graph, f.scales, f.mode);
 
         const ScaleSelectorsShown shown = ZOOM_ALL(f.graph, f.scales);
         QCOMPARE(shown.amplitudeIndex, 0);

@@ -222,7 +222,7 @@ private slots:
             else if (first == QLatin1String("Save As"))
                 rig.window->SAVE_LOG_AS();
             else if (first == QLatin1String("Print"))
-                rig.window->PRINT_GRAPH();
+                rig.window->onPrintGraph();
             else
                 rig.window->EXIT_PROGRAM();
             QStringList opened = rig.dialogs.texts();
@@ -400,7 +400,7 @@ private slots:
         QCOMPARE(rig.window->GRAPH_CWGraph->pointCount(), 1);  // the graph shows what the log holds
 
         // The unwritten block is still the log: paging shows it and Save writes it.
-        rig.window->PAGE_DOWN();
+        rig.window->onPageDown();
         rig.button("CMD_PAGEUP")->click();
         const QString page = rig.window->DATA_LOG_TXT->toPlainText();
         QCOMPARE(page.count(QLatin1Char('\n')), kBlockRecords);

@@ -96,14 +96,14 @@ private slots:
         // Every page, the one that did not reach the file too, is still shown whole, then exported whole.
         QCOMPARE(shownLines(rig), pageLines(log, failsAt - 1000, failsAt, true));
         for (int page = int(failsAt / 1000) - 2; page >= 0; --page) {
-            w.PAGE_UP();
+            w.onPageUp();
             QCOMPARE(shownLines(rig), pageLines(log, std::size_t(page) * 1000, std::size_t(page) * 1000 + 1000));
         }
         // Down to the live page, empty right after a block, and back up to the block read back.
         for (std::size_t page = 0; page < failsAt / 1000; ++page)
-            w.PAGE_DOWN();
+            w.onPageDown();
         QVERIFY(shownLines(rig).isEmpty());
-        w.PAGE_UP();
+        w.onPageUp();
         QCOMPARE(shownLines(rig), pageLines(log, failsAt - 1000, failsAt));
         if (diskFull)
             limit->lift();
@@ -301,7 +301,7 @@ private slots:
 
         // Each page shows what could be read, then says which records are missing.
         for (int page = 2; page >= 0; --page) {
-            w.PAGE_UP();
+            w.onPageUp();
             const QStringList shown = shownLines(rig);
             const int n = readable[page];
             QCOMPARE(shown.size(), n < 1000 ? n + 1 : n);
@@ -343,9 +343,9 @@ private slots:
         if (fifo)
             QCOMPARE(::mkfifo(QFile::encodeName(bufferFile).constData(), 0600), 0);
 
-        w.PAGE_UP();
+        w.onPageUp();
         QCOMPARE(shownLines(rig), pageLines(log, 1000, 2000));
-        w.PAGE_UP();
+        w.onPageUp();
         QCOMPARE(shownLines(rig), pageLines(log, 0, 1000));
         const QString target = rig.dir.filePath(QStringLiteral("log.txt"));
         saveAs(rig, target);
@@ -368,11 +368,11 @@ private slots:
         }
         // The stopped run still shows block 2 as it was logged; the page above it comes next.
         for (int page = fifo ? 1 : 2; page >= 0; --page) {
-            w.PAGE_UP();
+            w.onPageUp();
             QCOMPARE(shownLines(rig), pageLines(log, std::size_t(page) * 1000, std::size_t(page) * 1000 + 1000));
         }
         for (int page = 1; page <= 2; ++page) {
-            w.PAGE_DOWN();
+            w.onPageDown();
             QCOMPARE(shownLines(rig), pageLines(log, std::size_t(page) * 1000, std::size_t(page) * 1000 + 1000));
         }
         w.SAVE_LOG();

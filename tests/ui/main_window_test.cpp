@@ -677,7 +677,7 @@ private slots:
         rig.send(WindowRig::volts("1.234"));
         QTRY_COMPARE(w.sampleBuffer().BLOCK_COUNT, std::int16_t(1));
         w.STOP_ACQUISITION();
-        w.PAGE_DOWN();  // the live page, with block 0 above it
+        w.onPageDown();  // the live page, with block 0 above it
         const QString saved = rig.dir.filePath(QStringLiteral("log.txt"));
         rig.dialogs.saveNames = {saved};
         rig.item("Save_As")->trigger();

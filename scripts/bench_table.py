@@ -3,7 +3,7 @@
 
 Usage: bench_table.py [--markdown] MACHINE FILE...
 Each FILE is Google Benchmark JSON output, or the same shape written by scripts/bench for the figures
-measured outside Google Benchmark (start-up, idle CPU, the five-day run).
+measured outside Google Benchmark (start-up, idle CPU, the five-day run, vantrel-log's logging).
 """
 import json
 import sys
@@ -34,6 +34,9 @@ ROWS = [
     ("BM_EnvelopeView", "BM_PlainAppendAndReplot/432000", "time", "a plain QCustomPlot's redraw at 432,000 points: the reduction's share"),
     ("BM_MemoryAtFullBuffer", "BM_MemoryAtFullBuffer", ("resident_MB", "values_MB"), "the raw size of the 432,000 values (8 bytes each), in a process of its own"),
     ("idle/vantrel", "idle/bare reader", "cpu_percent", "a bare Qt window reading and dropping the same pseudo-terminal stream with QSerialPort (goal <= 3)"),
+    ("vantrel-log CPU over 25 s at 2 frames/s", "bare reader CPU over 25 s at 2 frames/s", "cpu_ms", "a bare QtCore program reading and dropping the same stream with QSerialPort, side by side on a second simulator"),
+    ("vantrel-log RSS after 25 s at 2 frames/s", "bare reader RSS after 25 s at 2 frames/s", "rss_MiB", "the same bare QSerialPort reader's resident size"),
+    ("vantrel-log peak RSS over 25 s at 2 frames/s", "bare reader peak RSS over 25 s at 2 frames/s", "peak_rss_MiB", "the same bare QSerialPort reader's peak resident size"),
     ("five-day run", "five-day run", ("growth_MiB", "records_MiB"), "the 432,000 records' own size: resident growth after the first 1000 samples"),
 ]
 
@@ -71,7 +74,7 @@ def reading(b, how):
 
 def unit_of(counter):
     return {"resident_MB": "MiB", "values_MB": "MiB", "growth_MiB": "MiB", "records_MiB": "MiB",
-            "cpu_percent": "% of a core"}.get(counter, counter)
+            "cpu_percent": "% of a core", "cpu_ms": "ms", "rss_MiB": "MiB", "peak_rss_MiB": "MiB"}.get(counter, counter)
 
 
 def human_time(ns):

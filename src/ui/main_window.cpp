@@ -209,66 +209,38 @@ void MainWindow::placeRestoredWindow()
 
 void MainWindow::startUp()
 {
-    plotter_.GRAPH_MAX = plotter_.GRAPH_MIN = 0;
-    plotter_.GRAPH_EMPTY = true;
-    reading_.REL_LATCHED = false;
-    reading_.REL_REF = 4000;
-    run_.STOPPED = true;
-    reading_.FUNC_INDEX = 255;
-
+    // Every field starts at its struct's own initial value; only the steps that change what the
+    // window shows, or what the port and timers are told, are left here, in their order.
     placeRestoredWindow();
     setWindowTitle(QString::fromLatin1(kProgramCaption));
-    menus_.value(QStringLiteral("help"))->setEnabled(true);
     helpFile_ = folders_.helpFolder;
     setWindowIcon(vantrelIcon(IconId::Program));
 
-    // Choosing index 0 runs each selector's handler, as the user's choice would.
+    // The mode selector's handler does nothing for the mode already in force (Zoom, index 0); the
+    // other two set their field, the axes and the tooltip, as the user's choice would.
     GRAPH_MODE_COMBO->addItems(graphModeEntries());
     GRAPH_MODE_COMBO->setCurrentIndex(0);
-    onGraphModeChosen(0);
-    graphMode_.GRAPH_MODE = GRAPH_MODE_ZOOM;
     GRAPH_MODE_COMBO->setToolTip(graphModeTooltip(0));
     AMPLITUDE_COMBO->addItems(amplitudeEntries());
     AMPLITUDE_COMBO->setCurrentIndex(0);
     onAmplitudeChosen(0);
-    scales_.AMPLITUDE_RANGE = 0;
     SAMPLE_COMBO->addItems(sampleEntries());
     SAMPLE_COMBO->setCurrentIndex(0);
     onSampleWindowChosen(0);
-    scales_.SAMPLE_WINDOW = 0;
 
     (void)MSG_TABLE();  // filled once, here, before any frame can need it
 
-    run_.NEW_READING = false;
-    frame_ = MeterFrame();
-    reading_.PREFIX_FACTOR = 1.0;
-    reading_.DP_DIVISOR = 1;
-    reading_.COUNT_VALUE = 0;
-    reading_.MSG_FLAG = false;
-    plotter_.PLOTTED_FUNCTION = 255;
-    reading_.UNIT_TEXT.clear();
-    plotter_.PLOTTED_UNIT.clear();
-
-    run_.RUNNING = false;
     setRunCommands(false);
 
-    run_.COM_PORT = 1;
     link_->setSettings(AcquisitionControl::kPortSettings);
-
-    exportNames_ = TextExportNames();
-    sampling_.SAMPLE_PERIOD_MS = 1000;
 
     gauge_->reset();
 
     SAMPLE_TIMER.setObjectName(QStringLiteral("SAMPLE_TIMER"));
     SAMPLE_TIMER.setTimerType(Qt::PreciseTimer);
-    SAMPLE_TIMER.stop();
     SAMPLE_TIMER.setInterval(int(sampling_.SAMPLE_PERIOD_MS));
 
-    buffer_ = SampleBuffer();
     buffer_.filePath = bufferFilePath(programDir_);
-    DATA_LOG_TXT->clear();
-    logView_ = DataLogView();
     buttons_.value(QStringLiteral("CMD_PAGEUP"))->setEnabled(false);
     buttons_.value(QStringLiteral("CMD_PAGEDOWN"))->setEnabled(false);
 
@@ -392,7 +364,6 @@ void MainWindow::chooseRate(int periodMs)
 
 void MainWindow::startGraph()
 {
-    graphMode_.GRAPH_MODE = GRAPH_MODE_ZOOM;
     GRAPH_CWGraph->setInteractionMode(InteractionMode::Zoom);
     GRAPH_CWGraph->setCursorVisible(1, false);
     GRAPH_CWGraph->setCursorVisible(2, false);

@@ -26,6 +26,9 @@ public:
         : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK))
     {
     }
+    explicit PtyReader(int fd) : m_fd(fd) {}  // taken over: closed here
+    PtyReader(const PtyReader &) = delete;
+    PtyReader &operator=(const PtyReader &) = delete;
     ~PtyReader()
     {
         if (m_fd >= 0)
@@ -46,6 +49,21 @@ public:
         return out;
     }
 
+    // What arrives until `done` holds for all of it, or timeoutMs is over: a wait for what is expected,
+    // not a time the machine must keep to.
+    template <typename Done>
+    QByteArray readUntil(Done done, int timeoutMs)
+    {
+        QByteArray out;
+        QDeadlineTimer deadline(timeoutMs);
+        while (!done(out) && !deadline.hasExpired()) {
+            pollfd p{m_fd, POLLIN, 0};
+            if (::poll(&p, 1, 50) > 0)
+                out += readWaiting();
+        }
+        return out;
+    }
+
     QByteArray readWaiting()
     {
         QByteArray out;
@@ -58,6 +76,15 @@ public:
 
 private:
     int m_fd;
+};
+
+// A pseudo-terminal made here stands in for a serial port: the simulator only sees a tty path. Its
+// far end keeps whatever the simulator wrote until it is read, however late that is.
+struct OwnPty {
+    int master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+
+    bool isOpen() const { return master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0; }
+    QString device() const { return QString::fromLocal8Bit(ptsname(master)); }
 };
 
 }  // namespace
@@ -105,21 +132,26 @@ private slots:
 
     void sendsTheScenarioOnceThenExits()
     {
-        // The silence gives this reader time to open the line before the first frame.
+        // On a serial device, not the simulator's own pseudo-terminal: there a slot not read within one
+        // frame period is dropped, as it should be (see the backlog test below), and a loaded machine
+        // cannot promise this reader that period. The device keeps every byte until it is read.
         const QString script = "silence 1s\n"
                                "func DCV\nshow 1.234 for 3 frames\nshow -0.512 for 3 frames junk 2\n"
                                "garbage 12\nshow 2.000 for 3 frames split 4\n"
                                "func OHM\nprefix K\nshow 4.700 for 3 frames\n"
                                "prefix none\nfunc TEMP C\nshow 23.5 for 3 frames\nfunc DCV\non HOLD\n"
                                "show \" OF \" for 3 frames\n";
+        OwnPty line;
+        QVERIFY(line.isOpen());
+        PtyReader reader(line.master);
         QProcess sim;
-        const QString pty = start(sim, {"--scenario", writeScenario(script), "--rate", "10", "--once"});
-        QVERIFY(pty.startsWith(QStringLiteral("/dev/")));
-        PtyReader reader(pty);
-        QVERIFY(reader.isOpen());
+        sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        sim.start(kSimulator,
+                  {"--scenario", writeScenario(script), "--rate", "10", "--once", "--device", line.device()});
+        QVERIFY(sim.waitForStarted(30000));
 
         QByteArray bytes;
-        QDeadlineTimer deadline(15000);
+        QDeadlineTimer deadline(60000);
         while (sim.state() != QProcess::NotRunning && !deadline.hasExpired()) {
             bytes += reader.readFor(50);
             sim.waitForFinished(0);
@@ -161,7 +193,10 @@ private slots:
         QCOMPARE(QFile::symLinkTarget(link), pty);
         PtyReader reader(link);
         QVERIFY(reader.isOpen());
-        QVERIFY(ShownText().framesIn(reader.readFor(500)).contains(QStringLiteral("1.234 V")));
+        const auto showsFirstReading = [](const QByteArray &b) {
+            return ShownText().framesIn(b).contains(QStringLiteral("1.234 V"));
+        };
+        QVERIFY(showsFirstReading(reader.readUntil(showsFirstReading, 30000)));
 
         ::kill(pid_t(sim.processId()), signalNumber);
         QVERIFY(sim.waitForFinished(5000));
@@ -221,16 +256,17 @@ private slots:
                 QSerialPort port(pty);
                 port.setBaudRate(4800);
                 QVERIFY2(port.open(QIODevice::ReadOnly), qPrintable(port.errorString()));
-                QDeadlineTimer deadline(400);
-                while (!deadline.hasExpired()) {
-                    if (port.waitForReadyRead(int(deadline.remainingTime())))
+                QDeadlineTimer deadline(30000);
+                while (ShownText().framesIn(bytes).isEmpty() && !deadline.hasExpired()) {
+                    if (port.waitForReadyRead(int(std::min<qint64>(100, deadline.remainingTime()))))
                         bytes += port.readAll();
                 }
                 port.close();
             } else {
                 PtyReader reader(pty);
                 QVERIFY(reader.isOpen());
-                bytes = reader.readFor(400);
+                const auto anyFrame = [](const QByteArray &b) { return !ShownText().framesIn(b).isEmpty(); };
+                bytes = reader.readUntil(anyFrame, 30000);
             }
             QVERIFY2(!ShownText().framesIn(bytes).isEmpty(), qPrintable(QStringLiteral("run %1").arg(run)));
         }
@@ -239,31 +275,19 @@ private slots:
         QCOMPARE(sim.exitCode(), 0);
     }
 
-    // A pseudo-terminal made here stands in for a serial port: the simulator only sees a tty path.
     void sendsOnASerialDevice()
     {
-        const int master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-        QVERIFY(master >= 0);
-        QVERIFY(grantpt(master) == 0 && unlockpt(master) == 0);
-        const QString device = QString::fromLocal8Bit(ptsname(master));
+        OwnPty line;
+        QVERIFY(line.isOpen());
+        PtyReader reader(line.master);
         QProcess sim;
         sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        sim.start(kSimulator, loopArgs() << "--device" << device);
-        QVERIFY(sim.waitForStarted(5000));
+        sim.start(kSimulator, loopArgs() << "--device" << line.device());
+        QVERIFY(sim.waitForStarted(30000));
 
-        QByteArray bytes;
-        QDeadlineTimer deadline(1000);
-        char buf[256];
-        while (!deadline.hasExpired()) {
-            pollfd p{master, POLLIN, 0};
-            if (::poll(&p, 1, 50) > 0) {
-                const ssize_t n = ::read(master, buf, sizeof buf);
-                if (n > 0)
-                    bytes.append(buf, n);
-            }
-        }
+        const QByteArray bytes = reader.readUntil(
+            [](const QByteArray &b) { return collapsed(ShownText().framesIn(b)).size() >= 2; }, 30000);
         stop(sim);
-        ::close(master);
         QCOMPARE(sim.exitCode(), 0);
         QVERIFY(sim.readAllStandardOutput().isEmpty());
         QCOMPARE(collapsed(ShownText().framesIn(bytes)).mid(0, 2), (QStringList{"1.234 V", "2.345 V"}));

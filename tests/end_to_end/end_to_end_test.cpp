@@ -19,28 +19,29 @@
 
 namespace {
 
-// Each display held for a second at ten frames a second, so every one is seen.
+// Each display held for two seconds at ten frames a second, so that every one is seen even when the
+// machine is busy: the meter goes on at its own pace and a display missed is gone.
 constexpr char kScenario[] = R"(
 func DCV
 on AUTO
-show 1.234 for 2s
-show -0.512 for 1s
+show 1.234 for 3s
+show -0.512 for 2s
 prefix m
-show 385.2 for 1s
-show " OF " for 1s
+show 385.2 for 2s
+show " OF " for 2s
 prefix none
 off AUTO
 on HOLD BAT MIN
-show 2.000 for 1s
+show 2.000 for 2s
 off HOLD BAT MIN
 on MAX
-show 2.500 for 1s
+show 2.500 for 2s
 off MAX
 on REL
-show 0.100 for 1s
+show 0.100 for 2s
 off REL
 func DIODE
-show 0.512 for 1s
+show 0.512 for 2s
 func CONT
 show 12.3 for 30s
 )";
@@ -73,10 +74,10 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir_.isValid());
-        QVERIFY(sim_.start(dir_.path(), kScenario, {QStringLiteral("--once")}));
-
+        // The window first: its making can take longer than the first display lasts.
         window_ = std::make_unique<MainWindow>(dir_.path(), nullptr, &dialogs_, nullptr);
         window_->show();
+        QVERIFY(sim_.start(dir_.path(), kScenario, {QStringLiteral("--once")}));
         window_->START_ACQUISITION();
         QVERIFY2(window_->runState().RUNNING, qPrintable(dialogs_.texts().join(QLatin1Char('\n'))));
     }
@@ -92,23 +93,23 @@ private slots:
         const DialWidget &dial = *window_->KNOB_ANALOG;
         auto needle = [&dial](const char *name) { return dial.needleValue(QString::fromLatin1(name)); };
 
-        QTRY_VERIFY_WITH_TIMEOUT(shows({"1.234", "V", "", "", "AUTO", "", false, false}), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(shows({"1.234", "V", "", "", "AUTO", "", false, false}), 10000);
         QTRY_COMPARE(needle("Pointer-1"), 1.234);
         QCOMPARE(needle("Pointer-MAX"), 4.0);
         QCOMPARE(float(dial.scaleMaximum()), 4.4f);
 
-        QTRY_VERIFY_WITH_TIMEOUT(shows({"0.512", "V", "", "", "AUTO", "", true, false}), 3000);
-        QTRY_VERIFY_WITH_TIMEOUT(shows({"385.2", "mV", "", "", "AUTO", "", false, false}), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(shows({"0.512", "V", "", "", "AUTO", "", true, false}), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(shows({"385.2", "mV", "", "", "AUTO", "", false, false}), 10000);
         QTRY_COMPARE(needle("Pointer-MAX"), 400.0);  // 4000 counts with one decimal
         QCOMPARE(float(dial.scaleMinimum()), -440.0f);
-        QTRY_VERIFY_WITH_TIMEOUT(shows({" OF ", "mV", "", "", "AUTO", "", false, false}), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(shows({" OF ", "mV", "", "", "AUTO", "", false, false}), 10000);
         QTRY_COMPARE(window_->gauge().state().GAUGE_TARGET, 4400.0);
-        QTRY_VERIFY_WITH_TIMEOUT(shows({"2.000", "V", "", "HOLD", "", "BAT", false, true}), 3000);
-        QTRY_VERIFY_WITH_TIMEOUT(shows({"2.500", "V", "MAX", "", "", "", false, false}), 3000);
-        QTRY_VERIFY_WITH_TIMEOUT(shows({"0.100", "V", "REL", "", "", "", false, false}), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(shows({"2.000", "V", "", "HOLD", "", "BAT", false, true}), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(shows({"2.500", "V", "MAX", "", "", "", false, false}), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(shows({"0.100", "V", "REL", "", "", "", false, false}), 10000);
         QTRY_COMPARE(needle("Pointer-MAX"), 8.0);  // relative mode doubles the range
-        QTRY_VERIFY_WITH_TIMEOUT(shows({"0.512", "V", "DIODE", "", "", "", false, false}), 3000);
-        QTRY_VERIFY_WITH_TIMEOUT(label("MODE_LBL")->text() == QStringLiteral("CONT"), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(shows({"0.512", "V", "DIODE", "", "", "", false, false}), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(label("MODE_LBL")->text() == QStringLiteral("CONT"), 10000);
         QVERIFY(window_->KNOB_ANALOG->isHidden());  // continuity has no gauge
 
         QVERIFY(window_->runState().RUNNING);
@@ -121,7 +122,7 @@ private slots:
         dialogs_.answers = {MessageAnswer::No};
         sim_.process.kill();
         QVERIFY(sim_.process.waitForFinished());
-        QTRY_COMPARE_WITH_TIMEOUT(dialogs_.messages.size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs_.messages.size(), 1, 10000);
         QCOMPARE(dialogs_.messages.first().text, QStringLiteral("No data for more than 10sec, Continue?"));
         QVERIFY(!window_->runState().RUNNING);
         QVERIFY(window_->button(QStringLiteral("CMD_PLAY"))->isEnabled());

@@ -11,7 +11,9 @@ function(vantrel_add_test name)
   add_test(NAME ${name} COMMAND ${name})
   set(env "QT_QPA_PLATFORM=offscreen")
   if(VANTREL_SANITIZE)
-    list(APPEND env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"
+    # intercept_tls_get_addr=0: with this glibc the leak checker's tracer can crash at exit reading the
+    # thread-local blocks of Qt's plugins, and fails a test that passed; those blocks are not scanned.
+    list(APPEND env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0"
                     "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp"
                     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
   endif()

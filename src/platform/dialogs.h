@@ -2,6 +2,7 @@
 // Every modal question, save dialog and print dialog of the program goes through here,
 // so that tests answer them from a script and check their exact texts.
 #include <QString>
+#include <functional>
 #include <utility>
 
 class QPrinter;
@@ -9,6 +10,12 @@ class QPrinter;
 enum class MessageIcon { None, Information, Exclamation, Question, Critical };
 enum class MessageButtons { Ok, YesNo };
 enum class MessageAnswer { Ok, Yes, No };
+
+// What may change in a question while it is open.
+struct MessageUpdate {
+    QString informative;
+    MessageAnswer defaultAnswer = MessageAnswer::Yes;
+};
 
 struct MessageRequest {
     MessageRequest() = default;
@@ -25,6 +32,9 @@ struct MessageRequest {
     QString detail;  // shown as the box's detailed text when not empty
     QString informative;  // the box's informative text, under the question, when not empty
     MessageAnswer defaultAnswer = MessageAnswer::Yes;  // what Return answers to Yes and No
+    // When set, asked again and again while the box is open, and the informative text and the default
+    // follow it: what a question puts at stake can grow while it waits (the run logs on under it).
+    std::function<MessageUpdate()> update;
 };
 
 // Every box of the program carries its name as the title; the meter's own warnings carry "Warning".

@@ -6,9 +6,13 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QPrinter>
+#include <QTimer>
 
 namespace {
+
+constexpr int kFollowIntervalMs = 250;  // how often an open box looks again at what it says
 
 QMessageBox::Icon boxIcon(MessageIcon icon)
 {
@@ -81,6 +85,22 @@ MessageAnswer WidgetDialogs::message(const MessageRequest &request)
         box.setDefaultButton(request.defaultAnswer == MessageAnswer::No ? QMessageBox::No : QMessageBox::Yes);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
+    }
+    QTimer follow;
+    if (request.update) {
+        follow.setInterval(kFollowIntervalMs);
+        QObject::connect(&follow, &QTimer::timeout, &box, [&] {
+            const MessageUpdate now = request.update();
+            if (now.informative != box.informativeText())
+                box.setInformativeText(now.informative);
+            if (request.buttons == MessageButtons::YesNo) {
+                QAbstractButton *wanted = box.button(now.defaultAnswer == MessageAnswer::No ? QMessageBox::No
+                                                                                            : QMessageBox::Yes);
+                if (box.defaultButton() != wanted)
+                    box.setDefaultButton(qobject_cast<QPushButton *>(wanted));
+            }
+        });
+        follow.start();
     }
     const int answer = box.exec();
     if (request.buttons == MessageButtons::Ok)

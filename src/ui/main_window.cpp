@@ -340,10 +340,15 @@ void MainWindow::endProgram()
 MessageRequest MainWindow::losingQuestion(const QString &text) const
 {
     MessageRequest request = question(text);
-    const LossWarning warning = lossWarning(unsaved_, buffer_);
-    request.informative = warning.informative;
-    if (warning.defaultNo)
-        request.defaultAnswer = MessageAnswer::No;
+    // The run goes on logging while the box waits for an answer: the count it gives must be the one
+    // that Yes would lose, not the one there was when it opened.
+    request.update = [this] {
+        const LossWarning warning = lossWarning(unsaved_, buffer_);
+        return MessageUpdate{warning.informative, warning.defaultNo ? MessageAnswer::No : MessageAnswer::Yes};
+    };
+    const MessageUpdate now = request.update();
+    request.informative = now.informative;
+    request.defaultAnswer = now.defaultAnswer;
     return request;
 }
 

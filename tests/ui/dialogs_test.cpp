@@ -105,6 +105,31 @@ private slots:
         QCOMPARE(shownInformative, informative);
     }
 
+    // A question whose stakes grow while it is open shows what they are now, and Return then keeps them.
+    void openQuestionFollowsItsUpdate()
+    {
+        MessageUpdate stake;
+        QString first, later;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            first = box->informativeText();
+            stake = {QStringLiteral("2 samples logged since the last save will be lost."), MessageAnswer::No};
+            for (int i = 0; i < 40 && box->informativeText() != stake.informative; ++i)
+                QTest::qWait(50);
+            later = box->informativeText();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QWidget parent;
+        WidgetDialogs dialogs(&parent);
+        MessageRequest request{QStringLiteral("Vantrel"), QStringLiteral("Are you sure to quit?"), MessageIcon::Question,
+                               MessageButtons::YesNo, {}};
+        request.update = [&] { return stake; };
+        QCOMPARE(dialogs.message(request), MessageAnswer::No);
+        QCOMPARE(first, QString());
+        QCOMPARE(later, stake.informative);
+    }
+
     // An exit signal ends the program from inside whatever modal loop is running: that loop must return,
     // and the code it returns to must not open another one that nobody may be there to answer.
     void endClosesWhatIsOpenAndAnswersTheRestUnseen_data()

@@ -136,6 +136,35 @@ private slots:
         QVERIFY(rig.window->isVisible());
     }
 
+    // The run logs on while the question waits: what it says is at stake is what Yes would lose then,
+    // also when everything was saved as it opened.
+    void openQuestionFollowsTheRun_data()
+    {
+        QTest::addColumn<QString>("question");
+        QTest::newRow("quit") << kQuit;
+        QTest::newRow("clear") << kClear;
+    }
+    void openQuestionFollowsTheRun()
+    {
+        QFETCH(QString, question);
+        WindowRig rig;
+        rig.window->show();
+        logSamples(rig, 3);
+        save(rig, true);
+        rig.dialogs.messages.clear();
+        rig.dialogs.answers = {MessageAnswer::No};
+        rig.dialogs.whileOpen = [&] { logSamples(rig, 2); };
+        rig.item(question == kQuit ? "Exit" : "CLEAR_LOG")->trigger();
+
+        QCOMPARE(rig.dialogs.texts(), QStringList{question});
+        const MessageRequest &asked = rig.dialogs.messages.first();
+        QCOMPARE(asked.informative, QString());  // all saved as it opened
+        QVERIFY(asked.update);
+        const MessageUpdate now = asked.update();
+        QCOMPARE(now.informative, QStringLiteral("2 samples logged since the last save will be lost."));
+        QCOMPARE(now.defaultAnswer, MessageAnswer::No);
+    }
+
     // The desktop's logout: asked where the session manager allows it, ended at once where it does not.
     void logoutEndsAsAConfirmedExit_data()
     {

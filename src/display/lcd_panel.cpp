@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace {
 
 // Where each label sits, as fractions of the panel (the panel's own size is the window layout's business).
@@ -33,21 +35,38 @@ QFont lcdFont(int pixelSize)
     return font;
 }
 
-// The largest bold font up to maxPixels in which every text the label can get still fits its width.
+// The largest bold font up to maxPixels, and no smaller than 6 pixels, in which every text the label
+// can get still fits its width. Each size measured loads a font of its own, so the size is guessed
+// from one measurement (a text's width grows about in proportion to the font's size) and the guess
+// is then corrected a pixel at a time: two or three measurements instead of one per pixel size.
 QFont fittingFont(const QLabel *label, std::initializer_list<const char *> widest, int maxPixels)
 {
-    auto fits = [&](const QFont &font) {
-        const QFontMetrics metrics(font);
+    const int room = label->width() - 2;
+    auto widestAdvance = [&](int pixels) {
+        const QFontMetrics metrics(lcdFont(pixels));
+        int w = 0;
         for (const char *text : widest)
-            if (metrics.horizontalAdvance(QString::fromUtf8(text)) > label->width() - 2)
-                return false;
-        return true;
+            w = std::max(w, metrics.horizontalAdvance(QString::fromUtf8(text)));
+        return w;
     };
-    int pixels = std::max(1, maxPixels);
-    QFont font = lcdFont(pixels);
-    while (pixels > 6 && !fits(font))
-        font = lcdFont(--pixels);
-    return font;
+    auto fits = [&](int pixels) { return widestAdvance(pixels) <= room; };
+    const int pixels = std::max(1, maxPixels);
+    if (pixels <= 6)
+        return lcdFont(pixels);
+    const int atMost = widestAdvance(pixels);
+    if (atMost <= room)
+        return lcdFont(pixels);
+    // Below pixels, which does not fit.
+    int size = std::clamp(int(double(pixels) * std::max(room, 0) / atMost), 6, pixels - 1);
+    if (size == 6 || fits(size)) {
+        while (size + 1 < pixels && fits(size + 1))
+            ++size;
+    } else {
+        do
+            --size;
+        while (size > 6 && !fits(size));
+    }
+    return lcdFont(size);
 }
 
 QLabel *lcdLabel(QWidget *parent, const char *name, Qt::Alignment align)

@@ -85,6 +85,7 @@ GraphWidget::GraphWidget(QWidget *parent) : QWidget(parent)
     plot_ = new QCustomPlot(this);
     // QCustomPlot redraws on every resize; at a size of zero its layer buffers cannot be painted on.
     plot_->setMinimumSize(1, 1);
+    plot_->installEventFilter(this);
     layout->addWidget(plot_);
 
     plot_->setNoAntialiasingOnDrag(true);
@@ -575,6 +576,22 @@ bool GraphWidget::drawOn(QPaintDevice &device, int width, int height)
     painter.setMode(QCPPainter::pmNoCaching);
     plot_->toPainter(&painter, width, height);
     return painter.end();
+}
+
+bool GraphWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == plot_ && !painted_) {
+        if (event->type() == QEvent::Paint) {
+            painted_ = true;
+        } else if (event->type() == QEvent::Resize) {
+            // QCustomPlot redraws everything at each resize; the window resizes it several times on
+            // its way to the screen. Until the plot is first painted one queued redraw serves them all.
+            plot_->setViewport(plot_->rect());
+            scheduleReplot();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 SpanSummary GraphWidget::spanSummary(int first, int last) const { return values_.summary(first, last); }

@@ -95,6 +95,9 @@ public:
     // The value of point `index` as appended (0 <= index < pointCount()).
     double pointValue(int index) const { return values_.value(index); }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 signals:
     // While the user drags a cursor: its number (1 or 2) and its new position.
     void cursorMoved(int cursor, double x, double y);
@@ -156,4 +159,5 @@ private:
     QCPItemText *note_ = nullptr;
     int dragging_ = 0;  // cursor number being dragged, 0 for none
     int inCursorMove_ = 0;  // > 0 while the cursor-moved signal is out
+    bool painted_ = false;  // the plot has been on screen once
 };

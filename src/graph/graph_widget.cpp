@@ -89,7 +89,6 @@ GraphWidget::GraphWidget(QWidget *parent) : QWidget(parent)
     layout->addWidget(plot_);
 
     plot_->setNoAntialiasingOnDrag(true);
-    plot_->setPlottingHint(QCP::phFastPolylines, true);
 
     plot_->xAxis->setObjectName(QStringLiteral("XAxis"));
     plot_->yAxis->setObjectName(QStringLiteral("YAxis-1"));
@@ -107,11 +106,12 @@ GraphWidget::GraphWidget(QWidget *parent) : QWidget(parent)
     graph_->setObjectName(QStringLiteral("Plot-1"));
     graph_->setAdaptiveSampling(true);
 
-    // Every buffered layer costs a full-size composite on each repaint, so there are two buffers: the
-    // graph, and on top the cursors with the zoom box (never shown together), redrawn on their own.
+    // Every buffered layer costs a clear and a full-size composite on each repaint, so the cursors with
+    // the zoom box (never shown together) and the note get a buffer of their own only while one of them
+    // is shown, to be redrawn without the data; otherwise they are drawn with the graph.
     plot_->addLayer(QStringLiteral("cursors"), plot_->layer(QStringLiteral("overlay")), QCustomPlot::limAbove);
     cursorLayer_ = plot_->layer(QStringLiteral("cursors"));
-    cursorLayer_->setMode(QCPLayer::lmBuffered);
+    cursorLayer_->setMode(QCPLayer::lmLogical);
     plot_->layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmLogical);
     plot_->selectionRect()->setLayer(cursorLayer_);
     plot_->selectionRect()->setPen(QPen(Qt::white, 0, Qt::DashLine));
@@ -368,7 +368,9 @@ void GraphWidget::applyPen()
 void GraphWidget::applyColours()
 {
     plot_->setBackground(QBrush(colourOf(colours_.background)));
-    plot_->axisRect()->setBackground(QBrush(colourOf(colours_.plotArea)));
+    // A plot area of the background's own colour needs no second fill.
+    plot_->axisRect()->setBackground(colours_.plotArea == colours_.background ? QBrush(Qt::NoBrush)
+                                                                              : QBrush(colourOf(colours_.plotArea)));
     for (GraphAxis which : {GraphAxis::X, GraphAxis::Y}) {
         const AxisColours &c = which == GraphAxis::X ? colours_.x : colours_.y;
         QCPAxis *axis = axisOf(which);
@@ -448,6 +450,7 @@ void GraphWidget::setCursorVisible(int cursor, bool visible)
     c->tracer->setVisible(visible);
     if (!visible && dragging_ == cursor)
         dragging_ = 0;
+    bufferCursorLayerIfShown();
     replotCursors();
 }
 
@@ -483,6 +486,10 @@ void GraphWidget::snapCursor(Cursor &cursor, double x)
 
 void GraphWidget::onMousePress(QMouseEvent *event)
 {
+    if (mode_ == InteractionMode::Zoom && event->button() == Qt::LeftButton) {
+        zoomBox_ = true;  // the box is drawn on the cursors' layer at every move of the drag
+        bufferCursorLayerIfShown();
+    }
     if (mode_ != InteractionMode::Cursor || event->button() != Qt::LeftButton)
         return;
     const double px = event->position().x();
@@ -523,7 +530,15 @@ void GraphWidget::onMouseMove(QMouseEvent *event)
     replotCursors();
 }
 
-void GraphWidget::onMouseRelease(QMouseEvent *) { dragging_ = 0; }
+void GraphWidget::onMouseRelease(QMouseEvent *)
+{
+    dragging_ = 0;
+    if (zoomBox_) {
+        zoomBox_ = false;
+        if (bufferCursorLayerIfShown())
+            scheduleReplot();
+    }
+}
 
 // ---- drawing
 
@@ -545,8 +560,22 @@ void GraphWidget::refeedIfNeeded()
     for (const EnvelopePoint &p : points)
         data.append(QCPGraphData(p.key, p.value));
     graph_->data()->set(data, true);
-    // A line with several points in each pixel column looks the same without antialiasing, at a fraction of the cost.
-    graph_->setAntialiased(points.size() <= std::size_t(columns));
+    // A line with several points in each pixel column looks the same without antialiasing, at a fraction
+    // of the cost; the fast polyline only pays off for such a line, it slows an antialiased one down.
+    const bool sparse = points.size() <= std::size_t(columns);
+    graph_->setAntialiased(sparse);
+    plot_->setPlottingHint(QCP::phFastPolylines, !sparse);
+}
+
+bool GraphWidget::bufferCursorLayerIfShown()
+{
+    const bool shown = cursors_[0].visible || cursors_[1].visible || note_->visible() || zoomBox_;
+    const QCPLayer::LayerMode mode = shown ? QCPLayer::lmBuffered : QCPLayer::lmLogical;
+    if (cursorLayer_->mode() == mode)
+        return false;
+    // The plot sets up its paint buffers anew at its next replot.
+    cursorLayer_->setMode(mode);
+    return true;
 }
 
 void GraphWidget::replotCursors()
@@ -604,6 +633,7 @@ void GraphWidget::setCornerNote(const QString &text)
         return;
     note_->setText(text);
     note_->setVisible(!text.isEmpty());
+    bufferCursorLayerIfShown();
     // After a new sample the data's redraw is queued already and takes the note along; a drag redraws
     // the cursors' layer itself.
     if (!inCursorMove_)

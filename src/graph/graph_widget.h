@@ -135,6 +135,8 @@ private:
     void onMousePress(QMouseEvent *event);
     void onMouseMove(QMouseEvent *event);
     void onMouseRelease(QMouseEvent *event);
+    // Gives the cursors' layer its own paint buffer while something on it is shown; true if that changed.
+    bool bufferCursorLayerIfShown();
     void replotCursors();
     void scheduleReplot();
 
@@ -160,4 +162,5 @@ private:
     int dragging_ = 0;  // cursor number being dragged, 0 for none
     int inCursorMove_ = 0;  // > 0 while the cursor-moved signal is out
     bool painted_ = false;  // the plot has been on screen once
+    bool zoomBox_ = false;  // a zoom drag is on
 };

@@ -196,8 +196,8 @@ private:
     const SerialPortList *ports_ = nullptr;  // the system's list unless a test gave one
     PortAssignDialog *portDialog_ = nullptr;
 
-public:
-    // The panel tree; each member's object name is its own name.
+    // The panel tree; each member's object name is its own name, by which everything outside the window
+    // finds the widget.
     QWidget *PIC_MAIN = nullptr;
     QFrame *BUTTON_FRAME = nullptr;
     QFrame *MODE_FRAME = nullptr;

@@ -2,6 +2,7 @@
 // the samples land in the live page, complete a block in BUFFER.SWP, page back and export, each one
 // stamped one second after the last.
 #include "meter_sim.h"
+#include "panel.h"
 #include "scripted_dialogs.h"
 
 #include "datalog/sample_buffer.h"
@@ -70,6 +71,7 @@ private slots:
     {
         ScriptedDialogs dialogs;
         MainWindow window(dir_.path(), nullptr, &dialogs, nullptr);
+        auto *logText = panel<QPlainTextEdit>(window, "DATA_LOG_TXT");
         SampleBuffer &buffer = window.sampleBufferForTest();
         Reading earlier;
         earlier.FUNC_INDEX = 0;
@@ -89,7 +91,7 @@ private slots:
         QCOMPARE(QFileInfo(dir_.filePath(QStringLiteral("BUFFER.SWP"))).size(), qint64(kBlockBytes));
 
         // The live page: the samples of block 1 as the LCD showed them.
-        const QStringList live = lines(window.DATA_LOG_TXT->toPlainText());
+        const QStringList live = lines(logText->toPlainText());
         QCOMPARE(live.size(), livePage);
         for (const QString &l : live)
             QVERIFY2(l.endsWith(QStringLiteral("M    -385.2 mV")), qPrintable(l));
@@ -97,7 +99,7 @@ private slots:
 
         // Block 0 read back from the file: the earlier samples, then the first of this run.
         window.button(QStringLiteral("CMD_PAGEUP"))->click();
-        const QStringList block0 = lines(window.DATA_LOG_TXT->toPlainText());
+        const QStringList block0 = lines(logText->toPlainText());
         QCOMPARE(block0.size(), kBlockRecords);
         QCOMPARE(block0.first(), QStringLiteral("08:00:00 AM    42 V"));
         const QStringList runInBlock0 = block0.mid(kEarlier);
@@ -106,7 +108,7 @@ private slots:
 
         // The live page read back as page lines carries the same stamps as the live lines.
         window.button(QStringLiteral("CMD_PAGEDOWN"))->click();
-        const QStringList livePaged = lines(window.DATA_LOG_TXT->toPlainText());
+        const QStringList livePaged = lines(logText->toPlainText());
         QCOMPARE(stampsOf(livePaged), stampsOf(live));
         QVERIFY(!window.button(QStringLiteral("CMD_PAGEDOWN"))->isEnabled());
 

@@ -2,6 +2,7 @@
 // folder, the real serial link and the real window. What the scenario shows must reach the LCD and
 // the gauge; a simulator that goes away must end in the no-data question.
 #include "meter_sim.h"
+#include "panel.h"
 #include "scripted_dialogs.h"
 
 #include "display/dial_widget.h"
@@ -90,7 +91,7 @@ private slots:
 
     void lcdAndGaugeFollowTheMeter()
     {
-        const DialWidget &dial = *window_->KNOB_ANALOG;
+        const DialWidget &dial = *panel<DialWidget>(*window_, "KNOB_ANALOG");
         auto needle = [&dial](const char *name) { return dial.needleValue(QString::fromLatin1(name)); };
 
         QTRY_VERIFY_WITH_TIMEOUT(shows({"1.234", "V", "", "", "AUTO", "", false, false}), 10000);
@@ -110,7 +111,7 @@ private slots:
         QTRY_COMPARE(needle("Pointer-MAX"), 8.0);  // relative mode doubles the range
         QTRY_VERIFY_WITH_TIMEOUT(shows({"0.512", "V", "DIODE", "", "", "", false, false}), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(label("MODE_LBL")->text() == QStringLiteral("CONT"), 10000);
-        QVERIFY(window_->KNOB_ANALOG->isHidden());  // continuity has no gauge
+        QVERIFY(panel<DialWidget>(*window_, "KNOB_ANALOG")->isHidden());  // continuity has no gauge
 
         QVERIFY(window_->runState().RUNNING);
         QVERIFY(dialogs_.messages.isEmpty());

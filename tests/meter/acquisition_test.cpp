@@ -1,5 +1,6 @@
 // The life of a run through the real window: Start, Stop, a refused port, the watchdog, relative mode
 // and the full buffer, on a fake port with scripted answers.
+#include "panel.h"
 #include "window_rig.h"
 
 #include "datalog/data_log_view.h"
@@ -346,7 +347,7 @@ private slots:
         rig.dialogs.whileOpen = [&] {
             quietWhileShown = !rig.link.isOpen() && !rig.window->sampleTimer().isActive() &&
                               !rig.window->acquisition().UNLINK_TIMER().isActive() &&
-                              rig.window->MEMORY_BAR->value() == 0.0;
+                              panel<MemoryBar>(*rig.window, "MEMORY_BAR")->value() == 0.0;
         };
         rig.window->START_ACQUISITION();
         rig.send(WindowRig::volts("1.234"));
@@ -397,12 +398,13 @@ private slots:
         QVERIFY(rig.window->runState().STOPPED);
         QCOMPARE(rig.window->sampleBuffer().BLOCK_COUNT, std::int16_t(1));
         QCOMPARE(rig.window->sampleBuffer().pendingBlocks.size(), std::size_t(1));  // kept, not lost
-        QCOMPARE(rig.window->GRAPH_CWGraph->pointCount(), 1);  // the graph shows what the log holds
+        QCOMPARE(panel<GraphWidget>(*rig.window, "GRAPH_CWGraph")->pointCount(),
+                 1);  // the graph shows what the log holds
 
         // The unwritten block is still the log: paging shows it and Save writes it.
         rig.window->onPageDown();
         rig.button("CMD_PAGEUP")->click();
-        const QString page = rig.window->DATA_LOG_TXT->toPlainText();
+        const QString page = panel<QPlainTextEdit>(*rig.window, "DATA_LOG_TXT")->toPlainText();
         QCOMPARE(page.count(QLatin1Char('\n')), kBlockRecords);
         QVERIFY(page.endsWith(QStringLiteral("1.234 V\n")));
         QVERIFY(!page.contains(QStringLiteral("could not be read")));

@@ -1,4 +1,5 @@
 // Five days of logging at one sample a second, through the real window, buffer file and graph.
+#include "panel.h"
 #include "process_figures.h"
 #include "window_driver.h"
 
@@ -30,6 +31,9 @@ private slots:
         WindowRig rig;
         rig.clock.set(23 * 3600);  // the run crosses midnight five times
         MainWindow &w = *rig.window;
+        auto *graph = panel<GraphWidget>(w, "GRAPH_CWGraph");
+        auto *logText = panel<QPlainTextEdit>(w, "DATA_LOG_TXT");
+        auto *memoryBar = panel<MemoryBar>(w, "MEMORY_BAR");
         w.show();
         SampleBuffer &buffer = w.sampleBufferForTest();
         const qint64 startBlock = (kBufferSamples - kSamples) / kBlockRecords;
@@ -67,8 +71,8 @@ private slots:
         QVERIFY(!rig.link.isOpen());
         QVERIFY(!w.sampleTimer().isActive());
         QVERIFY(rig.widget<QMenu>("COM")->isEnabled());
-        QCOMPARE(w.MEMORY_BAR->toolTip(), QStringLiteral("0 Min"));
-        QCOMPARE(w.MEMORY_BAR->value(), 0.0);
+        QCOMPARE(memoryBar->toolTip(), QStringLiteral("0 Min"));
+        QCOMPARE(memoryBar->value(), 0.0);
 
         // Every record in the file, every point on the graph, every line of the export.
         const QByteArray file = fileBytes(buffer.filePath);
@@ -79,10 +83,10 @@ private slots:
             if (logged.mid(i, 8) != expected.mid(i, 8))
                 QFAIL(qPrintable(QStringLiteral("record %1 differs").arg(i / 8)));
 
-        QCOMPARE(w.GRAPH_CWGraph->pointCount(), int(kSamples));
+        QCOMPARE(graph->pointCount(), int(kSamples));
         for (int i = 0; i < int(kSamples); ++i)
-            if (w.GRAPH_CWGraph->pointValue(i) != log[std::size_t(i)].value())
-                QFAIL(qPrintable(QStringLiteral("graph point %1 is %2").arg(i).arg(w.GRAPH_CWGraph->pointValue(i))));
+            if (graph->pointValue(i) != log[std::size_t(i)].value())
+                QFAIL(qPrintable(QStringLiteral("graph point %1 is %2").arg(i).arg(graph->pointValue(i))));
 
         if (startBlock == 0) {
             const QString target = rig.dir.filePath(QStringLiteral("five days.txt"));
@@ -106,9 +110,9 @@ private slots:
         w.CLEAR_MEMORY();
         QCOMPARE(buffer.samplesLogged(), qint64(0));
         QVERIFY(!buffer.BUFFER_FULL);
-        QVERIFY(w.DATA_LOG_TXT->toPlainText().isEmpty());
-        QCOMPARE(w.GRAPH_CWGraph->pointCount(), 0);
-        QCOMPARE(w.MEMORY_BAR->toolTip(), QStringLiteral("5 Days 0 Hr 0 Min"));
+        QVERIFY(logText->toPlainText().isEmpty());
+        QCOMPARE(graph->pointCount(), 0);
+        QCOMPARE(memoryBar->toolTip(), QStringLiteral("5 Days 0 Hr 0 Min"));
         QVERIFY(!rig.button("CMD_PAGEUP")->isEnabled());
         QVERIFY(!rig.button("CMD_PAGEDOWN")->isEnabled());
         w.START_ACQUISITION();
@@ -116,8 +120,8 @@ private slots:
         ExpectedLog after;
         logOneSample(rig, after);
         QCOMPARE(buffer.samplesLogged(), qint64(1));
-        QCOMPARE(w.DATA_LOG_TXT->toPlainText(), after.front().liveLine() + QLatin1Char('\n'));
-        QCOMPARE(w.GRAPH_CWGraph->pointCount(), 1);
+        QCOMPARE(logText->toPlainText(), after.front().liveLine() + QLatin1Char('\n'));
+        QCOMPARE(graph->pointCount(), 1);
     }
 };
 

@@ -1,5 +1,6 @@
 // Whatever DEFAULT.CFG holds, of any length: the program starts, and every menu group carries exactly
 // one check mark, the one that matches what the graph and the port really use.
+#include "panel.h"
 #include "window_rig.h"
 
 #include "graph/graph_widget.h"
@@ -65,7 +66,7 @@ private slots:
         QCOMPARE(file.write(content), content.size());
         file.close();
         rig.window = std::make_unique<MainWindow>(rig.dir.path(), &rig.link, &rig.dialogs, &rig.clock);
-        const GraphWidget &graph = *rig.window->GRAPH_CWGraph;
+        const GraphWidget &graph = *panel<GraphWidget>(*rig.window, "GRAPH_CWGraph");
 
         const QString port = onlyChecked(rig, kPortItems, [](const char *name) { return name; });
         QCOMPARE(port, QStringLiteral("COM%1").arg(rig.window->runState().COM_PORT));

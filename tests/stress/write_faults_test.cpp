@@ -1,6 +1,7 @@
 // Writes that fail and files damaged under the program, through the real window: a buffer block that
 // cannot be written, a disk that fills up, a save or a settings file that cannot be written, and a
 // buffer file truncated, deleted or replaced by someone else.
+#include "panel.h"
 #include "window_driver.h"
 
 #include "file_faults.h"
@@ -26,7 +27,7 @@ namespace {
 
 QStringList shownLines(const WindowRig &rig)
 {
-    QStringList lines = rig.window->DATA_LOG_TXT->toPlainText().split(QLatin1Char('\n'));
+    QStringList lines = panel<QPlainTextEdit>(*rig.window, "DATA_LOG_TXT")->toPlainText().split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
@@ -91,7 +92,7 @@ private slots:
         QCOMPARE(rig.dialogs.texts(), QStringList{blockWriteFailedMessage(bufferFile, reason)});
         QCOMPARE(rig.dialogs.messages.first().title, QStringLiteral("Vantrel"));
         QCOMPARE(w.sampleBuffer().samplesLogged(), qint64(failsAt));
-        QCOMPARE(w.GRAPH_CWGraph->pointCount(), int(failsAt));
+        QCOMPARE(panel<GraphWidget>(w, "GRAPH_CWGraph")->pointCount(), int(failsAt));
 
         // Every page, the one that did not reach the file too, is still shown whole, then exported whole.
         QCOMPARE(shownLines(rig), pageLines(log, failsAt - 1000, failsAt, true));

@@ -2,6 +2,7 @@
 // Python's csv module, the PNG by its size, the PDF by pdfinfo, the SVG by QSvgRenderer.
 #include "csv_rows.h"
 #include "file_faults.h"
+#include "panel.h"
 #include "window_rig.h"
 
 #include "graph/graph_image.h"
@@ -235,7 +236,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         logVolts(rig, {{"1.000", false}, {"2.000", false}, {"1.500", false}, {"3.000", false}});
         w.STOP_ACQUISITION();
-        GraphWidget &graph = *w.GRAPH_CWGraph;
+        GraphWidget &graph = *panel<GraphWidget>(w, "GRAPH_CWGraph");
         const QSize size = graph.size();
         QVERIFY(size.width() > 100 && size.height() > 100);
         const QString caption = w.windowTitle();

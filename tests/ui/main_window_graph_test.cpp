@@ -1,6 +1,7 @@
 // The graph as the main window wires it: read-out labels, cursor read-outs from live samples,
 // Auto Zoom All, printing and the plot appearance items, each reached the way the user reaches it.
 #include "graph/graph_widget.h"
+#include "panel.h"
 #include "pdf_pages.h"
 #include "window_rig.h"
 
@@ -65,8 +66,10 @@ private slots:
         QFETCH(QString, tooltip);
         WindowRig rig;
         MainWindow &w = *rig.window;
-        auto *captionWidget = w.CURSOR_FRAME->findChild<QLabel *>(captionLabel);
-        auto *valueWidget = w.CURSOR_FRAME->findChild<QLabel *>(valueLabel);
+        auto *cursorFrame = panel<QFrame>(w, "CURSOR_FRAME");
+        auto *graphModeCombo = panel<QComboBox>(w, "GRAPH_MODE_COMBO");
+        auto *captionWidget = cursorFrame->findChild<QLabel *>(captionLabel);
+        auto *valueWidget = cursorFrame->findChild<QLabel *>(valueLabel);
         QVERIFY(captionWidget && valueWidget);
         QCOMPARE(captionWidget->text(), caption);
         QCOMPARE(valueWidget->toolTip(), tooltip);
@@ -74,11 +77,11 @@ private slots:
         const QList<QLabel *> both{captionWidget, valueWidget};
         for (QLabel *l : both)
             QVERIFY(!l->isEnabled());
-        choose(w.GRAPH_MODE_COMBO, 2);
+        choose(graphModeCombo, 2);
         for (QLabel *l : both)
             QVERIFY(l->isEnabled());
         const QString shown = valueWidget->text();
-        choose(w.GRAPH_MODE_COMBO, 0);
+        choose(graphModeCombo, 0);
         for (QLabel *l : both)
             QVERIFY(!l->isEnabled());
         QCOMPARE(valueWidget->text(), shown);
@@ -90,29 +93,32 @@ private slots:
     {
         WindowRig rig;
         MainWindow &w = *rig.window;
+        auto *graph = panel<GraphWidget>(w, "GRAPH_CWGraph");
+        auto *x1Value = panel<QLabel>(w, "X1_VAL_LBL");
+        auto *y1Value = panel<QLabel>(w, "Y1_VAL_LBL");
         w.chooseRate(2000);
-        choose(w.GRAPH_MODE_COMBO, 2);
+        choose(panel<QComboBox>(w, "GRAPH_MODE_COMBO"), 2);
         w.START_ACQUISITION();
         rig.send(WindowRig::volts("1.500"));
         QTRY_COMPARE(w.sampleBuffer().BLOCK_POS, std::int16_t(2));
-        QCOMPARE(w.GRAPH_CWGraph->pointCount(), 1);
-        QCOMPARE(w.X1_VAL_LBL->text(), QStringLiteral("0s"));
-        QCOMPARE(w.Y1_VAL_LBL->text(), QStringLiteral("1.5V"));
+        QCOMPARE(graph->pointCount(), 1);
+        QCOMPARE(x1Value->text(), QStringLiteral("0s"));
+        QCOMPARE(y1Value->text(), QStringLiteral("1.5V"));
         rig.send(WindowRig::volts("0.500"));
         QTRY_COMPARE_WITH_TIMEOUT(w.sampleBuffer().BLOCK_POS, std::int16_t(3), 8000);
-        QCOMPARE(w.GRAPH_CWGraph->pointCount(), 2);
+        QCOMPARE(graph->pointCount(), 2);
         w.STOP_ACQUISITION();
 
         w.chooseRate(60000);
         // Both cursors followed mid-range onto the newest sample; drag cursor 1 back to the first.
-        QCOMPARE(w.GRAPH_CWGraph->cursorX(2), 1.0);
-        w.GRAPH_CWGraph->setCursorX(1, 0);
-        emit w.GRAPH_CWGraph->cursorMoved(1, w.GRAPH_CWGraph->cursorX(1), w.GRAPH_CWGraph->cursorY(1));
-        QCOMPARE(w.X1_VAL_LBL->text(), QStringLiteral("0s"));
-        QCOMPARE(w.Y1_VAL_LBL->text(), QStringLiteral("1.5V"));
-        QCOMPARE(w.X2_VAL_LBL->text(), QStringLiteral("2s"));
-        QCOMPARE(w.X1_X2_VAL_LBL->text(), QStringLiteral("2s"));
-        QCOMPARE(w.Y1_Y2_VAL_LBL->text(), QStringLiteral("1.0V"));
+        QCOMPARE(graph->cursorX(2), 1.0);
+        graph->setCursorX(1, 0);
+        emit graph->cursorMoved(1, graph->cursorX(1), graph->cursorY(1));
+        QCOMPARE(x1Value->text(), QStringLiteral("0s"));
+        QCOMPARE(y1Value->text(), QStringLiteral("1.5V"));
+        QCOMPARE(panel<QLabel>(w, "X2_VAL_LBL")->text(), QStringLiteral("2s"));
+        QCOMPARE(panel<QLabel>(w, "X1_X2_VAL_LBL")->text(), QStringLiteral("2s"));
+        QCOMPARE(panel<QLabel>(w, "Y1_Y2_VAL_LBL")->text(), QStringLiteral("1.0V"));
     }
 
     void zoomAllFitsEverything_data()
@@ -124,21 +130,24 @@ private slots:
         QFETCH(QString, command);
         WindowRig rig;
         MainWindow &w = *rig.window;
-        appendSawtooth(*w.GRAPH_CWGraph, 50, 10, -3);
-        choose(w.AMPLITUDE_COMBO, 10);
-        choose(w.SAMPLE_COMBO, 1);
+        auto *amplitudeCombo = panel<QComboBox>(w, "AMPLITUDE_COMBO");
+        auto *graph = panel<GraphWidget>(w, "GRAPH_CWGraph");
+        auto *sampleCombo = panel<QComboBox>(w, "SAMPLE_COMBO");
+        appendSawtooth(*graph, 50, 10, -3);
+        choose(amplitudeCombo, 10);
+        choose(sampleCombo, 1);
 
         runCommand(rig, command);
-        QCOMPARE(w.GRAPH_CWGraph->axisMinimum(GraphAxis::X), 0.0);
-        QCOMPARE(w.GRAPH_CWGraph->axisMaximum(GraphAxis::X), 49.0);
-        QCOMPARE(w.GRAPH_CWGraph->axisMinimum(GraphAxis::Y), -3.0);
-        QCOMPARE(w.GRAPH_CWGraph->axisMaximum(GraphAxis::Y), 6.0);
-        QVERIFY(w.GRAPH_CWGraph->axisAutomatic(GraphAxis::X));
-        QVERIFY(w.GRAPH_CWGraph->axisAutomatic(GraphAxis::Y));
-        QCOMPARE(w.AMPLITUDE_COMBO->currentIndex(), 0);
-        QCOMPARE(w.AMPLITUDE_COMBO->toolTip(),
+        QCOMPARE(graph->axisMinimum(GraphAxis::X), 0.0);
+        QCOMPARE(graph->axisMaximum(GraphAxis::X), 49.0);
+        QCOMPARE(graph->axisMinimum(GraphAxis::Y), -3.0);
+        QCOMPARE(graph->axisMaximum(GraphAxis::Y), 6.0);
+        QVERIFY(graph->axisAutomatic(GraphAxis::X));
+        QVERIFY(graph->axisAutomatic(GraphAxis::Y));
+        QCOMPARE(amplitudeCombo->currentIndex(), 0);
+        QCOMPARE(amplitudeCombo->toolTip(),
                  QStringLiteral("Amplitude scale will automatically adjust to fit all samples"));
-        QCOMPARE(w.SAMPLE_COMBO->currentIndex(), 0);
+        QCOMPARE(sampleCombo->currentIndex(), 0);
     }
 
     void printGoesThroughThePrintDialog_data()
@@ -150,7 +159,8 @@ private slots:
         QFETCH(QString, command);
         WindowRig rig;
         MainWindow &w = *rig.window;
-        appendSawtooth(*w.GRAPH_CWGraph, 200, 17, 0);
+        auto *graph = panel<GraphWidget>(w, "GRAPH_CWGraph");
+        appendSawtooth(*graph, 200, 17, 0);
         rig.item("FILL")->trigger();
         rig.dialogs.printAnswers = {true};
         rig.dialogs.printCopies = 3;
@@ -164,10 +174,10 @@ private slots:
         QCOMPARE(pdfPageCount(rig.dialogs.printFile), 3);
         QVERIFY(rig.dialogs.messages.isEmpty());
         // The screen appearance is back, with the fill the menu asks for.
-        QVERIFY(w.GRAPH_CWGraph->fillToBase());
-        QCOMPARE(w.GRAPH_CWGraph->colours().plotLine, Rgb(0x00FF00));
-        QCOMPARE(w.GRAPH_CWGraph->colours().background, Rgb(0x000000));
-        QCOMPARE(w.GRAPH_CWGraph->axisLabelFormat(GraphAxis::Y), QStringLiteral("#.###k"));
+        QVERIFY(graph->fillToBase());
+        QCOMPARE(graph->colours().plotLine, Rgb(0x00FF00));
+        QCOMPARE(graph->colours().background, Rgb(0x000000));
+        QCOMPARE(graph->axisLabelFormat(GraphAxis::Y), QStringLiteral("#.###k"));
     }
 
     // Each row starts from WIDTH3, DOT and SSQUARE checked, so every click has to move a mark.
@@ -209,7 +219,7 @@ private slots:
             rig.item(start)->trigger();
 
         rig.window->menuItem(item)->trigger();
-        const GraphWidget &graph = *rig.window->GRAPH_CWGraph;
+        const GraphWidget &graph = *panel<GraphWidget>(*rig.window, "GRAPH_CWGraph");
         QCOMPARE(graph.lineWidth(), width);
         QCOMPARE(graph.lineStyle(), line);
         QCOMPARE(graph.pointStyle(), point);
@@ -226,7 +236,7 @@ private slots:
     {
         QFETCH(QString, item);
         WindowRig rig;
-        const GraphWidget &graph = *rig.window->GRAPH_CWGraph;
+        const GraphWidget &graph = *panel<GraphWidget>(*rig.window, "GRAPH_CWGraph");
         QAction *toggle = rig.window->menuItem(item);
         const bool before = toggle->isChecked();
         for (bool expected : {!before, before}) {

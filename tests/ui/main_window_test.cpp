@@ -2,6 +2,7 @@
 // question, the LCD and the gauge after frames, and the log commands.
 #include "file_bytes.h"
 #include "help_beside.h"
+#include "panel.h"
 #include "window_rig.h"
 
 #include "datalog/memory_bar.h"
@@ -98,39 +99,45 @@ private slots:
     {
         WindowRig rig;
         MainWindow &w = *rig.window;
+        auto *amplitudeCombo = panel<QComboBox>(w, "AMPLITUDE_COMBO");
+        auto *logText = panel<QPlainTextEdit>(w, "DATA_LOG_TXT");
+        auto *graph = panel<GraphWidget>(w, "GRAPH_CWGraph");
+        auto *graphModeCombo = panel<QComboBox>(w, "GRAPH_MODE_COMBO");
+        auto *memoryBar = panel<MemoryBar>(w, "MEMORY_BAR");
+        auto *sampleCombo = panel<QComboBox>(w, "SAMPLE_COMBO");
         QCOMPARE(w.objectName(), QStringLiteral("MAIN_FRM"));
         QCOMPARE(w.windowTitle(), QStringLiteral("Vantrel 1.0"));
         QVERIFY(w.windowState() & Qt::WindowMaximized);
 
-        QCOMPARE(itemTexts(w.GRAPH_MODE_COMBO), QStringList({"Zoom", "Pan", "Cursor"}));
-        QCOMPARE(w.GRAPH_MODE_COMBO->toolTip(), QStringLiteral("Drag a box over the area to zoom in"));
-        QCOMPARE(itemTexts(w.AMPLITUDE_COMBO),
+        QCOMPARE(itemTexts(graphModeCombo), QStringList({"Zoom", "Pan", "Cursor"}));
+        QCOMPARE(graphModeCombo->toolTip(), QStringLiteral("Drag a box over the area to zoom in"));
+        QCOMPARE(itemTexts(amplitudeCombo),
                  QStringList({"AUTO Amplitude Scale", "4n", "40n", "400n", "4u", "40u", "400u", "4m", "40m", "0.4", "4",
                               "40", "400", "4K", "40K", "400K", "4M", "40M"}));
-        QCOMPARE(itemTexts(w.SAMPLE_COMBO),
+        QCOMPARE(itemTexts(sampleCombo),
                  QStringList({"AUTO Sample Scale", "10 samples", "20 samples", "50 samples", "100 samples",
                               "200 samples", "500 samples", "1000 samples"}));
-        for (const QComboBox *c : {w.GRAPH_MODE_COMBO, w.AMPLITUDE_COMBO, w.SAMPLE_COMBO})
+        for (const QComboBox *c : {graphModeCombo, amplitudeCombo, sampleCombo})
             QCOMPARE(c->currentIndex(), 0);
 
         for (const char *name : {"DIGIT_LBL", "MODE_LBL", "BATTERY_LBL", "AUTO_LBL", "HOLD_LBL", "FUNCTION_LBL"})
             QVERIFY2(rig.widget<QLabel>(name)->text().isEmpty(), name);
         QVERIFY(rig.widget<QLabel>("NEG_LBL")->isHidden());
         QVERIFY(rig.widget<QLabel>("MIN_LBL")->isHidden());
-        QVERIFY(w.KNOB_ANALOG->isHidden());
-        QVERIFY(w.picPRINT->isHidden());
-        QVERIFY(w.DATA_LOG_TXT->isReadOnly());
-        QVERIFY(w.DATA_LOG_TXT->toPlainText().isEmpty());
+        QVERIFY(panel<DialWidget>(w, "KNOB_ANALOG")->isHidden());
+        QVERIFY(panel<QLabel>(w, "picPRINT")->isHidden());
+        QVERIFY(logText->isReadOnly());
+        QVERIFY(logText->toPlainText().isEmpty());
         QVERIFY(!rig.button("CMD_PAGEUP")->isEnabled());
         QVERIFY(!rig.button("CMD_PAGEDOWN")->isEnabled());
         QVERIFY(!rig.button("CMD_STOP")->isEnabled());
         QVERIFY(rig.button("CMD_PLAY")->isEnabled());
-        for (QLabel *l : {w.X1_LBL, w.X1_VAL_LBL, w.Y1_Y2_LBL, w.Y1_Y2_VAL_LBL})
-            QVERIFY(!l->isEnabled());
-        QCOMPARE(w.MEMORY_BAR->toolTip(), QStringLiteral("5 Days 0 Hr 0 Min"));
-        QCOMPARE(w.MEMORY_BAR->value(), 100.0);
-        QCOMPARE(w.GRAPH_CWGraph->interactionMode(), InteractionMode::Zoom);
-        QVERIFY(!w.GRAPH_CWGraph->cursorVisible(1));
+        for (const char *name : {"X1_LBL", "X1_VAL_LBL", "Y1_Y2_LBL", "Y1_Y2_VAL_LBL"})
+            QVERIFY2(!panel<QLabel>(w, name)->isEnabled(), name);
+        QCOMPARE(memoryBar->toolTip(), QStringLiteral("5 Days 0 Hr 0 Min"));
+        QCOMPARE(memoryBar->value(), 100.0);
+        QCOMPARE(graph->interactionMode(), InteractionMode::Zoom);
+        QVERIFY(!graph->cursorVisible(1));
 
         // No settings file: the default set, and the file is not created by starting.
         for (const char *name : {"COM1", "SEC1", "WIDTH0", "SOLID", "NONE", "Grid"})
@@ -320,13 +327,15 @@ private slots:
     void choicesSurviveARestart()
     {
         WindowRig rig;
+        auto *graph = panel<GraphWidget>(*rig.window, "GRAPH_CWGraph");
         for (const char *item : {"COM3", "SEC30", "WIDTH2", "DASH", "ASTERISK", "FILL", "Grid"})
             rig.item(item)->trigger();
-        QCOMPARE(rig.window->MEMORY_BAR->toolTip(), QStringLiteral("150 Days 0 Hr 0 Min"));  // at once, not at Start
-        QCOMPARE(rig.window->GRAPH_CWGraph->lineWidth(), 2);
-        QCOMPARE(rig.window->GRAPH_CWGraph->lineStyle(), LineStyle::Dash);
-        QVERIFY(rig.window->GRAPH_CWGraph->fillToBase());
-        QVERIFY(!rig.window->GRAPH_CWGraph->axisGridLines(GraphAxis::X));
+        QCOMPARE(panel<MemoryBar>(*rig.window, "MEMORY_BAR")->toolTip(),
+                 QStringLiteral("150 Days 0 Hr 0 Min"));  // at once, not at Start
+        QCOMPARE(graph->lineWidth(), 2);
+        QCOMPARE(graph->lineStyle(), LineStyle::Dash);
+        QVERIFY(graph->fillToBase());
+        QVERIFY(!graph->axisGridLines(GraphAxis::X));
         rig.dialogs.answers = {MessageAnswer::Yes};
         rig.window->EXIT_PROGRAM();
         QCOMPARE(settingsBytes(rig), QByteArray::fromHex("031e0202050100"));
@@ -334,14 +343,15 @@ private slots:
         FakeSerialLink link;
         ScriptedDialogs dialogs;
         MainWindow again(rig.dir.path(), &link, &dialogs, &rig.clock);
+        auto *againGraph = panel<GraphWidget>(again, "GRAPH_CWGraph");
         QCOMPARE(checkedItems(again), QStringList({"COM3", "SEC30", "WIDTH2", "DASH", "ASTERISK", "FILL"}));
-        QCOMPARE(again.GRAPH_CWGraph->lineWidth(), 2);
-        QCOMPARE(again.GRAPH_CWGraph->lineStyle(), LineStyle::Dash);
-        QCOMPARE(again.GRAPH_CWGraph->pointStyle(), PointStyle::Asterisk);
-        QVERIFY(again.GRAPH_CWGraph->fillToBase());
-        QVERIFY(!again.GRAPH_CWGraph->axisGridLines(GraphAxis::X));
-        QVERIFY(!again.GRAPH_CWGraph->axisGridLines(GraphAxis::Y));
-        QCOMPARE(again.MEMORY_BAR->toolTip(), QStringLiteral("150 Days 0 Hr 0 Min"));
+        QCOMPARE(againGraph->lineWidth(), 2);
+        QCOMPARE(againGraph->lineStyle(), LineStyle::Dash);
+        QCOMPARE(againGraph->pointStyle(), PointStyle::Asterisk);
+        QVERIFY(againGraph->fillToBase());
+        QVERIFY(!againGraph->axisGridLines(GraphAxis::X));
+        QVERIFY(!againGraph->axisGridLines(GraphAxis::Y));
+        QCOMPARE(panel<MemoryBar>(again, "MEMORY_BAR")->toolTip(), QStringLiteral("150 Days 0 Hr 0 Min"));
         again.START_ACQUISITION();
         QCOMPARE(link.portNumber(), 3);
     }
@@ -390,9 +400,10 @@ private slots:
         FakeSerialLink link;
         ScriptedDialogs dialogs;
         MainWindow w(rig.dir.path(), &link, &dialogs, &rig.clock);
+        auto *graph = panel<GraphWidget>(w, "GRAPH_CWGraph");
         QCOMPARE(checkedItems(w), checked);
-        QCOMPARE(w.GRAPH_CWGraph->fillToBase(), checked.contains("FILL"));
-        QCOMPARE(w.GRAPH_CWGraph->axisGridLines(GraphAxis::Y), checked.contains("Grid"));
+        QCOMPARE(graph->fillToBase(), checked.contains("FILL"));
+        QCOMPARE(graph->axisGridLines(GraphAxis::Y), checked.contains("Grid"));
         QCOMPARE(settingsBytes(rig), bytes);  // loading writes nothing
 
         dialogs.answers = {MessageAnswer::Yes};
@@ -416,28 +427,31 @@ private slots:
     {
         WindowRig rig;
         MainWindow &w = *rig.window;
+        auto *picScroll = panel<QWidget>(w, "PIC_SCROLL");
+        auto *hScroll = panel<QScrollBar>(w, "HScroll");
+        auto *vScroll = panel<QScrollBar>(w, "VScroll");
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QVERIFY(w.VScroll->isHidden());
-        QVERIFY(w.HScroll->isHidden());
-        const QSize content = w.PIC_SCROLL->size();
+        QVERIFY(vScroll->isHidden());
+        QVERIFY(hScroll->isHidden());
+        const QSize content = picScroll->size();
         QVERIFY(content.width() > 600 && content.height() > 400);
-        QVERIFY(w.GRAPH_CWGraph->width() > 0);
-        QCOMPARE(w.SCOPE_FRAME->geometry().right(), w.PIC_SCROLL->width() - 1);
+        QVERIFY(panel<GraphWidget>(w, "GRAPH_CWGraph")->width() > 0);
+        QCOMPARE(panel<QFrame>(w, "SCOPE_FRAME")->geometry().right(), picScroll->width() - 1);
 
         w.showNormal();
         w.resize(content.width() / 2, content.height() / 2);
-        QTRY_VERIFY(w.VScroll->isVisible());
-        QVERIFY(w.HScroll->isVisible());
-        QCOMPARE(w.PIC_SCROLL->size(), content);  // the content keeps its maximized size
-        w.VScroll->setValue(w.VScroll->maximum());
-        QVERIFY(w.PIC_SCROLL->y() < 0);
-        w.HScroll->setValue(1);
-        QVERIFY(w.PIC_SCROLL->x() < 0);
+        QTRY_VERIFY(vScroll->isVisible());
+        QVERIFY(hScroll->isVisible());
+        QCOMPARE(picScroll->size(), content);  // the content keeps its maximized size
+        vScroll->setValue(vScroll->maximum());
+        QVERIFY(picScroll->y() < 0);
+        hScroll->setValue(1);
+        QVERIFY(picScroll->x() < 0);
 
         w.showMaximized();
-        QTRY_VERIFY(w.VScroll->isHidden());
-        QCOMPARE(w.PIC_SCROLL->pos(), QPoint(0, 0));
+        QTRY_VERIFY(vScroll->isHidden());
+        QCOMPARE(picScroll->pos(), QPoint(0, 0));
     }
 
     void lcdShowsWhatTheMeterShows_data()
@@ -548,14 +562,15 @@ private slots:
     void gaugeTravelsTowardsTheReading()
     {
         WindowRig rig;
+        auto *knob = panel<DialWidget>(*rig.window, "KNOB_ANALOG");
         rig.window->gauge().setTickPeriodForTest(5);
         rig.window->START_ACQUISITION();
         rig.send(WindowRig::volts("3.999"));
-        QVERIFY(rig.window->KNOB_ANALOG->isVisibleTo(rig.window.get()));
+        QVERIFY(knob->isVisibleTo(rig.window.get()));
         QVERIFY(rig.window->gauge().ANALOG_TIMER().isActive());
         QCOMPARE(rig.window->gauge().state().GAUGE_TARGET, 3999.0);
         QTRY_COMPARE(rig.window->gauge().state().GAUGE_VALUE, 3999.0);
-        const DialWidget &dial = *rig.window->KNOB_ANALOG;
+        const DialWidget &dial = *knob;
         QCOMPARE(dial.needleValue(QStringLiteral("Pointer-1")), 3.999);
         QCOMPARE(dial.needleValue(QStringLiteral("Pointer-MAX")), 4.0);
         QCOMPARE(dial.needleValue(QStringLiteral("Pointer-MIN")), -4.0);
@@ -567,7 +582,7 @@ private slots:
         cont.function = 20;
         cont.digits = QStringLiteral("12.3");
         rig.send(cont);
-        QVERIFY(rig.window->KNOB_ANALOG->isHidden());
+        QVERIFY(knob->isHidden());
         QVERIFY(!rig.window->gauge().ANALOG_TIMER().isActive());
         QCOMPARE(rig.window->gauge().state().GAUGE_VALUE, 0.0);
 
@@ -575,7 +590,7 @@ private slots:
         rig.send(WindowRig::volts("1.000"));
         rig.window->STOP_ACQUISITION();
         QVERIFY(!rig.window->gauge().ANALOG_TIMER().isActive());
-        QVERIFY(rig.window->KNOB_ANALOG->isVisibleTo(rig.window.get()));
+        QVERIFY(knob->isVisibleTo(rig.window.get()));
     }
 
     void gaugeMovesWhenFramesComeFasterThanItsTicks()
@@ -593,13 +608,15 @@ private slots:
     void sampleGoesToLogBufferAndGraph()
     {
         WindowRig rig;
+        auto *graph = panel<GraphWidget>(*rig.window, "GRAPH_CWGraph");
+        auto *logText = panel<QPlainTextEdit>(*rig.window, "DATA_LOG_TXT");
         rig.clock.set(9 * 3600 + 5 * 60 + 3.1);
         rig.window->START_ACQUISITION();
         rig.send(WindowRig::volts("1.234", true));
         QTRY_COMPARE(rig.window->sampleBuffer().BLOCK_POS, std::int16_t(2));
-        QCOMPARE(rig.window->DATA_LOG_TXT->toPlainText(), QStringLiteral("9:05:03 AM    -1.234 V\n"));
-        QCOMPARE(rig.window->GRAPH_CWGraph->pointCount(), 1);
-        QCOMPARE(rig.window->GRAPH_CWGraph->pointValue(0), -1.234);
+        QCOMPARE(logText->toPlainText(), QStringLiteral("9:05:03 AM    -1.234 V\n"));
+        QCOMPARE(graph->pointCount(), 1);
+        QCOMPARE(graph->pointValue(0), -1.234);
         QCOMPARE(rig.window->sampleTimer().interval(), 1000);
         QCOMPARE(rig.window->sampleTimer().timerType(), Qt::PreciseTimer);
 
@@ -607,15 +624,15 @@ private slots:
         // the record, and pulls the next tick 500 ms earlier.
         // The user has clicked at the top of the log meanwhile: the line still goes to the end, and the
         // caret follows it there.
-        QTextCursor top = rig.window->DATA_LOG_TXT->textCursor();
+        QTextCursor top = logText->textCursor();
         top.setPosition(0);
-        rig.window->DATA_LOG_TXT->setTextCursor(top);
+        logText->setTextCursor(top);
         rig.clock.set(9 * 3600 + 5 * 60 + 5.1);
         rig.send(WindowRig::volts("2.000"));
         QTRY_COMPARE(rig.window->sampleBuffer().BLOCK_POS, std::int16_t(3));
-        QCOMPARE(rig.window->DATA_LOG_TXT->toPlainText(),
+        QCOMPARE(logText->toPlainText(),
                  QStringLiteral("9:05:03 AM    -1.234 V\n9:05:04 AM    2.000 V\n"));
-        QVERIFY(rig.window->DATA_LOG_TXT->textCursor().atEnd());
+        QVERIFY(logText->textCursor().atEnd());
         const SampleRecord &late = rig.window->sampleBuffer().BLOCK_RECORDS[1];
         QCOMPARE((QList<int>{late.bytes[0], late.bytes[1], late.bytes[2]}), (QList<int>{9, 5, 4}));
         QCOMPARE(rig.window->sampleTimer().interval(), 500);
@@ -624,12 +641,13 @@ private slots:
         // A second Start clears the graph again.
         rig.window->STOP_ACQUISITION();
         rig.window->START_ACQUISITION();
-        QCOMPARE(rig.window->GRAPH_CWGraph->pointCount(), 0);
+        QCOMPARE(graph->pointCount(), 0);
     }
 
     void pagingShowsEarlierBlocks()
     {
         WindowRig rig;
+        auto *logText = panel<QPlainTextEdit>(*rig.window, "DATA_LOG_TXT");
         SampleBuffer &buffer = rig.window->sampleBufferForTest();
         buffer.filePath = bufferFilePath(rig.dir.path());
         Reading earlier;
@@ -647,11 +665,11 @@ private slots:
         rig.window->STOP_ACQUISITION();
         QVERIFY(rig.button("CMD_PAGEUP")->isEnabled());
         QVERIFY(!rig.button("CMD_PAGEDOWN")->isEnabled());
-        const QString live = rig.window->DATA_LOG_TXT->toPlainText();
+        const QString live = logText->toPlainText();
         QCOMPARE(live.count(QLatin1Char('\n')), 1);
 
         rig.button("CMD_PAGEUP")->click();
-        const QStringList page = rig.window->DATA_LOG_TXT->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList page = logText->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(page.size(), kBlockRecords);
         QCOMPARE(page.first(), QStringLiteral("08:00:00 AM    42 V"));
         QVERIFY(page.last().endsWith(QStringLiteral("1.234 V")));
@@ -660,7 +678,7 @@ private slots:
         QVERIFY(QApplication::overrideCursor() == nullptr);  // the busy pointer is gone again
 
         rig.button("CMD_PAGEDOWN")->click();
-        QCOMPARE(rig.window->DATA_LOG_TXT->toPlainText().count(QLatin1Char('\n')), 1);
+        QCOMPARE(logText->toPlainText().count(QLatin1Char('\n')), 1);
         QVERIFY(rig.button("CMD_PAGEUP")->isEnabled());
         QVERIFY(!rig.button("CMD_PAGEDOWN")->isEnabled());
     }
@@ -669,6 +687,11 @@ private slots:
     {
         WindowRig rig;
         MainWindow &w = *rig.window;
+        auto *graph = panel<GraphWidget>(w, "GRAPH_CWGraph");
+        auto *memoryBar = panel<MemoryBar>(w, "MEMORY_BAR");
+        auto *digits = panel<LcdPanel>(w, "DIGIT_FRAME");
+        auto *knob = panel<DialWidget>(w, "KNOB_ANALOG");
+        auto *logText = panel<QPlainTextEdit>(w, "DATA_LOG_TXT");
         // The first sample completes block 0, the rest of it made up of valid records.
         SampleBuffer &buffer = w.sampleBufferForTest();
         buffer.BLOCK_RECORDS.fill(SampleRecord{{8, 0, 0, 1, 0, 42, 0, 0}});
@@ -681,7 +704,7 @@ private slots:
         const QString saved = rig.dir.filePath(QStringLiteral("log.txt"));
         rig.dialogs.saveNames = {saved};
         rig.item("Save_As")->trigger();
-        w.GRAPH_CWGraph->setAxisRange(GraphAxis::X, 50, 80);
+        graph->setAxisRange(GraphAxis::X, 50, 80);
 
         // What the clear touches, read back.
         struct Seen {
@@ -692,13 +715,13 @@ private slots:
             bool operator==(const Seen &) const = default;
         };
         auto seen = [&] {
-            return Seen{w.sampleBuffer().BLOCK_COUNT, w.sampleBuffer().BLOCK_POS, w.GRAPH_CWGraph->pointCount(),
+            return Seen{w.sampleBuffer().BLOCK_COUNT, w.sampleBuffer().BLOCK_POS, graph->pointCount(),
                         int(rig.link.settingsGiven.size()), rig.link.discardCalls, rig.link.openCalls,
                         rig.link.closeCalls, rig.button("CMD_PAGEUP")->isEnabled(),
                         rig.button("CMD_PAGEDOWN")->isEnabled(), w.runState().NEW_READING,
-                        w.GRAPH_CWGraph->axisAutomatic(GraphAxis::X), w.DIGIT_FRAME->isHidden(),
-                        w.KNOB_ANALOG->isHidden(), w.DATA_LOG_TXT->toPlainText(), w.windowTitle(),
-                        w.MEMORY_BAR->toolTip(), w.MEMORY_BAR->value(), w.GRAPH_CWGraph->axisMinimum(GraphAxis::X)};
+                        graph->axisAutomatic(GraphAxis::X), digits->isHidden(), knob->isHidden(),
+                        logText->toPlainText(), w.windowTitle(),
+                        memoryBar->toolTip(), memoryBar->value(), graph->axisMinimum(GraphAxis::X)};
         };
         const Seen before = seen();
         QVERIFY(before.pageUp);
@@ -833,18 +856,21 @@ private slots:
     {
         WindowRig rig;
         MainWindow &w = *rig.window;
-        w.GRAPH_MODE_COMBO->setCurrentIndex(2);
-        emit w.GRAPH_MODE_COMBO->activated(2);
-        QVERIFY(w.X1_VAL_LBL->isEnabled());
-        QVERIFY(w.Y1_Y2_LBL->isEnabled());
-        QVERIFY(w.GRAPH_CWGraph->cursorVisible(1));
-        QCOMPARE(w.GRAPH_CWGraph->interactionMode(), InteractionMode::Cursor);
-        QVERIFY(!w.X1_VAL_LBL->text().isEmpty());
+        auto *graph = panel<GraphWidget>(w, "GRAPH_CWGraph");
+        auto *graphModeCombo = panel<QComboBox>(w, "GRAPH_MODE_COMBO");
+        auto *x1Value = panel<QLabel>(w, "X1_VAL_LBL");
+        graphModeCombo->setCurrentIndex(2);
+        emit graphModeCombo->activated(2);
+        QVERIFY(x1Value->isEnabled());
+        QVERIFY(panel<QLabel>(w, "Y1_Y2_LBL")->isEnabled());
+        QVERIFY(graph->cursorVisible(1));
+        QCOMPARE(graph->interactionMode(), InteractionMode::Cursor);
+        QVERIFY(!x1Value->text().isEmpty());
 
-        w.GRAPH_MODE_COMBO->setCurrentIndex(1);
-        emit w.GRAPH_MODE_COMBO->activated(1);
-        QVERIFY(!w.X1_VAL_LBL->isEnabled());
-        QVERIFY(!w.GRAPH_CWGraph->cursorVisible(2));
+        graphModeCombo->setCurrentIndex(1);
+        emit graphModeCombo->activated(1);
+        QVERIFY(!x1Value->isEnabled());
+        QVERIFY(!graph->cursorVisible(2));
     }
 
     void helpOpensAtItsTopic_data()
@@ -866,14 +892,15 @@ private slots:
         QFETCH(QString, how);
         QFETCH(int, topic);
         WindowRig rig;
+        auto *sampleCombo = panel<QComboBox>(*rig.window, "SAMPLE_COMBO");
         copyHelpInto(rig.dir.path());
         rig.window->show();
         QApplication::setActiveWindow(rig.window.get());
         QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
         const auto ask = [&] {
             if (how == "F1") {
-                rig.window->SAMPLE_COMBO->setFocus();
-                QTest::keyClick(rig.window->SAMPLE_COMBO, Qt::Key_F1);
+                sampleCombo->setFocus();
+                QTest::keyClick(sampleCombo, Qt::Key_F1);
             } else if (how == "CMD_HELP") {
                 rig.button("CMD_HELP")->click();
             } else if (how == "Content") {
@@ -967,18 +994,21 @@ private slots:
     {
         WindowRig rig;
         MainWindow &w = *rig.window;
-        w.AMPLITUDE_COMBO->setCurrentIndex(10);
-        emit w.AMPLITUDE_COMBO->activated(10);
-        w.SAMPLE_COMBO->setCurrentIndex(4);
-        emit w.SAMPLE_COMBO->activated(4);
-        QCOMPARE(w.AMPLITUDE_COMBO->toolTip(), QStringLiteral("Manual amplitude range"));
-        QCOMPARE(w.GRAPH_CWGraph->axisMaximum(GraphAxis::X) - w.GRAPH_CWGraph->axisMinimum(GraphAxis::X), 100.0);
+        auto *amplitudeCombo = panel<QComboBox>(w, "AMPLITUDE_COMBO");
+        auto *graph = panel<GraphWidget>(w, "GRAPH_CWGraph");
+        auto *sampleCombo = panel<QComboBox>(w, "SAMPLE_COMBO");
+        amplitudeCombo->setCurrentIndex(10);
+        emit amplitudeCombo->activated(10);
+        sampleCombo->setCurrentIndex(4);
+        emit sampleCombo->activated(4);
+        QCOMPARE(amplitudeCombo->toolTip(), QStringLiteral("Manual amplitude range"));
+        QCOMPARE(graph->axisMaximum(GraphAxis::X) - graph->axisMinimum(GraphAxis::X), 100.0);
 
         rig.button("CMD_ZOOM")->click();
-        QCOMPARE(w.AMPLITUDE_COMBO->currentIndex(), 0);
-        QCOMPARE(w.SAMPLE_COMBO->currentIndex(), 0);
-        QCOMPARE(w.SAMPLE_COMBO->toolTip(), QStringLiteral("Time scale will automatically adjust to fit all samples"));
-        QVERIFY(w.GRAPH_CWGraph->axisAutomatic(GraphAxis::Y));
+        QCOMPARE(amplitudeCombo->currentIndex(), 0);
+        QCOMPARE(sampleCombo->currentIndex(), 0);
+        QCOMPARE(sampleCombo->toolTip(), QStringLiteral("Time scale will automatically adjust to fit all samples"));
+        QVERIFY(graph->axisAutomatic(GraphAxis::Y));
     }
 };
 

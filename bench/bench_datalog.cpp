@@ -56,7 +56,7 @@ void BM_OneSample(benchmark::State &state)
     RunState run;
     run.STOPPED = false;
     Reading reading;
-    reading.FUNC_INDEX = 0;
+    reading.FUNC_INDEX = FuncIndex::DcVolts;
     reading.UNIT_TEXT = QStringLiteral("mV");
     reading.COUNT_VALUE = 1234;
     reading.DP_DIVISOR = 1000;

@@ -97,9 +97,11 @@ QString csvUnitText(const SampleRecord &r)
     const std::uint8_t function = r.bytes[7];
     if (function == kFahrenheitCode)
         return kFahrenheitUnit.toString();
-    if (function > kLastMeasuredFunction)
+    // Below °F the record's code is the FUNC_INDEX it was logged with.
+    const auto logged = static_cast<FuncIndex>(function);
+    if (!isMeasuredFunction(logged))
         return QString();
-    return baseUnitOf(function);
+    return baseUnitOf(logged);
 }
 
 QByteArray csvSampleLine(const SampleRecord &record, QDate date)

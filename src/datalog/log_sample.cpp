@@ -6,7 +6,7 @@
 
 bool takesSample(const RunState &run, const Reading &reading)
 {
-    return !run.STOPPED && reading.FUNC_INDEX <= kLastMeasuredFunction;
+    return !run.STOPPED && isMeasuredFunction(reading.FUNC_INDEX);
 }
 
 LogSampleResult LOG_SAMPLE(DataLogView *view, SampleBuffer *buffer, const RunState &run, const Reading &reading,

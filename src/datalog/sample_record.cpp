@@ -73,7 +73,7 @@ SampleRecord makeSampleRecord(int stampSecondsOfDay, const Reading &reading)
     }
 
     r.bytes[6] = prefixCode(reading.PREFIX_FACTOR);
-    const bool fahrenheit = reading.FUNC_INDEX == kTemperatureIndex && reading.UNIT_TEXT == kFahrenheitUnit;
-    r.bytes[7] = fahrenheit ? kFahrenheitCode : reading.FUNC_INDEX;
+    const bool fahrenheit = reading.FUNC_INDEX == FuncIndex::Temperature && reading.UNIT_TEXT == kFahrenheitUnit;
+    r.bytes[7] = fahrenheit ? kFahrenheitCode : static_cast<std::uint8_t>(reading.FUNC_INDEX);
     return r;
 }

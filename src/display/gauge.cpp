@@ -6,9 +6,9 @@ namespace {
 
 constexpr double kOverflowCounts = 4400;
 
-bool hasNoGauge(std::uint8_t funcIndex)
+bool hasNoGauge(FuncIndex f)
 {
-    return funcIndex == 10 || funcIndex == 11 || funcIndex == 12;  // continuity, hFE, logic
+    return f == FuncIndex::Continuity || f == FuncIndex::Hfe || f == FuncIndex::Logic;
 }
 
 // How a row's condition reads the decimal point and prefix. Compared exactly, never through a
@@ -16,24 +16,25 @@ bool hasNoGauge(std::uint8_t funcIndex)
 enum class RangeCondition { Always, UnitPrefixNoPoint, UnitPrefixTwoDecimals, Otherwise };
 
 struct RangeRow {
-    std::uint8_t firstIndex;
-    std::uint8_t lastIndex;
+    FuncIndex first;
+    FuncIndex last;
     RangeCondition condition;
     float fullScale;  // 0 for the Otherwise rows: 4000 / D
     float scaleEnd;   // 0 for the Otherwise rows: 4400 / D
 };
 
 // First matching row wins; a function without a row has no range (0).
+using enum FuncIndex;
 constexpr std::array<RangeRow, 9> kRangeRows{{
-    {0, 0, RangeCondition::UnitPrefixNoPoint, 1000, 1200},
-    {1, 1, RangeCondition::UnitPrefixNoPoint, 750, 900},
-    {2, 3, RangeCondition::UnitPrefixTwoDecimals, 10, 12},
-    {7, 7, RangeCondition::Always, 100, 100},
-    {13, 13, RangeCondition::Always, 60, 70},
-    {14, 14, RangeCondition::UnitPrefixNoPoint, 999, 1400},
-    {0, 6, RangeCondition::Otherwise, 0, 0},
-    {8, 9, RangeCondition::Otherwise, 0, 0},
-    {14, 14, RangeCondition::Otherwise, 0, 0},
+    {DcVolts, DcVolts, RangeCondition::UnitPrefixNoPoint, 1000, 1200},
+    {AcVolts, AcVolts, RangeCondition::UnitPrefixNoPoint, 750, 900},
+    {DcAmps, AcAmps, RangeCondition::UnitPrefixTwoDecimals, 10, 12},
+    {DutyCycle, DutyCycle, RangeCondition::Always, 100, 100},
+    {Dbm, Dbm, RangeCondition::Always, 60, 70},
+    {Temperature, Temperature, RangeCondition::UnitPrefixNoPoint, 999, 1400},
+    {DcVolts, Frequency, RangeCondition::Otherwise, 0, 0},
+    {Conductance, Diode, RangeCondition::Otherwise, 0, 0},
+    {Temperature, Temperature, RangeCondition::Otherwise, 0, 0},
 }};
 
 bool conditionHolds(RangeCondition c, const Reading &r)
@@ -62,16 +63,16 @@ GaugeAction SET_ANALOG(const Reading &r, const RunState &run, GaugeState &g)
     };
     if (hasNoGauge(r.FUNC_INDEX))
         return hide();
-    if (r.FUNC_INDEX <= kLastMeasuredFunction && !r.MSG_FLAG) {
+    if (isMeasuredFunction(r.FUNC_INDEX) && !r.MSG_FLAG) {
         g.GAUGE_TARGET = r.POSITIVE ? r.COUNT_VALUE : -r.COUNT_VALUE;
         return GaugeAction::ShowAndStart;
     }
-    if (r.FUNC_INDEX <= kLastMeasuredFunction && r.MSG_TEXT == QLatin1StringView(" OF ")) {
+    if (isMeasuredFunction(r.FUNC_INDEX) && r.MSG_TEXT == QLatin1StringView(" OF ")) {
         const double end = r.POSITIVE ? kOverflowCounts : -kOverflowCounts;
         g.GAUGE_TARGET = r.REL_ON ? 2 * end : end;
         return GaugeAction::ShowAndStart;
     }
-    if (r.FUNC_INDEX <= kLastMeasuredFunction && r.MSG_TEXT == QLatin1StringView("----")) {
+    if (isMeasuredFunction(r.FUNC_INDEX) && r.MSG_TEXT == QLatin1StringView("----")) {
         g.GAUGE_VALUE = g.GAUGE_TARGET = 0;
         return GaugeAction::ShowAndStart;
     }
@@ -82,7 +83,7 @@ GaugeRange gaugeRange(const Reading &r)
 {
     GaugeRange range;
     for (const RangeRow &row : kRangeRows) {
-        if (r.FUNC_INDEX < row.firstIndex || r.FUNC_INDEX > row.lastIndex || !conditionHolds(row.condition, r))
+        if (r.FUNC_INDEX < row.first || r.FUNC_INDEX > row.last || !conditionHolds(row.condition, r))
             continue;
         if (row.condition == RangeCondition::Otherwise) {
             const float d = static_cast<float>(r.DP_DIVISOR);

@@ -2,10 +2,6 @@
 
 #include "meter/segments.h"
 
-namespace {
-constexpr std::uint8_t kDiodeIndex = 9;
-}
-
 LcdState SHOW_LCD_STATE(const Reading &reading, const MeterFrame &frame)
 {
     LcdState s;
@@ -19,7 +15,7 @@ LcdState SHOW_LCD_STATE(const Reading &reading, const MeterFrame &frame)
     if (frame.FRAME_FLAGS3 & kFlags3Hold)
         s.HOLD_LBL = QStringLiteral("HOLD");
     s.MIN_LBL_visible = frame.FRAME_FLAGS2 & kFlags2Min;
-    if (reading.FUNC_INDEX == kDiodeIndex) {
+    if (reading.FUNC_INDEX == FuncIndex::Diode) {
         s.FUNCTION_LBL = QStringLiteral("DIODE");
         s.MIN_LBL_visible = false;
     } else if (frame.FRAME_DIGIT4 & kPointBit) {

@@ -16,9 +16,6 @@
 namespace
 {
 
-constexpr std::uint8_t DC_VOLTS = 0;
-
-
 bool isTemperatureUnit(const QString &unit)
 {
     return unit == kCelsiusUnit || unit == kFahrenheitUnit;
@@ -47,7 +44,7 @@ void restartGraph(GraphControl &graph, Reading &reading, RunState &run, PlotterS
     // following frames keep "°C" too: this is the one place where the plot sets the meter's state.
     // A frame that did read its letter keeps it: a forced "°C" on a °F reading would be wrong, and
     // the next frame's "°F" would restart the chart and drop this first point.
-    if (plotter.PLOTTED_FUNCTION == DC_VOLTS && reading.FUNC_INDEX == kTemperatureIndex &&
+    if (plotter.PLOTTED_FUNCTION == FuncIndex::DcVolts && reading.FUNC_INDEX == FuncIndex::Temperature &&
         !isTemperatureUnit(reading.BASE_UNIT))
         reading.BASE_UNIT = kCelsiusUnit.toString();
     plotter.PLOTTED_FUNCTION = reading.FUNC_INDEX;
@@ -92,12 +89,12 @@ std::optional<CursorReadouts> PLOT_SAMPLE(GraphControl &graph, Reading &reading,
                                           PlotterState &plotter, ScalesState &scales,
                                           const GraphModeState &mode)
 {
-    if (reading.FUNC_INDEX > kLastMeasuredFunction)
+    if (!isMeasuredFunction(reading.FUNC_INDEX))
         return std::nullopt;
 
     // Noted before the caption below updates PLOTTED_UNIT: °C to °F keeps function 14 but is a new chart.
     const bool temperatureUnitChanged =
-        reading.FUNC_INDEX == kTemperatureIndex && reading.BASE_UNIT != plotter.PLOTTED_UNIT;
+        reading.FUNC_INDEX == FuncIndex::Temperature && reading.BASE_UNIT != plotter.PLOTTED_UNIT;
     if (reading.BASE_UNIT != plotter.PLOTTED_UNIT && !reading.BASE_UNIT.isEmpty()) {
         plotter.PLOTTED_UNIT = reading.BASE_UNIT;
         graph.setAxisCaption(GraphAxis::Y, reading.BASE_UNIT);

@@ -48,7 +48,8 @@ constexpr std::array<SampleEntry, 8> SAMPLE_ENTRIES{{
     {"1000 samples", 1000},
 }};
 
-constexpr std::array<std::uint8_t, 5> SIGNED_FUNCTIONS{0, 2, 12, 13, 14};
+constexpr std::array<FuncIndex, 5> SIGNED_FUNCTIONS{FuncIndex::DcVolts, FuncIndex::DcAmps, FuncIndex::Logic,
+                                                     FuncIndex::Dbm, FuncIndex::Temperature};
 
 template <typename Entries> const typename Entries::value_type *entryAt(const Entries &entries, int index)
 {
@@ -108,8 +109,8 @@ QString sampleTooltip(int index)
                      "Manual Time scale");
 }
 
-bool isSignedFunction(std::uint8_t funcIndex, bool relOn)
+bool isSignedFunction(FuncIndex function, bool relOn)
 {
     return relOn ||
-           std::find(SIGNED_FUNCTIONS.begin(), SIGNED_FUNCTIONS.end(), funcIndex) != SIGNED_FUNCTIONS.end();
+           std::find(SIGNED_FUNCTIONS.begin(), SIGNED_FUNCTIONS.end(), function) != SIGNED_FUNCTIONS.end();
 }

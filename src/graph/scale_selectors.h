@@ -1,6 +1,8 @@
 #pragma once
 // The entries of the amplitude and sample selectors, what each one means, their tooltips,
 // and which functions get a Y range symmetric about zero.
+#include "meter/func_index.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -17,4 +19,4 @@ std::optional<std::int16_t> sampleWindow(int index);
 QString sampleTooltip(int index);
 
 // DC volts, DC amps, logic, dBm and temperature swing both ways, and so does anything in REL.
-bool isSignedFunction(std::uint8_t funcIndex, bool relOn);
+bool isSignedFunction(FuncIndex function, bool relOn);

@@ -55,22 +55,39 @@ inline void setText(QString &field, const QString &text)
 }
 
 struct FunctionRow {
-    std::uint8_t FUNC_INDEX;
+    FuncIndex FUNC_INDEX;
     Unit UNIT_TEXT;
     Unit BASE_UNIT;
 };
 
 // Indexed by the function code; code 25 is temperature, whose unit is read from the display.
+using enum FuncIndex;
 constexpr std::array<FunctionRow, 25> kFunctions{{
-    {0, Unit::V, Unit::V},        {1, Unit::VAc, Unit::VAc},         {2, Unit::A, Unit::A},
-    {2, Unit::A, Unit::A},        {2, Unit::A, Unit::A},             {3, Unit::AAc, Unit::AAc},
-    {3, Unit::AAc, Unit::AAc},    {3, Unit::AAc, Unit::AAc},         {4, Unit::OHM, Unit::Ohm},
-    {5, Unit::F, Unit::F},        {6, Unit::Hz, Unit::Hz},           {6, Unit::Hz, Unit::Hz},
-    {6, Unit::Hz, Unit::Hz},      {7, Unit::Percent, Unit::Percent}, {7, Unit::Percent, Unit::Percent},
-    {7, Unit::Percent, Unit::Percent}, {8, Unit::S, Unit::S},        {8, Unit::S, Unit::S},
-    {8, Unit::S, Unit::S},        {9, Unit::V, Unit::V},             {10, Unit::Cont, Unit::Ohm},
-    {11, Unit::Hfe, Unit::Hfe},   {12, Unit::V, Unit::V},            {13, Unit::Dbm, Unit::Dbm},
-    {15, Unit::None, Unit::None},
+    {DcVolts, Unit::V, Unit::V},
+    {AcVolts, Unit::VAc, Unit::VAc},
+    {DcAmps, Unit::A, Unit::A},
+    {DcAmps, Unit::A, Unit::A},
+    {DcAmps, Unit::A, Unit::A},
+    {AcAmps, Unit::AAc, Unit::AAc},
+    {AcAmps, Unit::AAc, Unit::AAc},
+    {AcAmps, Unit::AAc, Unit::AAc},
+    {Ohms, Unit::OHM, Unit::Ohm},
+    {Capacitance, Unit::F, Unit::F},
+    {Frequency, Unit::Hz, Unit::Hz},
+    {Frequency, Unit::Hz, Unit::Hz},
+    {Frequency, Unit::Hz, Unit::Hz},
+    {DutyCycle, Unit::Percent, Unit::Percent},
+    {DutyCycle, Unit::Percent, Unit::Percent},
+    {DutyCycle, Unit::Percent, Unit::Percent},
+    {Conductance, Unit::S, Unit::S},
+    {Conductance, Unit::S, Unit::S},
+    {Conductance, Unit::S, Unit::S},
+    {Diode, Unit::V, Unit::V},
+    {Continuity, Unit::Cont, Unit::Ohm},
+    {Hfe, Unit::Hfe, Unit::Hfe},
+    {Logic, Unit::V, Unit::V},
+    {Dbm, Unit::Dbm, Unit::Dbm},
+    {NoUnit, Unit::None, Unit::None},
 }};
 
 constexpr std::uint8_t kTemperatureCode = 25;
@@ -128,7 +145,7 @@ Unit decodeFunction(const MeterFrame &frame, Reading &r)
         return row.UNIT_TEXT;
     }
     if (frame.FRAME_MODE == kTemperatureCode) {
-        r.FUNC_INDEX = kTemperatureIndex;
+        r.FUNC_INDEX = FuncIndex::Temperature;
         const std::uint8_t letter = frame.FRAME_DIGIT1 & kSegmentMask;
         if (letter != kLetterC && letter != kLetterF)
             return Unit::None;  // neither letter: the axis keeps the unit it had
@@ -136,7 +153,7 @@ Unit decodeFunction(const MeterFrame &frame, Reading &r)
         setText(r.BASE_UNIT, unitText(unit));
         return unit;
     }
-    r.FUNC_INDEX = 255;
+    r.FUNC_INDEX = FuncIndex::None;
     setText(r.BASE_UNIT, unitText(Unit::None));
     return Unit::None;
 }
@@ -164,7 +181,7 @@ void decodeDigits(const MeterFrame &frame, Reading &r)
 {
     r.MSG_FLAG = false;
     bool &flag = r.MSG_FLAG;
-    if (r.FUNC_INDEX != kTemperatureIndex) {
+    if (r.FUNC_INDEX != FuncIndex::Temperature) {
         r.COUNT_VALUE = 1000 * Get_Digit(frame.FRAME_DIGIT4, flag) + 100 * Get_Digit(frame.FRAME_DIGIT3, flag) +
                         10 * Get_Digit(frame.FRAME_DIGIT2, flag) + Get_Digit(frame.FRAME_DIGIT1, flag);
         return;
@@ -200,7 +217,7 @@ void substituteMessage(const MeterFrame &frame, Reading &r)
         if (r.REL_ON)
             r.COUNT_VALUE = r.POSITIVE ? r.REL_POS_LIMIT : r.REL_NEG_LIMIT;
         else
-            r.COUNT_VALUE = r.FUNC_INDEX == kTemperatureIndex ? kTemperatureFullScale : kFullScale;
+            r.COUNT_VALUE = r.FUNC_INDEX == FuncIndex::Temperature ? kTemperatureFullScale : kFullScale;
         break;
     case 2:  // " HI ": a logic high reads 4.000
         r.COUNT_VALUE = kFullScale;
@@ -242,9 +259,9 @@ DecodeResult DECODE_READING(const MeterFrame &frame, Reading &r, RunState &run)
     return result;
 }
 
-QString baseUnitOf(std::uint8_t FUNC_INDEX)
+QString baseUnitOf(FuncIndex FUNC_INDEX)
 {
-    if (FUNC_INDEX == kTemperatureIndex)
+    if (FUNC_INDEX == FuncIndex::Temperature)
         return unitText(Unit::Celsius);
     for (const FunctionRow &row : kFunctions)
         if (row.FUNC_INDEX == FUNC_INDEX)

@@ -1,19 +1,17 @@
 #pragma once
 // The current decoded reading: what the meter shows now. Written only by DECODE_READING (and start-up).
+#include "meter/func_index.h"
+
 #include <QString>
 #include <QStringView>
 #include <cstdint>
 
-// FUNC_INDEX 0..14 are the measured functions, 14 temperature the last of them; 15 (the meter's code
-// 24) and 255 are never logged, plotted or gauged.
-inline constexpr std::uint8_t kTemperatureIndex = 14;
-inline constexpr std::uint8_t kLastMeasuredFunction = kTemperatureIndex;
 // The temperature units as UNIT_TEXT and BASE_UNIT spell them; the log tells °F apart by this text.
 inline constexpr QStringView kCelsiusUnit = u"\u00B0C";
 inline constexpr QStringView kFahrenheitUnit = u"\u00B0F";
 
 struct Reading {
-    std::uint8_t FUNC_INDEX = 255;  // 255 = no function
+    FuncIndex FUNC_INDEX = FuncIndex::None;
     QString UNIT_TEXT;              // as on the LCD, prefix included: "mV", "KOHM", "Logic", "°C"
     QString BASE_UNIT;              // without prefix, for the graph axis
     double PREFIX_FACTOR = 1.0;

@@ -51,7 +51,7 @@ struct Run {
         buffer.filePath = bufferFilePath(dir.path());
         sampling.SAMPLE_PERIOD_MS = periodMs;
         run.STOPPED = false;
-        reading.FUNC_INDEX = kTemperatureIndex;
+        reading.FUNC_INDEX = FuncIndex::Temperature;
         reading.UNIT_TEXT = kCelsiusUnit.toString();
         reading.BASE_UNIT = reading.UNIT_TEXT;
         reading.DP_DIVISOR = 10;

@@ -33,7 +33,7 @@ private slots:
         RunState run;
         run.STOPPED = stopped;
         Reading reading;
-        reading.FUNC_INDEX = std::uint8_t(func);
+        reading.FUNC_INDEX = FuncIndex(func);
         const LogSampleResult r =
             LOG_SAMPLE(view, buffer, run, reading, 100, clockText(100), QDate(2026, 12, 18), QStringLiteral("0"), 1000, QString());
         QVERIFY(!r.logged);
@@ -50,7 +50,7 @@ private slots:
         RunState run;
         run.STOPPED = false;
         Reading reading;
-        reading.FUNC_INDEX = 14;
+        reading.FUNC_INDEX = FuncIndex::Temperature;
         reading.UNIT_TEXT = QStringLiteral("°F");
         reading.COUNT_VALUE = 725;
         reading.DP_DIVISOR = 10;

@@ -58,7 +58,7 @@ private slots:
         QFETCH(int, msgIndex);
         QFETCH(Bytes, bytes);
         Reading r;
-        r.FUNC_INDEX = std::uint8_t(func);
+        r.FUNC_INDEX = FuncIndex(func);
         r.UNIT_TEXT = unit;
         r.COUNT_VALUE = count;
         r.DP_DIVISOR = std::int16_t(divisor);

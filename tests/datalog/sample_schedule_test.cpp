@@ -205,7 +205,7 @@ private slots:
         SampleSchedule schedule(state, clock);
         schedule.start();
         Reading reading;
-        reading.FUNC_INDEX = 0;
+        reading.FUNC_INDEX = FuncIndex::DcVolts;
         for (int i = 0; i <= 61; ++i) {
             clock.now = std::fmod(86340 + i + 0.05, 86400.0);
             bool newReading = true;

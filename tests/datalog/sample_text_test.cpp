@@ -132,7 +132,7 @@ private slots:
     void lineFormats()
     {
         Reading r;
-        r.FUNC_INDEX = 0;
+        r.FUNC_INDEX = FuncIndex::DcVolts;
         r.COUNT_VALUE = 1234;
         r.DP_DIVISOR = 1000;
         r.PREFIX_FACTOR = 1e-3;

@@ -71,7 +71,7 @@ private slots:
         run.STOPPED = stopped;
         run.NEW_READING = newReading;
         Reading reading;
-        reading.FUNC_INDEX = std::uint8_t(func);
+        reading.FUNC_INDEX = FuncIndex(func);
 
         const SampleTickResult r = SAMPLE_TICK(schedule, view, buffer, run, reading, 1000, QStringLiteral("bar"));
         QVERIFY(!run.NEW_READING);
@@ -129,7 +129,7 @@ private slots:
         run.STOPPED = false;
         run.NEW_READING = true;
         Reading reading;
-        reading.FUNC_INDEX = 0;
+        reading.FUNC_INDEX = FuncIndex::DcVolts;
         reading.COUNT_VALUE = 1234;
         reading.DP_DIVISOR = 1000;
         const qint64 before = log.buffer.samplesLogged();

@@ -7,7 +7,7 @@ namespace {
 Reading reading(int funcIndex, double count, int divisor, double prefix = 1.0)
 {
     Reading r;
-    r.FUNC_INDEX = static_cast<std::uint8_t>(funcIndex);
+    r.FUNC_INDEX = FuncIndex(funcIndex);
     r.COUNT_VALUE = count;
     r.DP_DIVISOR = static_cast<std::int16_t>(divisor);
     r.PREFIX_FACTOR = prefix;

@@ -79,7 +79,7 @@ private slots:
     void diodeHidesMin()
     {
         Reading r;
-        r.FUNC_INDEX = 9;
+        r.FUNC_INDEX = FuncIndex::Diode;
         MeterFrame f;
         f.FRAME_FLAGS2 = 0x01;
         f.FRAME_DIGIT4 = 0x08;

@@ -74,7 +74,7 @@ private slots:
         auto *logText = panel<QPlainTextEdit>(window, "DATA_LOG_TXT");
         SampleBuffer &buffer = window.sampleBufferForTest();
         Reading earlier;
-        earlier.FUNC_INDEX = 0;
+        earlier.FUNC_INDEX = FuncIndex::DcVolts;
         earlier.POSITIVE = true;
         earlier.COUNT_VALUE = 42;
         for (int i = 0; i < kEarlier; ++i)

@@ -188,13 +188,13 @@ private slots:
         PlotFixture f;
         restartGraphForRun(f.graph, f.plotter, f.scales, 2000);
         f.scales.SAMPLE_WINDOW = 10;
-        f.alreadyPlotting(0, "V", 11);
+        f.alreadyPlotting(FuncIndex::DcVolts, "V", 11);
         f.graph.setAxisRange(GraphAxis::X, 0, 10);
         chooseGraphMode(2, f.graph, f.mode, f.plotter, f.reading);
         f.graph.setCursorX(1, 0);
         f.graph.setCursorX(2, 10);
 
-        const std::optional<CursorReadouts> r = f.plot(0, 1, "V");
+        const std::optional<CursorReadouts> r = f.plot(FuncIndex::DcVolts, 1, "V");
         QCOMPARE(f.graph.x.minimum, 1.0);
         QCOMPARE(f.graph.cursorX(1), 1.0);
         QCOMPARE(f.graph.cursorX(2), 10.0);

@@ -24,7 +24,7 @@ void cursorRun(PlotFixture &f, const QList<double> &values, double periodMs)
     chooseGraphMode(GRAPH_MODE_CURSOR, f.graph, f.mode, f.plotter, f.reading);
     for (double v : values) {
         const bool message = std::isnan(v);
-        f.setReading(0, message ? kStandIn : v, QStringLiteral("V"));
+        f.setReading(FuncIndex::DcVolts, message ? kStandIn : v, QStringLiteral("V"));
         f.reading.MSG_FLAG = message;
         PLOT_SAMPLE(f.graph, f.reading, f.run, f.plotter, f.scales, f.mode);
     }
@@ -83,7 +83,7 @@ private slots:
         PlotFixture f;
         restartGraphForRun(f.graph, f.plotter, f.scales, 1000);
         for (double v : {1.0, 2.0, 3.0}) {
-            f.plot(0, v, "V");
+            f.plot(FuncIndex::DcVolts, v, "V");
             QCOMPARE(f.graph.cornerNote(), QString());
         }
         chooseGraphMode(GRAPH_MODE_CURSOR, f.graph, f.mode, f.plotter, f.reading);
@@ -95,15 +95,15 @@ private slots:
         readoutsAfterCursorMove(f.graph, f.plotter, f.reading, 2, 2, 3.0);
         QVERIFY(f.graph.cornerNote().startsWith("Count: 3\nMin: 1.0V\nMax: 3.0V\nMean: 2.0V"));
 
-        f.plot(0, 9, "V");  // the cursors stay on 0 and 2, but the sample is new: the note is written again
+        f.plot(FuncIndex::DcVolts, 9, "V");  // the cursors stay on 0 and 2, but the sample is new: the note is written again
         QCOMPARE(f.graph.cornerNote(), cursorStatisticsText(f.graph, f.plotter, f.reading));
         f.graph.setCursorX(2, 3);
-        f.plot(0, 10, "V");
+        f.plot(FuncIndex::DcVolts, 10, "V");
         QVERIFY(f.graph.cornerNote().startsWith("Count: 4\nMin: 1.0V\nMax: 9.0V"));
 
         chooseGraphMode(GRAPH_MODE_PAN, f.graph, f.mode, f.plotter, f.reading);
         QCOMPARE(f.graph.cornerNote(), QString());
-        f.plot(0, 11, "V");
+        f.plot(FuncIndex::DcVolts, 11, "V");
         QCOMPARE(f.graph.cornerNote(), QString());
     }
 

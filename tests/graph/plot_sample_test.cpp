@@ -34,11 +34,11 @@ private slots:
         QFETCH(bool, restarts);
         QFETCH(QString, caption);
         PlotFixture f;
-        f.alreadyPlotting(std::uint8_t(plottedFunction), plottedUnit, 3);
+        f.alreadyPlotting(FuncIndex(plottedFunction), plottedUnit, 3);
         f.plotter.GRAPH_MIN = -100;
         f.plotter.GRAPH_MAX = 100;
 
-        f.plot(std::uint8_t(function), 2.5, unit);
+        f.plot(FuncIndex(function), 2.5, unit);
 
         QCOMPARE(f.graph.points.size(), restarts ? 1 : 4);
         QCOMPARE(f.graph.y.caption, caption);
@@ -64,21 +64,21 @@ private slots:
     {
         QFETCH(int, function);
         PlotFixture f;
-        f.alreadyPlotting(0, "V", 3);
+        f.alreadyPlotting(FuncIndex::DcVolts, "V", 3);
         f.graph.setAxisRange(GraphAxis::Y, -1, 1);
         f.plotter.GRAPH_MIN = -1;
         f.plotter.GRAPH_MAX = 1;
         f.run.MINMAX_RESET = true;
         f.mode.GRAPH_MODE = GRAPH_MODE_CURSOR;
 
-        QVERIFY(!f.plot(std::uint8_t(function), 7, "").has_value());
+        QVERIFY(!f.plot(FuncIndex(function), 7, "").has_value());
 
         QCOMPARE(f.graph.points.size(), 3);
         QCOMPARE(f.graph.y.caption, QStringLiteral("V"));
         QCOMPARE(f.graph.y.minimum, -1.0);
         QCOMPARE(f.graph.y.maximum, 1.0);
         QCOMPARE(f.plotter.GRAPH_MAX, 1.0);
-        QCOMPARE(int(f.plotter.PLOTTED_FUNCTION), 0);
+        QCOMPARE(f.plotter.PLOTTED_FUNCTION, FuncIndex::DcVolts);
         QVERIFY(f.run.MINMAX_RESET);
     }
 
@@ -127,7 +127,7 @@ private slots:
         QFETCH(double, yMax);
         PlotFixture f;
         for (double value : values)
-            f.plot(std::uint8_t(function), value, "V");
+            f.plot(FuncIndex(function), value, "V");
         QCOMPARE(f.graph.y.minimum, yMin);
         QCOMPARE(f.graph.y.maximum, yMax);
         QCOMPARE(f.scales.SAVED_Y_MIN, yMin);
@@ -138,10 +138,10 @@ private slots:
     void minMaxReseededAfterReset()
     {
         PlotFixture f;
-        f.plot(0, 10, "V");
-        f.plot(0, 12, "V");
+        f.plot(FuncIndex::DcVolts, 10, "V");
+        f.plot(FuncIndex::DcVolts, 12, "V");
         f.run.MINMAX_RESET = true; // Start or Clear memory
-        f.plot(0, 3, "V");
+        f.plot(FuncIndex::DcVolts, 3, "V");
         QCOMPARE(f.graph.y.minimum, 2.9);
         QCOMPARE(f.graph.y.maximum, 3.1);
     }
@@ -149,10 +149,10 @@ private slots:
     void rangeMovesWhollyAboveTheOldOne()
     {
         PlotFixture f;
-        f.alreadyPlotting(0, "V");
+        f.alreadyPlotting(FuncIndex::DcVolts, "V");
         f.graph.setAxisRange(GraphAxis::Y, -4, 4);
         f.run.MINMAX_RESET = true;
-        f.plot(0, 100, "V");
+        f.plot(FuncIndex::DcVolts, 100, "V");
         QCOMPARE(f.graph.y.minimum, 99.9);
         QVERIFY(!f.graph.sawInvertedRange);
     }
@@ -178,9 +178,9 @@ private slots:
         QFETCH(double, xMax);
         PlotFixture f;
         f.scales.SAMPLE_WINDOW = 100;
-        f.alreadyPlotting(0, "V", pointsBefore);
+        f.alreadyPlotting(FuncIndex::DcVolts, "V", pointsBefore);
         f.graph.setAxisRange(GraphAxis::X, viewMin, viewMax);
-        f.plot(0, 1, "V");
+        f.plot(FuncIndex::DcVolts, 1, "V");
         QCOMPARE(f.graph.x.minimum, xMin);
         QCOMPARE(f.graph.x.maximum, xMax);
     }
@@ -202,17 +202,17 @@ private slots:
         QFETCH(QString, restart);
         QFETCH(int, draggedAt);
         PlotFixture f;
-        f.alreadyPlotting(0, "V", 40);
+        f.alreadyPlotting(FuncIndex::DcVolts, "V", 40);
         f.mode.GRAPH_MODE = GRAPH_MODE_CURSOR;
         f.graph.setCursorSnap(1, true);
         f.graph.setCursorSnap(2, true);
-        std::uint8_t function = 0;
+        FuncIndex function = FuncIndex::DcVolts;
         if (restart == QLatin1String("start"))
             restartGraphForRun(f.graph, f.plotter, f.scales, 1000);
         else if (restart == QLatin1String("clear"))
             clearGraphForClearMemory(f.graph, f.plotter, f.scales);
         else
-            function = 4;
+            function = FuncIndex::Ohms;
 
         double settled = -1;
         for (int n = 1; n <= 14; ++n) {
@@ -235,9 +235,9 @@ private slots:
     void restartAfterPanLeftOfZero()
     {
         PlotFixture f;
-        f.alreadyPlotting(0, "V", 20);
+        f.alreadyPlotting(FuncIndex::DcVolts, "V", 20);
         f.graph.setAxisRange(GraphAxis::X, -20, -10);
-        f.plot(4, 1, "ohm");
+        f.plot(FuncIndex::Ohms, 1, "ohm");
         QVERIFY(!f.graph.sawInvertedRange);
         QVERIFY(f.graph.x.automatic);
         QCOMPARE(f.graph.x.minimum, 0.0);

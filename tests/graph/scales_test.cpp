@@ -59,7 +59,7 @@ private slots:
         QFETCH(int, function);
         QFETCH(double, yMin);
         PlotFixture f;
-        f.setReading(std::uint8_t(function), 0, "V");
+        f.setReading(FuncIndex(function), 0, "V");
         QCOMPARE(chooseAmplitudeScale(0, f.graph, f.scales, f.plotter, f.reading),
                  QStringLiteral("Amplitude scale will automatically adjust to fit all samples"));
         QCOMPARE(f.graph.y.minimum, yMin);
@@ -84,7 +84,7 @@ private slots:
         QFETCH(bool, rel);
         QFETCH(double, yMin);
         PlotFixture f;
-        f.setReading(std::uint8_t(function), 1.5, "V");
+        f.setReading(FuncIndex(function), 1.5, "V");
         f.reading.REL_ON = rel;
         QCOMPARE(chooseAmplitudeScale(10, f.graph, f.scales, f.plotter, f.reading),
                  QStringLiteral("Manual amplitude range"));
@@ -103,8 +103,8 @@ private slots:
     {
         PlotFixture f;
         chooseAmplitudeScale(10, f.graph, f.scales, f.plotter, f.reading);
-        f.plot(0, 10, "V");
-        f.plot(0, 12, "V");
+        f.plot(FuncIndex::DcVolts, 10, "V");
+        f.plot(FuncIndex::DcVolts, 12, "V");
         QCOMPARE(f.graph.y.minimum, -4.0);
         const double xMin = f.graph.x.minimum;
         const double xMax = f.graph.x.maximum;
@@ -122,11 +122,11 @@ private slots:
     {
         PlotFixture f;
         for (int i = 0; i < 6; ++i)
-            f.plot(0, i, "V");
+            f.plot(FuncIndex::DcVolts, i, "V");
         chooseAmplitudeScale(10, f.graph, f.scales, f.plotter, f.reading);
         chooseAmplitudeScale(0, f.graph, f.scales, f.plotter, f.reading);
         QVERIFY(f.graph.x.automatic);
-        f.plot(0, 6, "V");
+        f.plot(FuncIndex::DcVolts, 6, "V");
         QCOMPARE(f.graph.x.minimum, 0.0);
         QCOMPARE(f.graph.x.maximum, 6.0);
 
@@ -173,7 +173,7 @@ private slots:
     {
         PlotFixture f;
         for (double value : {2.0, -3.0, 7.0})
-            f.plot(0, value, "V");
+            f.plot(FuncIndex::DcVolts, value, "V");
         chooseAmplitudeScale(10, f.graph, f.scales, f.plotter, f.reading);
         chooseSampleWindow(1, f.graph, f.scales, f.mode);
 
@@ -209,7 +209,7 @@ private slots:
         QFETCH(bool, automatic);
         QFETCH(double, xMax);
         PlotFixture f;
-        f.alreadyPlotting(0, "V", 30);
+        f.alreadyPlotting(FuncIndex::DcVolts, "V", 30);
         f.graph.setAxisRange(GraphAxis::X, 12, 50);
         f.scales.SAMPLE_WINDOW = std::int16_t(window);
         if (clearMemory)

@@ -174,7 +174,7 @@ private slots:
         RunState run;
         run.STOPPED = false;
         QVERIFY(!DECODE_READING(frame, r, run).relGuard);
-        QCOMPARE(r.FUNC_INDEX, funcIndex);
+        QCOMPARE(int(r.FUNC_INDEX), funcIndex);
         QCOMPARE(r.UNIT_TEXT, unit);
         QCOMPARE(r.BASE_UNIT, baseUnit);
         QCOMPARE(r.PREFIX_FACTOR, prefix);
@@ -237,12 +237,12 @@ private slots:
         r.BASE_UNIT = QStringLiteral("kept");
         RunState run;
         DECODE_READING(frame, r, run);
-        QCOMPARE(r.FUNC_INDEX, funcIndex);
+        QCOMPARE(int(r.FUNC_INDEX), funcIndex);
         QCOMPARE(r.UNIT_TEXT, unit);
         QCOMPARE(r.BASE_UNIT, baseUnit);
         QCOMPARE(r.PREFIX_FACTOR, factor);
         QVERIFY(!r.MSG_FLAG);
-        const double count = funcIndex == kTemperatureIndex ? 250 : 1234;
+        const double count = FuncIndex(funcIndex) == FuncIndex::Temperature ? 250 : 1234;
         QCOMPARE(r.COUNT_VALUE, count);
         QCOMPARE(r.value(), count * factor);
     }

@@ -18,7 +18,7 @@ struct PlotFixture {
     ScalesState scales;
     GraphModeState mode;
 
-    void setReading(std::uint8_t function, double value, const QString &unit)
+    void setReading(FuncIndex function, double value, const QString &unit)
     {
         reading.FUNC_INDEX = function;
         reading.BASE_UNIT = unit;
@@ -27,13 +27,13 @@ struct PlotFixture {
         reading.PREFIX_FACTOR = 1.0;
         reading.POSITIVE = value >= 0;
     }
-    std::optional<CursorReadouts> plot(std::uint8_t function, double value, const QString &unit)
+    std::optional<CursorReadouts> plot(FuncIndex function, double value, const QString &unit)
     {
         setReading(function, value, unit);
         return PLOT_SAMPLE(graph, reading, run, plotter, scales, mode);
     }
     // As if `count` samples of `function` had been plotted already.
-    void alreadyPlotting(std::uint8_t function, const QString &unit, int count = 0)
+    void alreadyPlotting(FuncIndex function, const QString &unit, int count = 0)
     {
         plotter.PLOTTED_FUNCTION = function;
         plotter.PLOTTED_UNIT = unit;

@@ -651,7 +651,7 @@ private slots:
         SampleBuffer &buffer = rig.window->sampleBufferForTest();
         buffer.filePath = bufferFilePath(rig.dir.path());
         Reading earlier;
-        earlier.FUNC_INDEX = 0;
+        earlier.FUNC_INDEX = FuncIndex::DcVolts;
         earlier.POSITIVE = true;
         earlier.COUNT_VALUE = 42;
         for (int i = 0; i < kBlockRecords - 1; ++i)

@@ -14,18 +14,18 @@
 
 class Clock;
 
+// The rate menu's choices in menu order; the menu table takes their item names from here.
 struct SampleRate {
-    const char *item;     // menu item name
-    const char *caption;
+    const char *item;  // menu item name
     int periodMs;
 };
 inline constexpr std::array<SampleRate, 6> kSampleRates{{
-    {"SEC1", "1s", 1000},
-    {"SEC2", "2s", 2000},
-    {"SEC5", "5s", 5000},
-    {"SEC10", "10s", 10000},
-    {"SEC30", "30s", 30000},
-    {"SEC60", "60s", 60000},
+    {"SEC1", 1000},
+    {"SEC2", 2000},
+    {"SEC5", 5000},
+    {"SEC10", 10000},
+    {"SEC30", 30000},
+    {"SEC60", 60000},
 }};
 
 // Seconds between samples at a period the rate menu offers; nothing for any other period.

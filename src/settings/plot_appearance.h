@@ -17,58 +17,52 @@ struct PlotAppearance {
     void applyTo(GraphControl &graph) const;
 };
 
-// A choosable item of the "&Option" menu: its control name and caption.
+// A choosable item of the "&Option" menu by its control name. The captions are the menu table's;
+// it takes these names from here.
 struct AppearanceItem {
     const char *name;
-    const char *caption;
 };
 
 struct LineStyleItem {
     const char *name;
-    const char *caption;
     LineStyle style;
 };
 
 struct PointStyleItem {
     const char *name;
-    const char *caption;
     PointStyle style;
 };
 
-inline constexpr const char *LINE_WIDTH_MENU_CAPTION = "Line &Width";
-inline constexpr const char *LINE_STYLE_MENU_CAPTION = "Line &Style";
-inline constexpr const char *POINT_STYLE_MENU_CAPTION = "&Point Style";
-
 // The index of an item is its position in its submenu; the settings file stores that index.
 inline constexpr std::array<AppearanceItem, 6> LINE_WIDTH_ITEMS{{
-    {"WIDTH0", "0"},
-    {"WIDTH1", "1"},
-    {"WIDTH2", "2"},
-    {"WIDTH3", "3"},
-    {"WIDTH4", "4"},
-    {"WIDTH5", "5"},
+    {"WIDTH0"},
+    {"WIDTH1"},
+    {"WIDTH2"},
+    {"WIDTH3"},
+    {"WIDTH4"},
+    {"WIDTH5"},
 }};
 
 inline constexpr std::array<LineStyleItem, 5> LINE_STYLE_ITEMS{{
-    {"SOLID", "Solid", LineStyle::Solid},
-    {"STEP", "Step", LineStyle::Step},
-    {"DASH", "Dash", LineStyle::Dash},
-    {"DOT", "Dot", LineStyle::Dot},
-    {"DASH_DOT", "Dash Dot", LineStyle::DashDot},
+    {"SOLID", LineStyle::Solid},
+    {"STEP", LineStyle::Step},
+    {"DASH", LineStyle::Dash},
+    {"DOT", LineStyle::Dot},
+    {"DASH_DOT", LineStyle::DashDot},
 }};
 
 inline constexpr std::array<PointStyleItem, 7> POINT_STYLE_ITEMS{{
-    {"NONE", "NONE", PointStyle::None},
-    {"ESQUARE", "Empty Square", PointStyle::EmptySquare},
-    {"SSQUARE", "Solid Square", PointStyle::SolidSquare},
-    {"EDIAMOND", "Empty Diamond", PointStyle::EmptyDiamond},
-    {"SDIAMOND", "Solid Diamond", PointStyle::SolidDiamond},
-    {"ASTERISK", "Asterisk", PointStyle::Asterisk},
-    {"CROSS", "Cross", PointStyle::Cross},
+    {"NONE", PointStyle::None},
+    {"ESQUARE", PointStyle::EmptySquare},
+    {"SSQUARE", PointStyle::SolidSquare},
+    {"EDIAMOND", PointStyle::EmptyDiamond},
+    {"SDIAMOND", PointStyle::SolidDiamond},
+    {"ASTERISK", PointStyle::Asterisk},
+    {"CROSS", PointStyle::Cross},
 }};
 
-inline constexpr AppearanceItem FILL_ITEM{"FILL", "&Fill to Base"};
-inline constexpr AppearanceItem GRID_ITEM{"Grid", "&Grid Line"};
+inline constexpr AppearanceItem FILL_ITEM{"FILL"};
+inline constexpr AppearanceItem GRID_ITEM{"Grid"};
 
 // Index <-> style; an index outside the table gives the first style (Solid, NONE).
 LineStyle lineStyleOf(int index);

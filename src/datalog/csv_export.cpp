@@ -175,7 +175,7 @@ private:
 
 ExportResult WRITE_CSV_LOG(const SampleBuffer &buffer, const QString &target, const QString &programDir)
 {
-    return writeExport(target, programDir, [&](SafeFileWriter &file) -> QString {
+    return writeExport(target, programDir, kCsvExport, [&](SafeFileWriter &file) -> QString {
         SafeWriterDevice device(file);
         QString error;
         return writeCsvLog(buffer, device, &error) ? QString() : error;

@@ -37,7 +37,7 @@ QString csvUnitText(const SampleRecord &record);   // "V", "ohm", "°F", "" for 
 bool writeCsvLog(const SampleBuffer &buffer, QIODevice &out, QString *error = nullptr);
 
 // "Export CSV...": its dialog, and the suffix a bare name is given.
-inline constexpr ExportKind kCsvExport{"Export CSV", "*.csv", ".csv"};
+inline constexpr ExportKind kCsvExport{"Export CSV", "*.csv", ".csv", "the CSV file"};
 
 // The whole log as CSV to `target`, through the same safe write as the text export: refused targets,
 // every write and the flush checked, the old file kept whole on any failure.

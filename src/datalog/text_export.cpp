@@ -78,17 +78,18 @@ QString completeSuffix(const QString &chosen, const ExportKind &kind)
     return chosen + QLatin1String(kind.suffix);
 }
 
-QString exportTargetRefusal(const QString &target, const QString &programDir)
+QString exportTargetRefusal(const QString &target, const QString &programDir, const ExportKind &kind)
 {
     if (target.isEmpty())
         return failure(target, QStringLiteral("no file name was given.")).message;
     if (isOwnFile(target, programDir))
         return failure(target, QStringLiteral("this is one of Vantrel's own files. "
-                                              "Choose another name for the text log."))
+                                              "Choose another name for %1.")
+                                   .arg(QLatin1String(kind.what)))
             .message;
-    const QString kind = SafeFileWriter::targetRefusal(target);
-    if (!kind.isEmpty())
-        return failure(target, kind + QStringLiteral(". Choose a file name.")).message;
+    const QString node = SafeFileWriter::targetRefusal(target);
+    if (!node.isEmpty())
+        return failure(target, node + QStringLiteral(". Choose a file name.")).message;
     return QString();
 }
 
@@ -97,10 +98,10 @@ QString replaceQuestionText(const QString &target)
     return QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(nativeName(target));
 }
 
-ExportResult writeExport(const QString &target, const QString &programDir,
+ExportResult writeExport(const QString &target, const QString &programDir, const ExportKind &kind,
                          const std::function<QString(SafeFileWriter &)> &body)
 {
-    const QString refusal = exportTargetRefusal(target, programDir);
+    const QString refusal = exportTargetRefusal(target, programDir, kind);
     if (!refusal.isEmpty()) {
         ExportResult r;
         r.message = refusal;
@@ -135,7 +136,7 @@ bool acceptChosenName(TextExportNames &names, const QString &chosen)
 
 ExportResult WRITE_TEXT_LOG(const SampleBuffer &buffer, const QString &TEXT_FILE_NAME, const QString &programDir)
 {
-    return writeExport(TEXT_FILE_NAME, programDir, [&](SafeFileWriter &file) -> QString {
+    return writeExport(TEXT_FILE_NAME, programDir, kTextExport, [&](SafeFileWriter &file) -> QString {
         QByteArray scratch(qsizetype(kBlockRecords) * kMaxLineBytes, Qt::Uninitialized);
         const QString writeError = QStringLiteral("the file could not be written (%1).");
         BlockSource source(buffer);

@@ -18,13 +18,15 @@ struct TextExportNames {
 // SAVE_LOG: true when it must run SAVE_LOG_AS (no name chosen yet), false to write TEXT_FILE_NAME.
 bool saveLogNeedsDialog(const TextExportNames &names);
 
-// One kind of export of the whole log: what its dialog shows and the suffix a bare name is given.
+// One kind of export of the whole log: what its dialog shows, the suffix a bare name is given and what
+// a refusal calls the file.
 struct ExportKind {
     const char *title;   // the dialog's title
     const char *filter;  // the dialog's filter
     const char *suffix;  // added to a chosen name that has none, as a save dialog with a default suffix does
+    const char *what;    // "Choose another name for <what>."
 };
-inline constexpr ExportKind kTextExport{"Save As", "*.txt", ".txt"};
+inline constexpr ExportKind kTextExport{"Save As", "*.txt", ".txt", "the text log"};
 
 struct SaveAsDialog {
     QString title;            // "Save As"
@@ -38,9 +40,9 @@ SaveAsDialog saveAsDialog(const TextExportNames &names, const QString &programDi
 // "log.") stays as typed, and so do an existing folder, device, FIFO or socket, and "" (a cancel).
 QString completeSuffix(const QString &chosen, const ExportKind &kind);
 
-// The save-failure message when `target` can never take an export (one of the program's own files, or
-// something that is not a regular file: a folder, a device, a FIFO, a socket); "" when it can.
-QString exportTargetRefusal(const QString &target, const QString &programDir);
+// The save-failure message when `target` can never take an export of this kind (one of the program's own
+// files, or something that is not a regular file: a folder, a device, a FIFO, a socket); "" when it can.
+QString exportTargetRefusal(const QString &target, const QString &programDir, const ExportKind &kind);
 
 // The overwrite question's text for a chosen name that exists.
 QString replaceQuestionText(const QString &target);
@@ -57,7 +59,7 @@ struct ExportResult {
 // The safe write every export goes through: refuses what exportTargetRefusal refuses, runs `body` on a
 // temporary beside the target (it returns "" or why it failed) and puts the file in place only when every
 // byte was written and flushed. On failure the target keeps its old bytes and no temporary is left.
-ExportResult writeExport(const QString &target, const QString &programDir,
+ExportResult writeExport(const QString &target, const QString &programDir, const ExportKind &kind,
                          const std::function<QString(SafeFileWriter &)> &body);
 
 // Writes every record (complete blocks from the pending copies or the file, then the current block)

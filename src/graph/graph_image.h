@@ -2,6 +2,8 @@
 // "Save Graph Image...": the plot as shown on the screen, as a PNG, a one-page PDF or an SVG file.
 #include <QString>
 
+#include "datalog/text_export.h"
+
 class GraphWidget;
 class QByteArray;
 
@@ -9,6 +11,9 @@ enum class GraphImageFormat { Png, Pdf, Svg };
 
 // The dialog's filters, ";;" between them, PNG first.
 inline constexpr char kGraphImageFilters[] = "PNG image (*.png);;PDF document (*.pdf);;SVG drawing (*.svg)";
+
+// Its dialog, the suffix a bare name is given, and what a refusal calls the file.
+inline constexpr ExportKind kGraphImageExport{"Save Graph Image", kGraphImageFilters, ".png", "the image"};
 
 struct GraphImageTarget {
     QString fileName;  // as it will be saved; "" for a cancel

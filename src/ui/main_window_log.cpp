@@ -157,7 +157,7 @@ bool MainWindow::chooseExportTarget(const ExportKind &kind, TextExportNames &nam
                                                : completeSuffix(answer, kind);
         if (chosen.isEmpty())
             return false;
-        const QString refusal = exportTargetRefusal(chosen, programDir_);
+        const QString refusal = exportTargetRefusal(chosen, programDir_, kind);
         if (!refusal.isEmpty()) {
             dialogs_->message(notice(refusal, MessageIcon::Exclamation));
             return false;
@@ -204,17 +204,16 @@ void MainWindow::exportCsv()
 
 void MainWindow::saveGraphImage()
 {
-    static constexpr ExportKind kGraphImage{"Save Graph Image", kGraphImageFilters, ".png"};
     const auto complete = [](const QString &chosen, const QString &filter) {
         return graphImageTarget(chosen, filter).fileName;
     };
-    if (!chooseExportTarget(kGraphImage, imageNames_, complete))
+    if (!chooseExportTarget(kGraphImageExport, imageNames_, complete))
         return;
     const GraphImageTarget target = graphImageTarget(imageNames_.TEXT_FILE_NAME, QString());
     ExportResult result;
     {
         BusyPointer busy;
-        result = writeExport(target.fileName, programDir_, [&](SafeFileWriter &file) -> QString {
+        result = writeExport(target.fileName, programDir_, kGraphImageExport, [&](SafeFileWriter &file) -> QString {
             const QByteArray bytes = graphImageBytes(*GRAPH_CWGraph, target.format);
             if (bytes.isEmpty())
                 return QStringLiteral("the graph could not be drawn into it.");

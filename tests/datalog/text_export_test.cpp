@@ -12,8 +12,11 @@
 
 #include "buffer_fixture.h"
 #include "file_faults.h"
+#include "datalog/csv_export.h"
 #include "datalog/sample_text.h"
 #include "datalog/text_export.h"
+#include "graph/graph_image.h"
+#include "platform/safe_file_writer.h"
 
 namespace {
 
@@ -26,6 +29,7 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 enum class Fault { FolderIsAFile, TargetIsAFolder, BufferFileHole, BufferFileShort };
 enum class NoRoom { FullFilesystem, SizeLimit };
 enum class Node { Device, Fifo, Socket, Folder };
+enum class Export { Text, Csv, Image };
 
 QStringList filesIn(const QString &dir)
 {
@@ -50,6 +54,7 @@ bool makeSocket(const QString &path)
 Q_DECLARE_METATYPE(Fault)
 Q_DECLARE_METATYPE(NoRoom)
 Q_DECLARE_METATYPE(Node)
+Q_DECLARE_METATYPE(Export)
 
 class TextExportTest : public QObject {
     Q_OBJECT
@@ -218,7 +223,7 @@ private slots:
         QCOMPARE(::stat(QFile::encodeName(target).constData(), &before), 0);
         const QStringList files = filesIn(QFileInfo(target).absolutePath());
 
-        const QString refusal = exportTargetRefusal(target, log.dir.path());
+        const QString refusal = exportTargetRefusal(target, log.dir.path(), kTextExport);
         const ExportResult r = WRITE_TEXT_LOG(log.buffer, target, log.dir.path());
         QVERIFY(!r.ok);
         QCOMPARE(r.message, refusal);
@@ -257,22 +262,37 @@ private slots:
         QCOMPARE(filesIn(log.dir.path()), QStringList({"BUFFER.SWP", "link.txt", "real.txt"}));
     }
 
+    // Save As, Export CSV and Save Graph Image share the refusal; its last sentence names their file.
     void ownFilesAreRefused_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("buffer file") << "prog/BUFFER.SWP" << true;
-        QTest::newRow("settings file, not there yet") << "prog/DEFAULT.CFG" << true;
-        QTest::newRow("lock file") << "prog/BUFFER.SWP.lock" << true;
-        QTest::newRow("buffer file by a roundabout path") << "prog/sub/../BUFFER.SWP" << true;
-        QTest::newRow("buffer file through a link") << "link.txt" << true;
-        QTest::newRow("settings file through a linked folder") << "linkdir/DEFAULT.CFG" << true;
-        QTest::newRow("same name in another folder") << "BUFFER.SWP" << false;
+        QTest::addColumn<Export>("exportAs");
+        QTest::addColumn<QString>("what");
+        const QString text = QStringLiteral("the text log");
+        QTest::newRow("buffer file") << "prog/BUFFER.SWP" << true << Export::Text << text;
+        QTest::newRow("settings file, not there yet") << "prog/DEFAULT.CFG" << true << Export::Text << text;
+        QTest::newRow("lock file") << "prog/BUFFER.SWP.lock" << true << Export::Text << text;
+        QTest::newRow("buffer file by a roundabout path") << "prog/sub/../BUFFER.SWP" << true << Export::Text << text;
+        QTest::newRow("buffer file through a link") << "link.txt" << true << Export::Text << text;
+        QTest::newRow("settings file through a linked folder") << "linkdir/DEFAULT.CFG" << true << Export::Text << text;
+        QTest::newRow("same name in another folder") << "BUFFER.SWP" << false << Export::Text << text;
+        const QString csv = QStringLiteral("the CSV file");
+        QTest::newRow("CSV: buffer file") << "prog/BUFFER.SWP" << true << Export::Csv << csv;
+        QTest::newRow("CSV: settings file through a linked folder") << "linkdir/DEFAULT.CFG" << true << Export::Csv << csv;
+        QTest::newRow("CSV: same name in another folder") << "BUFFER.SWP" << false << Export::Csv << csv;
+        const QString image = QStringLiteral("the image");
+        QTest::newRow("image: settings file, not there yet") << "prog/DEFAULT.CFG" << true << Export::Image << image;
+        QTest::newRow("image: lock file") << "prog/BUFFER.SWP.lock" << true << Export::Image << image;
+        QTest::newRow("image: buffer file through a link") << "link.txt" << true << Export::Image << image;
+        QTest::newRow("image: same name in another folder") << "DEFAULT.CFG" << false << Export::Image << image;
     }
     void ownFilesAreRefused()
     {
         QFETCH(QString, name);
         QFETCH(bool, refused);
+        QFETCH(Export, exportAs);
+        QFETCH(QString, what);
         QTemporaryDir dir;
         const QString programDir = dir.filePath(QStringLiteral("prog"));
         QVERIFY(QDir().mkpath(programDir + QStringLiteral("/sub")));
@@ -283,11 +303,23 @@ private slots:
         QVERIFY(QFile::link(programDir, dir.filePath(QStringLiteral("linkdir"))));
         const QByteArray before = fileBytes(buffer.filePath);
 
-        const ExportResult r = WRITE_TEXT_LOG(buffer, dir.filePath(name), programDir);
+        const QString target = dir.filePath(name);
+        ExportResult r;
+        switch (exportAs) {
+        case Export::Text: r = WRITE_TEXT_LOG(buffer, target, programDir); break;
+        case Export::Csv: r = WRITE_CSV_LOG(buffer, target, programDir); break;
+        case Export::Image:
+            r = writeExport(target, programDir, kGraphImageExport, [](SafeFileWriter &file) {
+                return file.write(QByteArrayLiteral("an image")) ? QString() : file.errorString();
+            });
+            break;
+        }
         QCOMPARE(r.ok, !refused);
         QCOMPARE(fileBytes(buffer.filePath), before);
         if (refused) {
-            QVERIFY(r.message.contains(QStringLiteral("own files")));
+            QCOMPARE(r.message, QStringLiteral("Cannot save the data log to %1: this is one of Vantrel's own files. "
+                                               "Choose another name for %2.")
+                                    .arg(QDir::toNativeSeparators(target), what));
             QVERIFY(!QFileInfo::exists(programDir + QStringLiteral("/DEFAULT.CFG")));
             QVERIFY(!QFileInfo::exists(programDir + QStringLiteral("/BUFFER.SWP.lock")));
         }
@@ -328,7 +360,7 @@ private slots:
         QFETCH(QString, chosen);
         QFETCH(QString, saved);
         QCOMPARE(completeSuffix(chosen, kTextExport), saved);
-        constexpr ExportKind csv{"Export", "*.csv", ".csv"};
+        constexpr ExportKind csv{"Export", "*.csv", ".csv", "the CSV file"};
         if (saved.endsWith(QLatin1String(".txt")) && !chosen.endsWith(QLatin1String(".txt")))
             QCOMPARE(completeSuffix(chosen, csv), chosen + QStringLiteral(".csv"));
     }

@@ -201,15 +201,12 @@ QString blockWriteFailedMessage(const QString &path, const QString &reason)
 
 QString bufferRewrittenMessage(const QString &path, qint64 missing)
 {
+    const QString what = QStringLiteral("The sample buffer file %1 was removed or replaced during the run. "
+                                        "Every sample logged so far has been written to a new %1")
+                             .arg(path);
     if (missing == 0)
-        return QStringLiteral("The sample buffer file %1 was removed or replaced during the run. "
-                              "Every sample logged so far has been written to a new %1; no sample was lost.")
-            .arg(path);
-    return QStringLiteral("The sample buffer file %1 was removed or replaced during the run. "
-                          "Every sample logged so far has been written to a new %1, except %2 samples that could "
-                          "no longer be read from the old file.")
-        .arg(path)
-        .arg(missing);
+        return what + QStringLiteral("; no sample was lost.");
+    return what + QStringLiteral(", except %1 samples that could no longer be read from the old file.").arg(missing);
 }
 
 int writtenRecords(const SampleRecord *records, int count)

@@ -18,13 +18,13 @@
 #include "datalog/buffer_file.h"
 #include "datalog/sample_dates.h"
 #include "datalog/sample_record.h"
+#include "meter/run_messages.h"
 #include "platform/program_files.h"
 
 inline constexpr int kBlockRecords = 1000;
 inline constexpr int kBlockBytes = kBlockRecords * kRecordBytes;  // 8000
 inline constexpr int kBufferBlocks = 432;
 inline constexpr qint64 kBufferSamples = qint64(kBufferBlocks) * kBlockRecords;  // 432,000
-inline constexpr char kBufferFullMessage[] = "Buffer Full! Please reset buffer before continue.";
 
 // Records logged so far, complete blocks and the current one together.
 constexpr qint64 samplesLogged(int BLOCK_COUNT, int BLOCK_POS)

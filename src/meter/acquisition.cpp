@@ -2,6 +2,7 @@
 
 #include "meter/decode_reading.h"
 #include "meter/frame_search.h"
+#include "meter/run_messages.h"
 #include "meter/serial_link.h"
 
 namespace {
@@ -38,7 +39,7 @@ void AcquisitionControl::START_ACQUISITION()
     run_.STOPPED = true;
 
     if (call(hooks_.bufferFull)) {
-        finishRun(kFullAtStartEnding, notice(QStringLiteral("Buffer Full! Please reset buffer before continue.")));
+        finishRun(kFullAtStartEnding, notice(QString::fromLatin1(kBufferFullMessage)));
         return;
     }
 
@@ -61,7 +62,7 @@ void AcquisitionControl::START_ACQUISITION()
     if (!opened) {
         // Whatever got as far as the port is put back as Stop leaves it, so a refused start holds nothing.
         finishRun(kStopEnding);
-        dialogs_.message(notice(QStringLiteral("Cannot open COM %1!").arg(run_.COM_PORT), MessageIcon::Exclamation,
+        dialogs_.message(notice(cannotOpenComText(run_.COM_PORT), MessageIcon::Exclamation,
                                 link_.lastErrorDetail()));
         return;
     }

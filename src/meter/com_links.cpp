@@ -1,5 +1,6 @@
 #include "meter/com_links.h"
 
+#include "meter/com_ports.h"
 #include "platform/program_files.h"
 
 #include <QDir>
@@ -35,11 +36,6 @@ ComLinkResult refuseNonLink(const QString &path, int comPort)
                        .arg(comPort));
 }
 
-bool validPort(int comPort)
-{
-    return comPort >= 1 && comPort <= 4;
-}
-
 } // namespace
 
 QString comLinkTarget(const QString &programDir, int comPort)
@@ -50,8 +46,8 @@ QString comLinkTarget(const QString &programDir, int comPort)
 
 ComLinkResult assignComLink(const QString &programDir, int comPort, const QString &device)
 {
-    if (!validPort(comPort))
-        return failure(QStringLiteral("There is no COM %1: the meter can be on COM 1 to COM 4.").arg(comPort));
+    if (!isComPort(comPort))
+        return failure(noSuchComPortText(comPort));
     if (device.trimmed().isEmpty() || !QDir::isAbsolutePath(device))
         return failure(QStringLiteral("Give the device as a full path, such as /dev/ttyUSB0."));
     const QString path = linkPath(programDir, comPort);
@@ -72,8 +68,8 @@ ComLinkResult assignComLink(const QString &programDir, int comPort, const QStrin
 
 ComLinkResult clearComLink(const QString &programDir, int comPort)
 {
-    if (!validPort(comPort))
-        return failure(QStringLiteral("There is no COM %1: the meter can be on COM 1 to COM 4.").arg(comPort));
+    if (!isComPort(comPort))
+        return failure(noSuchComPortText(comPort));
     const QString path = linkPath(programDir, comPort);
     if (const ComLinkResult ok = refuseNonLink(path, comPort); !ok.ok)
         return ok;

@@ -1,5 +1,6 @@
 #include "meter/qt_serial_link.h"
 
+#include "meter/com_ports.h"
 #include "meter/device_access.h"
 #include "platform/program_files.h"
 
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr int kFirstPort = 1;
-constexpr int kLastPort = 4;
 constexpr int kRetryPeriodMs = 2000;
 
 QSerialPort::Parity toQt(char parity)
@@ -151,7 +150,7 @@ QString QtSerialLink::portSource(int comPort) const
 
 QString QtSerialLink::resolvedDevice(int comPort) const
 {
-    if (comPort < kFirstPort || comPort > kLastPort)
+    if (!isComPort(comPort))
         return {};
     return deviceAt(portSource(comPort));
 }
@@ -160,11 +159,8 @@ bool QtSerialLink::open()
 {
     if (m_port.isOpen())
         return true;
-    if (m_devicePath.isEmpty() && (m_comPort < kFirstPort || m_comPort > kLastPort)) {
-        m_lastErrorDetail = QStringLiteral("There is no COM %1: the meter can be on COM %2 to COM %3.")
-                                .arg(m_comPort)
-                                .arg(kFirstPort)
-                                .arg(kLastPort);
+    if (m_devicePath.isEmpty() && !isComPort(m_comPort)) {
+        m_lastErrorDetail = noSuchComPortText(m_comPort);
         return false;
     }
     const QString source = portSource(m_comPort);

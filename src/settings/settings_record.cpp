@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "meter/com_ports.h"
 #include "platform/regular_file.h"
 #include "platform/safe_file_writer.h"
 
@@ -14,8 +15,6 @@ namespace {
 // Byte offsets of the fields and what stands in for a value that is not accepted.
 enum Offset { kPort, kPeriod, kWidth, kLineStyle, kPointStyle, kFill, kGrid };
 
-constexpr int kFirstPort = 1;
-constexpr int kLastPort = 4;
 
 // -1 marks a byte the file does not have; it is accepted by no field.
 int byteAt(const QByteArray &bytes, int offset)
@@ -33,7 +32,7 @@ std::int16_t inRangeOr(int value, int first, int last, int fallback)
 SettingsRecord SettingsRecord::fromBytes(const QByteArray &bytes)
 {
     SettingsRecord r;
-    r.port = inRangeOr(byteAt(bytes, kPort), kFirstPort, kLastPort, kFirstPort);
+    r.port = inRangeOr(byteAt(bytes, kPort), kFirstComPort, kLastComPort, kFirstComPort);
     const int period = byteAt(bytes, kPeriod);
     const bool periodOffered =
         std::find(SAMPLING_PERIODS_S.begin(), SAMPLING_PERIODS_S.end(), period) != SAMPLING_PERIODS_S.end();

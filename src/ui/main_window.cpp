@@ -36,6 +36,11 @@
 #include <QScreen>
 #include <QToolButton>
 
+namespace {
+// Asked by the window's close and by the desktop's logout alike.
+constexpr char kQuitQuestion[] = "Are you sure to quit?";
+} // namespace
+
 MainWindow::MainWindow(const QString &programDir, SerialLink *link, Dialogs *dialogs, Clock *clock, QWidget *parent)
     : MainWindow(portableFolders(programDir), link, dialogs, clock, parent)
 {
@@ -298,7 +303,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    const MessageAnswer answer = dialogs_->message(losingQuestion(QStringLiteral("Are you sure to quit?")));
+    const MessageAnswer answer = dialogs_->message(losingQuestion(QString::fromLatin1(kQuitQuestion)));
     // A signal or the desktop's logout may have ended the program while the question was open.
     if (!exiting_ && answer != MessageAnswer::Yes) {
         event->ignore();
@@ -311,7 +316,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 bool MainWindow::commitSessionData(bool mayAsk)
 {
     if (mayAsk && !exiting_) {
-        const MessageAnswer answer = dialogs_->message(losingQuestion(QStringLiteral("Are you sure to quit?")));
+        const MessageAnswer answer = dialogs_->message(losingQuestion(QString::fromLatin1(kQuitQuestion)));
         if (answer != MessageAnswer::Yes && !exiting_)
             return false;
     }

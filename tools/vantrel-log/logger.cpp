@@ -6,6 +6,7 @@
 #include "datalog/sample_text.h"
 #include "meter/acquisition.h"
 #include "meter/decode_reading.h"
+#include "meter/run_messages.h"
 #include "meter/serial_link.h"
 #include "platform/clock.h"
 
@@ -255,7 +256,7 @@ MessageAnswer Logger::message(const MessageRequest &request)
         return MessageAnswer::Yes;
     }
     QString text = request.text;
-    if (!options_.devicePath.isEmpty() && text.startsWith(QLatin1String("Cannot open COM ")))
+    if (!options_.devicePath.isEmpty() && text == cannotOpenComText(run_.COM_PORT))
         text = QStringLiteral("Cannot open %1!").arg(options_.devicePath);
     if (!request.detail.isEmpty())
         text += u' ' + request.detail;

@@ -15,6 +15,8 @@
 #include "meter/reading.h"
 #include "meter/run_state.h"
 
+using namespace vantrel;
+
 namespace {
 
 SampleRecord recordFor(qint64 n)

@@ -14,6 +14,8 @@
 
 #include <cmath>
 
+using namespace vantrel;
+
 namespace {
 
 constexpr int kFullBuffer = 432000;

@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+using namespace vantrel;
+
 namespace {
 
 constexpr int kFullBuffer = 432000;

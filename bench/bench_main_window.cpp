@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+using namespace vantrel;
+
 namespace {
 
 void BM_FrameToLcdAndGauge(benchmark::State &state)

@@ -15,6 +15,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+using namespace vantrel;
 
 namespace {
 

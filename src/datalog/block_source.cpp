@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace vantrel {
+
 int readBlockRecords(QIODevice &device, int block, SampleRecord *out)
 {
     if (block < 0 || !device.seek(qint64(block) * kBlockBytes))
@@ -22,3 +24,5 @@ int BlockSource::read(int block, SampleRecord *out)
     const qint64 got = buffer_.file.read(qint64(block) * kBlockBytes, reinterpret_cast<char *>(out), kBlockBytes);
     return got > 0 ? writtenRecords(out, int(got / kRecordBytes)) : 0;
 }
+
+}  // namespace vantrel

@@ -5,6 +5,8 @@
 
 #include "datalog/sample_buffer.h"
 
+namespace vantrel {
+
 // Reads up to 1000 records of block `block` from `device` at block × 8000; returns the records that
 // were really written (see writtenRecords).
 int readBlockRecords(QIODevice &device, int block, SampleRecord *out);
@@ -18,3 +20,5 @@ public:
 private:
     const SampleBuffer &buffer_;
 };
+
+}  // namespace vantrel

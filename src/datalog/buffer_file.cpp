@@ -10,6 +10,8 @@
 
 #include "platform/regular_file.h"
 
+namespace vantrel {
+
 namespace {
 
 QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
@@ -113,3 +115,5 @@ qint64 BufferFile::read(qint64 offset, char *out, qint64 size) const
     }
     return got;
 }
+
+}  // namespace vantrel

@@ -3,6 +3,8 @@
 // and written through that one handle, so the blocks stay readable whatever happens to the name.
 #include <QString>
 
+namespace vantrel {
+
 class BufferFile {
 public:
     BufferFile() = default;
@@ -35,3 +37,5 @@ private:
 
 // Writes `size` bytes to `fd` at `offset`, going on after partial writes; false with the reason in `error`.
 bool writeAllAt(int fd, qint64 offset, const char *data, qint64 size, QString *error);
+
+}  // namespace vantrel

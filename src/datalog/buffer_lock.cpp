@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <sys/stat.h>
 
+namespace vantrel {
+
 namespace {
 
 // QLockFile reads a lock it finds in its way with a plain, blocking open to learn whether its owner
@@ -61,3 +63,5 @@ bool BufferLock::isLocked() const
 {
     return lock_ && lock_->isLocked();
 }
+
+}  // namespace vantrel

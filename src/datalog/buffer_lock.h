@@ -7,6 +7,8 @@
 #include <QString>
 #include <memory>
 
+namespace vantrel {
+
 class BufferLock {
 public:
     explicit BufferLock(const QString &programDir);
@@ -28,3 +30,5 @@ private:
     QString lockFileName_ = QLatin1String(kBufferLockFileName);
     std::unique_ptr<QLockFile> lock_;
 };
+
+}  // namespace vantrel

@@ -11,6 +11,8 @@
 #include "meter/decode_reading.h"
 #include "meter/reading.h"
 
+namespace vantrel {
+
 namespace {
 
 constexpr std::uint8_t kMessageCode = 5;
@@ -181,3 +183,5 @@ ExportResult WRITE_CSV_LOG(const SampleBuffer &buffer, const QString &target, co
         return writeCsvLog(buffer, device, &error) ? QString() : error;
     });
 }
+
+}  // namespace vantrel

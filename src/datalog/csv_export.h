@@ -16,6 +16,8 @@
 #include "datalog/sample_buffer.h"
 #include "datalog/text_export.h"
 
+namespace vantrel {
+
 inline constexpr char kCsvHeader[] = "date,time,value,unit,display";
 
 // One row: each field quoted where it must be (a comma, a quote, a line end, or a blank at either
@@ -42,3 +44,5 @@ inline constexpr ExportKind kCsvExport{"Export CSV", "*.csv", ".csv", "the CSV f
 // The whole log as CSV to `target`, through the same safe write as the text export: refused targets,
 // every write and the flush checked, the old file kept whole on any failure.
 ExportResult WRITE_CSV_LOG(const SampleBuffer &buffer, const QString &target, const QString &programDir);
+
+}  // namespace vantrel

@@ -3,6 +3,8 @@
 #include "datalog/page_reader.h"
 #include "datalog/text_export.h"
 
+namespace vantrel {
+
 namespace {
 
 const QString kLineEnd = QStringLiteral("\r\n");
@@ -77,3 +79,5 @@ LogWindowUpdate clearDataLog(DataLogView &view, SampleBuffer &buffer, TextExport
     update.clearWindow = true;
     return update;
 }
+
+}  // namespace vantrel

@@ -7,6 +7,8 @@
 
 #include "datalog/sample_buffer.h"
 
+namespace vantrel {
+
 struct TextExportNames;
 
 struct DataLogView {
@@ -34,3 +36,5 @@ LogWindowUpdate PAGE_DOWN(DataLogView &view, const SampleBuffer &buffer);
 LogWindowUpdate clearDataLog(DataLogView &view, SampleBuffer &buffer, TextExportNames &names);
 
 inline constexpr char kClearQuestion[] = "Are you sure to clear all memory?";
+
+}  // namespace vantrel

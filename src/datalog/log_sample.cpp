@@ -4,6 +4,8 @@
 #include "meter/reading.h"
 #include "meter/run_state.h"
 
+namespace vantrel {
+
 bool takesSample(const RunState &run, const Reading &reading)
 {
     return !run.STOPPED && isMeasuredFunction(reading.FUNC_INDEX);
@@ -29,3 +31,5 @@ LogSampleResult LOG_SAMPLE(DataLogView *view, SampleBuffer *buffer, const RunSta
         SHOW_TIME_REMAINING(buffer->BLOCK_COUNT, buffer->BLOCK_POS, buffer->BUFFER_FULL, SAMPLE_PERIOD_MS, tooltip);
     return result;
 }
+
+}  // namespace vantrel

@@ -7,6 +7,8 @@
 #include "datalog/sample_buffer.h"
 #include "datalog/time_remaining.h"
 
+namespace vantrel {
+
 struct Reading;
 struct RunState;
 
@@ -35,3 +37,5 @@ inline LogSampleResult LOG_SAMPLE(DataLogView &view, SampleBuffer &buffer, const
 {
     return LOG_SAMPLE(&view, &buffer, run, reading, stamp, stampText, stampDate, digitText, SAMPLE_PERIOD_MS, tooltip);
 }
+
+}  // namespace vantrel

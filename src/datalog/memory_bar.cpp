@@ -8,8 +8,9 @@
 #include <array>
 #include <cmath>
 
-namespace {
+namespace vantrel {
 
+namespace {
 
 struct ScaleLabel {
     double at;
@@ -43,9 +44,9 @@ QSize MemoryBar::minimumSizeHint() const
 
 void MemoryBar::setValue(double percent)
 {
-    if (percent == m_value || (std::isnan(percent) && std::isnan(m_value)))
+    if (percent == value_ || (std::isnan(percent) && std::isnan(value_)))
         return;
-    m_value = percent;
+    value_ = percent;
     update();
 }
 
@@ -74,7 +75,7 @@ void MemoryBar::paintEvent(QPaintEvent *)
     const double bottom = height() - line / 2 - 2;
     const QRectF track(left, top, trackWidth, bottom - top);
 
-    const double shown = std::isnan(m_value) ? 0 : std::clamp(m_value, 0.0, 100.0);
+    const double shown = std::isnan(value_) ? 0 : std::clamp(value_, 0.0, 100.0);
     const double y = bottom - track.height() * shown / 100;
 
     p.setPen(QPen(palette().color(QPalette::Mid), 1));
@@ -106,3 +107,5 @@ void MemoryBar::paintEvent(QPaintEvent *)
     p.drawPolygon(QPolygonF{QPointF(left - 1, y), QPointF(left - 1 - pointerSize, y - pointerSize * 0.7),
                             QPointF(left - 1 - pointerSize, y + pointerSize * 0.7)});
 }
+
+}  // namespace vantrel

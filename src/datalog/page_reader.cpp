@@ -6,6 +6,8 @@
 #include "datalog/block_source.h"
 #include "datalog/sample_text.h"
 
+namespace vantrel {
+
 QString pageText(const SampleRecord *records, int count)
 {
     QByteArray bytes(qsizetype(count) * kMaxLineBytes, Qt::Uninitialized);
@@ -43,3 +45,5 @@ LogPage readPage(const SampleBuffer &buffer, int block)
     }
     return page;
 }
+
+}  // namespace vantrel

@@ -4,6 +4,8 @@
 
 #include "datalog/sample_buffer.h"
 
+namespace vantrel {
+
 struct LogPage {
     QString text;          // page lines, each ending with CR LF, then the unread-records notice if any
     int records = 0;       // records shown
@@ -20,3 +22,5 @@ QString pageText(const SampleRecord *records, int count);
 
 // "Records 601 to 1000 of this page could not be read from <path>."
 QString unreadRecordsNotice(int firstUnread, const QString &path);
+
+}  // namespace vantrel

@@ -11,6 +11,8 @@
 
 #include "platform/regular_file.h"
 
+namespace vantrel {
+
 namespace {
 
 struct BlockWrite {
@@ -217,3 +219,5 @@ int writtenRecords(const SampleRecord *records, int count)
             return i;
     return count;
 }
+
+}  // namespace vantrel

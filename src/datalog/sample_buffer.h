@@ -21,6 +21,8 @@
 #include "meter/run_messages.h"
 #include "platform/program_files.h"
 
+namespace vantrel {
+
 inline constexpr int kBlockRecords = 1000;
 inline constexpr int kBlockBytes = kBlockRecords * kRecordBytes;  // 8000
 inline constexpr int kBufferBlocks = 432;
@@ -44,7 +46,7 @@ struct SampleBuffer {
     SampleDates dates;
     BufferFile file;  // open from the first block write until Clear memory or exit
 
-    qint64 samplesLogged() const { return ::samplesLogged(BLOCK_COUNT, BLOCK_POS); }
+    qint64 samplesLogged() const { return vantrel::samplesLogged(BLOCK_COUNT, BLOCK_POS); }
 };
 
 QString bufferFilePath(const QString &programDir);
@@ -85,3 +87,5 @@ QString bufferRewrittenMessage(const QString &path, qint64 missing);
 // How many of `count` records were really written: the first all-zero record and those after it
 // are a hole or a cut-off end of the file, never a sample (no record has decimal code 0).
 int writtenRecords(const SampleRecord *records, int count);
+
+}  // namespace vantrel

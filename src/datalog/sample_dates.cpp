@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace vantrel {
+
 void SampleDates::note(qint64 sample, QDate date)
 {
     // A sample noted again (or a number behind the newest entry) replaces what was said of it, so
@@ -20,3 +22,5 @@ QDate SampleDates::dateOf(qint64 sample) const
                                         [](qint64 n, const SampleDateEntry &e) { return n < e.sample; });
     return after == entries_.begin() ? QDate() : std::prev(after)->date;
 }
+
+}  // namespace vantrel

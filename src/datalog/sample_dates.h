@@ -7,6 +7,8 @@
 #include <QtGlobal>
 #include <vector>
 
+namespace vantrel {
+
 struct SampleDateEntry {
     qint64 sample = 0;  // sample number, 0-based, oldest first
     QDate date;         // the date of its stamp
@@ -24,3 +26,5 @@ public:
 private:
     std::vector<SampleDateEntry> entries_;
 };
+
+}  // namespace vantrel

@@ -6,6 +6,8 @@
 #include "platform/clock.h"
 #include "meter/reading.h"
 
+namespace vantrel {
+
 namespace {
 
 struct PrefixCode {
@@ -77,3 +79,5 @@ SampleRecord makeSampleRecord(int stampSecondsOfDay, const Reading &reading)
     r.bytes[7] = fahrenheit ? kFahrenheitCode : static_cast<std::uint8_t>(reading.FUNC_INDEX);
     return r;
 }
+
+}  // namespace vantrel

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+namespace vantrel {
+
 struct Reading;
 
 inline constexpr int kRecordBytes = 8;
@@ -19,3 +21,5 @@ static_assert(sizeof(SampleRecord) == kRecordBytes, "records are stored back to 
 // The record of a sample stamped `stampSecondsOfDay` (taken modulo one day) holding `reading`.
 // A divisor other than 1, 10, 100, 1000 is stored as 1; a count outside 0..9999 is clamped into it.
 SampleRecord makeSampleRecord(int stampSecondsOfDay, const Reading &reading);
+
+}  // namespace vantrel

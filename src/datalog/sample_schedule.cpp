@@ -6,6 +6,8 @@
 #include "platform/clock.h"
 #include "datalog/sample_text.h"
 
+namespace vantrel {
+
 namespace {
 
 constexpr int kHalfDaySeconds = kDaySeconds / 2;
@@ -122,3 +124,5 @@ TickOutcome SampleSchedule::tick(bool &NEW_READING, bool BUFFER_FULL)
     out.stampText = state_.SAMPLE_TIME_TEXT;
     return out;
 }
+
+}  // namespace vantrel

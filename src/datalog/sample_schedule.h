@@ -12,6 +12,8 @@
 #include <array>
 #include <optional>
 
+namespace vantrel {
+
 class Clock;
 
 // The rate menu's choices in menu order; the menu table takes their item names from here.
@@ -74,3 +76,5 @@ private:
     SamplingState &state_;
     const Clock &clock_;
 };
+
+}  // namespace vantrel

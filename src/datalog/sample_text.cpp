@@ -7,6 +7,8 @@
 #include "meter/msg_table.h"
 #include "meter/reading.h"
 
+namespace vantrel {
+
 namespace {
 
 constexpr char kDegree = '\xB0';  // Latin-1 degree sign
@@ -197,3 +199,5 @@ char *writeExportLine(const SampleRecord &record, char *out)
 {
     return writeLineEnd(writeExportLineBody(record, out));
 }
+
+}  // namespace vantrel

@@ -13,6 +13,8 @@
 
 #include "datalog/sample_record.h"
 
+namespace vantrel {
+
 struct Reading;
 
 // "9:05:03 AM": hour on the 12-hour clock without a leading zero. Taken modulo one day.
@@ -35,3 +37,5 @@ QString exportLine(const SampleRecord &record);
 inline constexpr int kMaxLineBytes = 48;
 char *writePageLine(const SampleRecord &record, char *out);
 char *writeExportLine(const SampleRecord &record, char *out);
+
+}  // namespace vantrel

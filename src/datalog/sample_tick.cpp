@@ -6,6 +6,8 @@
 #include "meter/run_state.h"
 #include "meter/segments.h"
 
+namespace vantrel {
+
 SampleTickResult SAMPLE_TICK(SampleSchedule &schedule, DataLogView *view, SampleBuffer *buffer, RunState &run,
                              const Reading &reading, double SAMPLE_PERIOD_MS, const QString &memoryBarTooltip)
 {
@@ -40,3 +42,5 @@ SampleTickResult SAMPLE_TICK(SampleSchedule &schedule, DataLogView *view, Sample
     }
     return result;
 }
+
+}  // namespace vantrel

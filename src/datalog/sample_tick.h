@@ -9,6 +9,8 @@
 #include <QDate>
 #include <optional>
 
+namespace vantrel {
+
 class SampleSchedule;
 struct SampleBuffer;
 struct Reading;
@@ -51,3 +53,5 @@ inline SampleTickResult SAMPLE_TICK(SampleSchedule &schedule, DataLogView &view,
 {
     return SAMPLE_TICK(schedule, &view, &buffer, run, reading, SAMPLE_PERIOD_MS, memoryBarTooltip);
 }
+
+}  // namespace vantrel

@@ -11,6 +11,8 @@
 #include "platform/program_files.h"
 #include "platform/safe_file_writer.h"
 
+namespace vantrel {
+
 namespace {
 
 // The path a name will really reach: symbolic links and "." / ".." resolved, even for a file
@@ -155,3 +157,5 @@ ExportResult WRITE_TEXT_LOG(const SampleBuffer &buffer, const QString &TEXT_FILE
         return QString();
     });
 }
+
+}  // namespace vantrel

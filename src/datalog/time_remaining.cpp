@@ -5,6 +5,8 @@
 #include "datalog/sample_buffer.h"
 #include "datalog/sample_schedule.h"
 
+namespace vantrel {
+
 namespace {
 
 // "", " 1 Hr", " 5 Hrs"-style part: count 0 is written only after a leading part.
@@ -57,3 +59,5 @@ MemoryBarUpdate SHOW_TIME_REMAINING(int BLOCK_COUNT, int BLOCK_POS, bool BUFFER_
     update.pointer = 100.0 - double(used) / double(kBufferSamples) * 100.0;
     return update;
 }
+
+}  // namespace vantrel

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace vantrel {
+
 struct MemoryBarUpdate {
     bool changed = false;  // false: leave the bar as it is (the tooltip already holds the text)
     QString tooltip;
@@ -15,3 +17,5 @@ QString remainingTimeText(qint64 seconds);
 
 MemoryBarUpdate SHOW_TIME_REMAINING(int BLOCK_COUNT, int BLOCK_POS, bool BUFFER_FULL, double SAMPLE_PERIOD_MS,
                                     const QString &currentTooltip);
+
+}  // namespace vantrel

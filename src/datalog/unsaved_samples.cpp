@@ -1,5 +1,7 @@
 #include "datalog/unsaved_samples.h"
 
+namespace vantrel {
+
 void UnsavedSamples::markSaved(const SampleBuffer &buffer)
 {
     savedUpTo = buffer.samplesLogged();
@@ -24,3 +26,5 @@ LossWarning lossWarning(const UnsavedSamples &unsaved, const SampleBuffer &buffe
                               : QStringLiteral("%1 logged and not saved will be lost.").arg(samples),
             true};
 }
+
+}  // namespace vantrel

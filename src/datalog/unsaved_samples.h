@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace vantrel {
+
 struct UnsavedSamples {
     qint64 savedUpTo = 0;    // samples the buffer held at the last successful save
     bool everSaved = false;  // since start-up or the last Clear memory
@@ -24,3 +26,5 @@ struct LossWarning {
     bool defaultNo = false;
 };
 LossWarning lossWarning(const UnsavedSamples &unsaved, const SampleBuffer &buffer);
+
+}  // namespace vantrel

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <vector>
 
+namespace vantrel {
+
 namespace {
 
 constexpr std::array<const char *, 5> kNeedleNames{"Pointer-1", "Pointer-MAX", "Pointer-MIN", "Pointer-FILLMAX",
@@ -21,7 +23,6 @@ constexpr double kSweepDegrees = 270;
 constexpr int kMajorTicks = 9;
 constexpr int kMinorPerMajor = 4;
 constexpr int kLabelEvery = 2;  // of the major ticks: five numbers are what fits on a dial this small
-
 
 const QColor kFaceTop(0x2e, 0x33, 0x3a);
 const QColor kFaceBottom(0x14, 0x17, 0x1b);
@@ -114,7 +115,7 @@ QSize DialWidget::minimumSizeHint() const
 double DialWidget::needleValue(const QString &name) const
 {
     const int i = needleIndex(name);
-    return i < 0 ? 0 : m_needles[size_t(i)];
+    return i < 0 ? 0 : needles_[size_t(i)];
 }
 
 void DialWidget::setNeedleValue(const QString &name, double value)
@@ -124,17 +125,17 @@ void DialWidget::setNeedleValue(const QString &name, double value)
         qWarning("DialWidget: no needle named %s", qPrintable(name));
         return;
     }
-    store(m_needles[size_t(i)], value);
+    store(needles_[size_t(i)], value);
 }
 
 void DialWidget::setScaleMinimum(double value)
 {
-    store(m_scaleMinimum, value);
+    store(scaleMinimum_, value);
 }
 
 void DialWidget::setScaleMaximum(double value)
 {
-    store(m_scaleMaximum, value);
+    store(scaleMaximum_, value);
 }
 
 bool DialWidget::store(double &field, double value)
@@ -162,8 +163,8 @@ void DialWidget::paintEvent(QPaintEvent *)
     const double corner = std::min(face.width(), face.height()) * 0.08;
     p.drawRoundedRect(face, corner, corner);
 
-    const double lo = std::min(m_scaleMinimum, m_scaleMaximum);
-    const double hi = std::max(m_scaleMinimum, m_scaleMaximum);
+    const double lo = std::min(scaleMinimum_, scaleMaximum_);
+    const double hi = std::max(scaleMinimum_, scaleMaximum_);
     const double span = hi - lo;
 
     QFont font = this->font();
@@ -195,7 +196,7 @@ void DialWidget::paintEvent(QPaintEvent *)
 
     // Shading of the fill needles, from 0 to their value.
     for (Needle n : {FillMax, FillMin}) {
-        const double v = m_needles[n];
+        const double v = needles_[n];
         if (v == 0 || std::isnan(v) || span <= 0)
             continue;
         const double from = arcFraction(0, lo, hi), to = arcFraction(v, lo, hi);
@@ -231,7 +232,7 @@ void DialWidget::paintEvent(QPaintEvent *)
     p.setBrush(kMarker);
     const double markerSize = std::max(3.0, radius * 0.13);
     for (Needle n : {FullScaleMax, FullScaleMin}) {
-        const double f = arcFraction(m_needles[n], lo, hi);
+        const double f = arcFraction(needles_[n], lo, hi);
         const double tipR = radius - major - 1;
         const double a = angleRadians(f);
         const QPointF across(std::cos(a) * markerSize * 0.55, std::sin(a) * markerSize * 0.55);
@@ -240,7 +241,7 @@ void DialWidget::paintEvent(QPaintEvent *)
     }
 
     // The reading: a tapered needle over a hub.
-    const double f = arcFraction(m_needles[Reading], lo, hi);
+    const double f = arcFraction(needles_[Reading], lo, hi);
     const double a = angleRadians(f);
     const QPointF along(std::sin(a), -std::cos(a));
     const QPointF across(-along.y(), along.x());
@@ -259,3 +260,5 @@ void DialWidget::paintEvent(QPaintEvent *)
     p.setPen(QPen(kFaceEdge, 0.8));
     p.drawEllipse(centre, hub, hub);
 }
+
+}  // namespace vantrel

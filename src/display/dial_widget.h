@@ -6,6 +6,8 @@
 
 #include <array>
 
+namespace vantrel {
+
 class DialWidget : public QWidget {
     Q_OBJECT
 public:
@@ -15,8 +17,8 @@ public:
     double needleValue(const QString &name) const;
     void setNeedleValue(const QString &name, double value);
 
-    double scaleMinimum() const { return m_scaleMinimum; }
-    double scaleMaximum() const { return m_scaleMaximum; }
+    double scaleMinimum() const { return scaleMinimum_; }
+    double scaleMaximum() const { return scaleMaximum_; }
     void setScaleMinimum(double value);
     void setScaleMaximum(double value);
 
@@ -34,7 +36,9 @@ private:
     static constexpr int kNeedleCount = 5;
     bool store(double &field, double value);
 
-    std::array<double, kNeedleCount> m_needles{};
-    double m_scaleMinimum = 0;
-    double m_scaleMaximum = 10;
+    std::array<double, kNeedleCount> needles_{};
+    double scaleMinimum_ = 0;
+    double scaleMaximum_ = 10;
 };
+
+}  // namespace vantrel

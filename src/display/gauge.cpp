@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace vantrel {
+
 namespace {
 
 constexpr double kOverflowCounts = 4400;
@@ -119,3 +121,5 @@ GaugeNeedles gaugeTick(const Reading &r, GaugeState &g)
     n.scaleMin = -range.scaleEnd;
     return n;
 }
+
+}  // namespace vantrel

@@ -4,6 +4,8 @@
 #include "meter/reading.h"
 #include "meter/run_state.h"
 
+namespace vantrel {
+
 struct GaugeState {
     double GAUGE_VALUE = 0;   // needle position, signed counts
     double GAUGE_TARGET = 0;  // where the needle is going, signed counts
@@ -47,3 +49,5 @@ struct GaugeNeedles {
 
 // One tick of ANALOG_TIMER: moves GAUGE_VALUE one step and gives the dial's new values.
 GaugeNeedles gaugeTick(const Reading &reading, GaugeState &gauge);
+
+}  // namespace vantrel

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+namespace vantrel {
+
 GaugeController::GaugeController(const Reading &reading, const RunState &run, QWidget *dial,
                                  std::function<void(const GaugeNeedles &)> writeNeedles, QObject *parent)
     : QObject(parent), reading_(reading), run_(run), dial_(dial), writeNeedles_(std::move(writeNeedles)),
@@ -14,7 +16,7 @@ GaugeController::GaugeController(const Reading &reading, const RunState &run, QW
 
 void GaugeController::SET_ANALOG()
 {
-    switch (::SET_ANALOG(reading_, run_, gauge_)) {
+    switch (vantrel::SET_ANALOG(reading_, run_, gauge_)) {
     case GaugeAction::Unchanged:
         return;
     case GaugeAction::HideAndStop:
@@ -54,3 +56,5 @@ void GaugeController::tick()
     if (writeNeedles_)
         writeNeedles_(needles);
 }
+
+}  // namespace vantrel

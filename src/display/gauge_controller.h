@@ -8,6 +8,9 @@
 #include <functional>
 
 class QWidget;
+
+namespace vantrel {
+
 struct Reading;
 struct RunState;
 
@@ -41,3 +44,5 @@ private:
     GaugeState gauge_;
     QTimer timer_;
 };
+
+}  // namespace vantrel

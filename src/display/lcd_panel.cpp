@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace vantrel {
+
 namespace {
 
 // Where each label sits, as fractions of the panel (the panel's own size is the window layout's business).
@@ -158,3 +160,5 @@ void LcdPanel::resizeEvent(QResizeEvent *event)
     // The widest units: a prefixed ohm and a prefixed AC unit are wider than "Logic".
     MODE_LBL->setFont(fittingFont(MODE_LBL, {"Logic", "MOHM", "KOHM", "mA AC", "uA AC"}, int(s.height() * 0.17)));
 }
+
+}  // namespace vantrel

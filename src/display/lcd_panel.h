@@ -3,6 +3,9 @@
 #include <QFrame>
 
 class QLabel;
+
+namespace vantrel {
+
 struct LcdState;
 
 class LcdPanel final : public QFrame {
@@ -27,3 +30,5 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
 };
+
+}  // namespace vantrel

@@ -2,6 +2,8 @@
 
 #include "meter/segments.h"
 
+namespace vantrel {
+
 LcdState SHOW_LCD_STATE(const Reading &reading, const MeterFrame &frame)
 {
     LcdState s;
@@ -27,3 +29,5 @@ LcdState SHOW_LCD_STATE(const Reading &reading, const MeterFrame &frame)
     }
     return s;
 }
+
+}  // namespace vantrel

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace vantrel {
+
 struct LcdState {
     QString DIGIT_LBL;         // number without sign, or the message with its blanks
     bool NEG_LBL_visible = false;
@@ -21,3 +23,5 @@ struct LcdState {
 };
 
 LcdState SHOW_LCD_STATE(const Reading &reading, const MeterFrame &frame);
+
+}  // namespace vantrel

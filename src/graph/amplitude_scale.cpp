@@ -6,6 +6,8 @@
 #include "graph/scales_state.h"
 #include "meter/reading.h"
 
+namespace vantrel {
+
 namespace
 {
 
@@ -89,3 +91,5 @@ std::optional<QString> chooseAmplitudeScale(int index, GraphControl &graph, Scal
     graph.redraw();
     return amplitudeTooltip(index);
 }
+
+}  // namespace vantrel

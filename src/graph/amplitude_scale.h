@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+namespace vantrel {
+
 class GraphControl;
 struct PlotterState;
 struct Reading;
@@ -28,3 +30,5 @@ void SET_AMPLITUDE_SCALE(GraphControl &graph, ScalesState &scales, const Plotter
 // tooltip, or nothing (and changes nothing) for an index that is no entry.
 std::optional<QString> chooseAmplitudeScale(int index, GraphControl &graph, ScalesState &scales,
                                              const PlotterState &plotter, const Reading &reading);
+
+}  // namespace vantrel

@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+namespace vantrel {
+
 namespace {
 
 struct SiGroup {
@@ -105,3 +107,5 @@ QString AxisLabelFormat::label(double value) const
         text += QChar::fromLatin1(kSiGroups[group].letter);
     return prefix + text + suffix;
 }
+
+}  // namespace vantrel

@@ -3,6 +3,8 @@
 // up to three decimals and an SI prefix letter ("k" in the format asks for it).
 #include <QString>
 
+namespace vantrel {
+
 struct AxisLabelFormat {
     QString prefix;        // literal text before the number
     QString suffix;        // literal text after it (e.g. the blanks that keep labels off the axis)
@@ -16,3 +18,5 @@ struct AxisLabelFormat {
     static AxisLabelFormat parse(const QString &format);
     QString label(double value) const;
 };
+
+}  // namespace vantrel

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace vantrel {
+
 // One axis's visible range, as the scale rules compute it before handing it to the graph.
 
 struct AxisRange {
@@ -6,3 +9,5 @@ struct AxisRange {
     double maximum = 0;
     friend bool operator==(const AxisRange &, const AxisRange &) = default;
 };
+
+}  // namespace vantrel

@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace vantrel {
+
 namespace
 {
 
@@ -99,3 +101,5 @@ void placeCursorsMidRange(GraphControl &graph)
     graph.setCursorX(1, (graph.axisMinimum(GraphAxis::X) + graph.axisMaximum(GraphAxis::X)) / 2);
     graph.setCursorX(2, graph.cursorX(1));
 }
+
+}  // namespace vantrel

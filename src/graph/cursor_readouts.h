@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+namespace vantrel {
+
 class GraphControl;
 struct PlotterState;
 struct Reading;
@@ -43,3 +45,5 @@ CursorReadouts readoutsAfterCursorMove(GraphControl &graph, PlotterState &plotte
 void clampCursors(GraphControl &graph);
 // Cursor 1 to the middle of the X range, cursor 2 onto where cursor 1 came to rest.
 void placeCursorsMidRange(GraphControl &graph);
+
+}  // namespace vantrel

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace vantrel {
+
 namespace
 {
 
@@ -61,3 +63,5 @@ void showCursorStatistics(GraphControl &graph, const PlotterState &plotter, cons
     graph.setCornerNote(mode.GRAPH_MODE == GRAPH_MODE_CURSOR ? cursorStatisticsText(graph, plotter, reading)
                                                                : QString());
 }
+
+}  // namespace vantrel

@@ -3,6 +3,8 @@
 // Cursor mode: count, minimum, maximum, mean and mean rate of change, messages counted apart.
 #include <QString>
 
+namespace vantrel {
+
 class GraphControl;
 struct GraphModeState;
 struct PlotterState;
@@ -15,3 +17,5 @@ QString cursorStatisticsText(const GraphControl &graph, const PlotterState &plot
 // Cursor mode shows the note, every other mode takes it away.
 void showCursorStatistics(GraphControl &graph, const PlotterState &plotter, const Reading &reading,
                           const GraphModeState &mode);
+
+}  // namespace vantrel

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace vantrel {
+
 namespace
 {
 
@@ -77,3 +79,5 @@ QString ENG_FORMAT(double value)
     const PrefixGroup &group = groupFor(value);
     return oneToFiveDecimals(value * group.factor) + QLatin1String(group.prefix);
 }
+
+}  // namespace vantrel

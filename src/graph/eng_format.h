@@ -3,4 +3,8 @@
 // (the base unit is appended by the caller: "1.5" "m" + "V").
 #include <QString>
 
+namespace vantrel {
+
 QString ENG_FORMAT(double value);
+
+}  // namespace vantrel

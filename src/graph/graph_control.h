@@ -6,6 +6,8 @@
 #include <QString>
 #include <cstdint>
 
+namespace vantrel {
+
 enum class GraphAxis { X, Y };
 enum class LineStyle { Solid, Step, Dash, Dot, DashDot };
 enum class PointStyle { None, EmptySquare, SolidSquare, EmptyDiamond, SolidDiamond, Asterisk, Cross };
@@ -95,3 +97,5 @@ public:
 
     virtual void redraw() = 0;
 };
+
+}  // namespace vantrel

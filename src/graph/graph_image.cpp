@@ -11,6 +11,8 @@
 
 #include <array>
 
+namespace vantrel {
+
 namespace
 {
 
@@ -91,3 +93,5 @@ QByteArray graphImageBytes(GraphWidget &graph, GraphImageFormat format)
     }
     return bytes;
 }
+
+}  // namespace vantrel

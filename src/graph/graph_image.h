@@ -4,8 +4,11 @@
 
 #include "datalog/text_export.h"
 
-class GraphWidget;
 class QByteArray;
+
+namespace vantrel {
+
+class GraphWidget;
 
 enum class GraphImageFormat { Png, Pdf, Svg };
 
@@ -28,3 +31,5 @@ GraphImageTarget graphImageTarget(const QString &chosen, const QString &chosenFi
 // The file's bytes: PNG at the widget's size times its device pixel ratio; PDF one page of the
 // widget's size in points; SVG with the widget's size as its view box. Empty when drawing failed.
 QByteArray graphImageBytes(GraphWidget &graph, GraphImageFormat format);
+
+}  // namespace vantrel

@@ -6,6 +6,8 @@
 
 #include <array>
 
+namespace vantrel {
+
 namespace
 {
 
@@ -71,3 +73,5 @@ std::optional<GraphModeSelection> chooseGraphMode(int index, GraphControl &graph
     selection.labelsEnabled = cursorMode;
     return selection;
 }
+
+}  // namespace vantrel

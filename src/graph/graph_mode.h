@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace vantrel {
+
 class GraphControl;
 struct GraphModeState;
 struct PlotterState;
@@ -24,3 +26,5 @@ struct GraphModeSelection {
 // Nothing happens, and nothing is returned, when the index is the mode already in force or no entry.
 std::optional<GraphModeSelection> chooseGraphMode(int index, GraphControl &graph, GraphModeState &mode,
                                                          const PlotterState &plotter, const Reading &reading);
+
+}  // namespace vantrel

@@ -4,6 +4,8 @@
 #include "graph/plotter_state.h"
 #include "graph/sample_window.h"
 
+namespace vantrel {
+
 void restartGraphForRun(GraphControl &graph, PlotterState &plotter, const ScalesState &scales,
                         double samplePeriodMs)
 {
@@ -22,3 +24,5 @@ void clearGraphForClearMemory(GraphControl &graph, PlotterState &plotter, const 
     graph.setCornerNote({});  // nothing left between the cursors to sum up
     resetXAxis(graph, scales);
 }
+
+}  // namespace vantrel

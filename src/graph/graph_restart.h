@@ -1,4 +1,7 @@
 #pragma once
+
+namespace vantrel {
+
 // The graph's share of Start and of Clear memory: empty plot, X axis back to its start.
 // Both callers set MINMAX_RESET themselves (RESET_MINMAX).
 
@@ -12,3 +15,5 @@ void restartGraphForRun(GraphControl &graph, PlotterState &plotter, const Scales
 
 // At Clear memory: also marks the graph empty, so AUTO shows the empty-graph range again.
 void clearGraphForClearMemory(GraphControl &graph, PlotterState &plotter, const ScalesState &scales);
+
+}  // namespace vantrel

@@ -10,6 +10,8 @@
 #include <array>
 #include <cmath>
 
+namespace vantrel {
+
 namespace {
 
 struct LineStyleEntry {
@@ -646,3 +648,5 @@ QImage GraphWidget::image(double scale)
     // At the widget's own size: a graph never shown has not laid out its plot yet.
     return plot_->toPixmap(width(), height(), scale).toImage();
 }
+
+}  // namespace vantrel

@@ -30,6 +30,9 @@ class QCPItemTracer;
 class QCPLayer;
 class QMouseEvent;
 class QPaintDevice;
+
+namespace vantrel {
+
 class LabelFormatTicker;
 
 class GraphWidget : public QWidget, public GraphControl {
@@ -164,3 +167,5 @@ private:
     bool painted_ = false;  // the plot has been on screen once
     bool zoomBox_ = false;  // a zoom drag is on
 };
+
+}  // namespace vantrel

@@ -1,5 +1,7 @@
 #include "graph/label_format_ticker.h"
 
+namespace vantrel {
+
 void LabelFormatTicker::setFormat(const QString &format)
 {
     format_ = format;
@@ -12,3 +14,5 @@ QString LabelFormatTicker::getTickLabel(double tick, const QLocale &locale, QCha
         return QCPAxisTicker::getTickLabel(tick, locale, formatChar, precision);
     return parsed_.label(tick);
 }
+
+}  // namespace vantrel

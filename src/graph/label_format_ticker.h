@@ -4,6 +4,8 @@
 
 #include <qcustomplot.h>
 
+namespace vantrel {
+
 class LabelFormatTicker : public QCPAxisTicker {
 public:
     QString format() const { return format_; }
@@ -16,3 +18,5 @@ private:
     QString format_;
     AxisLabelFormat parsed_;
 };
+
+}  // namespace vantrel

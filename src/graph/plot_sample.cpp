@@ -13,6 +13,8 @@
 #include <array>
 #include <cmath>
 
+namespace vantrel {
+
 namespace
 {
 
@@ -131,3 +133,5 @@ std::optional<CursorReadouts> PLOT_SAMPLE(GraphControl &graph, Reading &reading,
     showCursorStatistics(graph, plotter, reading, mode);
     return refreshReadouts(graph, plotter, reading, ReadoutForm::PerSample);
 }
+
+}  // namespace vantrel

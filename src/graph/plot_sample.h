@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace vantrel {
+
 class GraphControl;
 struct GraphModeState;
 struct PlotterState;
@@ -20,3 +22,5 @@ double plotTolerance(double value);
 std::optional<CursorReadouts> PLOT_SAMPLE(GraphControl &graph, Reading &reading, RunState &run,
                                           PlotterState &plotter, ScalesState &scales,
                                           const GraphModeState &mode);
+
+}  // namespace vantrel

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace vantrel {
+
 inline constexpr int kCursorsSettledPoints = 10;
 
 struct PlotterState {
@@ -21,3 +23,5 @@ struct PlotterState {
     // or the user drags one.
     bool cursorsFollowMidRange = false;
 };
+
+}  // namespace vantrel

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+namespace vantrel {
+
 namespace {
 
 constexpr Rgb kWhite = 0xFFFFFF;
@@ -165,3 +167,5 @@ void PRINT_GRAPH(GraphWidget &graph, Dialogs &dialogs, QPrinter &printer, bool f
     }
     painter.end();
 }
+
+}  // namespace vantrel

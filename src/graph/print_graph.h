@@ -2,13 +2,16 @@
 // "Print Graph": the graph recoloured for paper under a date and time line, one page per copy.
 #include <QImage>
 
-class Dialogs;
-class GraphWidget;
 class QPainter;
 class QPrinter;
 class QDateTime;
 class QLocale;
 class QString;
+
+namespace vantrel {
+
+class Dialogs;
+class GraphWidget;
 
 // Recolours the graph for paper, takes its image, and puts the screen appearance back (fill to base
 // on again only when fillOption, the FILL menu option, is on), even when taking the image fails.
@@ -24,3 +27,5 @@ QString printedDateTimeLine(const QDateTime &now, const QLocale &locale);
 // One printed page on the painter's device: an empty line, the date and time line (its tab laid out
 // at printer resolution), then the image 0.25 in from the left, 7 x 5 in, under the date line.
 void drawGraphPage(QPainter &painter, const QImage &image, const QString &dateTimeLine);
+
+}  // namespace vantrel

@@ -2,6 +2,8 @@
 // The cursor read-out panel: six caption labels with fixed texts and six value labels with tooltips.
 #include <array>
 
+namespace vantrel {
+
 struct ReadoutLabel {
     const char *captionLabel;
     const char *caption;
@@ -17,3 +19,5 @@ inline constexpr std::array<ReadoutLabel, 6> READOUT_LABELS{{
     {"X1_X2_LBL", "X1-X2", "X1_X2_VAL_LBL", "Time : Cursor 1 to Cursor 2"},
     {"Y1_Y2_LBL", "Y1-Y2", "Y1_Y2_VAL_LBL", "Amplitude : Cursor 1 to Cursor 2 "},
 }};
+
+}  // namespace vantrel

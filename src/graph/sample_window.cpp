@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace vantrel {
+
 std::optional<QString> chooseSampleWindow(int index, GraphControl &graph, ScalesState &scales,
                                           const GraphModeState &mode)
 {
@@ -58,3 +60,5 @@ void setXMinimumToZero(GraphControl &graph, const ScalesState &scales)
         graph.setAxisRange(GraphAxis::X, 0,
                            scales.SAMPLE_WINDOW != 0 ? scales.SAMPLE_WINDOW : SAMPLES_WITHOUT_WINDOW);
 }
+
+}  // namespace vantrel

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace vantrel {
+
 class GraphControl;
 struct GraphModeState;
 struct ScalesState;
@@ -23,3 +25,5 @@ void resetXAxis(GraphControl &graph, const ScalesState &scales);
 // Moves the X minimum to 0. Should the maximum lie at or below 0 (after a pan), the range becomes
 // 0 to N, or 0 to 10 without a window, rather than a maximum under the minimum.
 void setXMinimumToZero(GraphControl &graph, const ScalesState &scales);
+
+}  // namespace vantrel

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+namespace vantrel {
+
 namespace
 {
 
@@ -114,3 +116,5 @@ bool isSignedFunction(FuncIndex function, bool relOn)
     return relOn ||
            std::find(SIGNED_FUNCTIONS.begin(), SIGNED_FUNCTIONS.end(), function) != SIGNED_FUNCTIONS.end();
 }
+
+}  // namespace vantrel

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace vantrel {
+
 QStringList amplitudeEntries();
 // R of an amplitude entry (0 = automatic); none for an index that is no entry.
 std::optional<double> amplitudeRange(int index);
@@ -20,3 +22,5 @@ QString sampleTooltip(int index);
 
 // DC volts, DC amps, logic, dBm and temperature swing both ways, and so does anything in REL.
 bool isSignedFunction(FuncIndex function, bool relOn);
+
+}  // namespace vantrel

@@ -2,6 +2,8 @@
 // The two scale selectors' choices and the ranges kept for going back to automatic.
 #include <cstdint>
 
+namespace vantrel {
+
 struct ScalesState {
     double AMPLITUDE_RANGE = 0;     // R, the manual Y full scale; 0 = automatic
     std::int16_t SAMPLE_WINDOW = 0; // N, the number of samples shown; 0 = automatic
@@ -12,3 +14,5 @@ struct ScalesState {
     double SAVED_Y_MIN = 0;
     double SAVED_Y_MAX = 0;
 };
+
+}  // namespace vantrel

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+namespace vantrel {
+
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -284,3 +286,5 @@ std::vector<EnvelopePoint> ValueEnvelope::visiblePoints(double lo, double hi, in
         emitRaw(after);
     return out;
 }
+
+}  // namespace vantrel

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <vector>
 
+namespace vantrel {
+
 struct EnvelopePoint {
     double key;
     double value;
@@ -79,3 +81,5 @@ private:
     double highest_ = 0;
     bool anyFinite_ = false;
 };
+
+}  // namespace vantrel

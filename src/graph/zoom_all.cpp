@@ -4,6 +4,8 @@
 #include "graph/scale_selectors.h"
 #include "graph/scales_state.h"
 
+namespace vantrel {
+
 ScaleSelectorsShown ZOOM_ALL(GraphControl &graph, ScalesState &scales)
 {
     scales.AMPLITUDE_RANGE = 0;
@@ -14,3 +16,5 @@ ScaleSelectorsShown ZOOM_ALL(GraphControl &graph, ScalesState &scales)
     graph.fitAxis(GraphAxis::Y);
     return {0, amplitudeTooltip(0), 0, sampleTooltip(0)};
 }
+
+}  // namespace vantrel

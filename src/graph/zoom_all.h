@@ -2,6 +2,8 @@
 // "Auto Zoom All": both selectors back to automatic and both axes fitted to all data.
 #include <QString>
 
+namespace vantrel {
+
 class GraphControl;
 struct ScalesState;
 
@@ -15,3 +17,5 @@ struct ScaleSelectorsShown {
 
 // The cursor read-outs are not refreshed.
 ScaleSelectorsShown ZOOM_ALL(GraphControl &graph, ScalesState &scales);
+
+}  // namespace vantrel

@@ -5,6 +5,8 @@
 #include "meter/run_messages.h"
 #include "meter/serial_link.h"
 
+namespace vantrel {
+
 namespace {
 
 template <typename F, typename... Args>
@@ -143,7 +145,7 @@ void AcquisitionControl::onChunk(const QByteArray &chunk)
     if (watchdogHolds_ == 0)
         armWatchdog();
 
-    const FrameSearchResult found = ::READ_FRAME(chunk, frame_, link_.threshold());
+    const FrameSearchResult found = vantrel::READ_FRAME(chunk, frame_, link_.threshold());
     if (found.accepted) {
         run_.NEW_READING = true;
         if (DECODE_READING(frame_, reading_, run_).relGuard) {
@@ -195,3 +197,5 @@ void AcquisitionControl::disarmWatchdog()
 {
     watchdog_.stop();
 }
+
+}  // namespace vantrel

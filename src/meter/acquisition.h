@@ -14,6 +14,8 @@
 
 #include "platform/dialogs.h"
 
+namespace vantrel {
+
 class SerialLink;
 
 // What a run starts and stops outside the port. Every hook may be left empty.
@@ -90,3 +92,5 @@ private:
     QTimer watchdog_;
     int watchdogHolds_ = 0;
 };
+
+}  // namespace vantrel

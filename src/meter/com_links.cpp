@@ -11,6 +11,8 @@
 #include <cstring>
 #include <unistd.h>
 
+namespace vantrel {
+
 namespace {
 
 QString linkPath(const QString &programDir, int comPort)
@@ -80,3 +82,5 @@ ComLinkResult clearComLink(const QString &programDir, int comPort)
     }
     return {true, {}};
 }
+
+}  // namespace vantrel

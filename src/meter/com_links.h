@@ -3,6 +3,8 @@
 // Everything that opens COM n (Start, the reconnect, the tooltips) follows the link as it always did.
 #include <QString>
 
+namespace vantrel {
+
 struct ComLinkResult {
     bool ok = false;
     QString message;  // why not, for the user; empty when ok
@@ -17,3 +19,5 @@ ComLinkResult assignComLink(const QString &programDir, int comPort, const QStrin
 
 // Removes the link COMn, so COM n opens its built-in port again. No link there is no failure.
 ComLinkResult clearComLink(const QString &programDir, int comPort);
+
+}  // namespace vantrel

@@ -2,6 +2,8 @@
 // The ports the meter can be on, COM 1 to COM 4, and what the program says of any other number.
 #include <QString>
 
+namespace vantrel {
+
 inline constexpr int kFirstComPort = 1;
 inline constexpr int kLastComPort = 4;
 
@@ -14,3 +16,5 @@ inline QString noSuchComPortText(int comPort)
         .arg(kFirstComPort)
         .arg(kLastComPort);
 }
+
+}  // namespace vantrel

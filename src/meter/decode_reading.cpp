@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 
+namespace vantrel {
+
 namespace {
 
 // The units as the LCD spells them before any prefix, and the axis' base units.
@@ -268,3 +270,5 @@ QString baseUnitOf(FuncIndex FUNC_INDEX)
             return unitText(row.BASE_UNIT);
     return QString();
 }
+
+}  // namespace vantrel

@@ -5,6 +5,8 @@
 #include "meter/reading.h"
 #include "meter/run_state.h"
 
+namespace vantrel {
+
 struct DecodeResult {
     // The first frame after a start carries REL. The caller must run STOP_ACQUISITION and then show
     // "Please disable relative mode before acquiring data" (title "Warning", exclamation, OK).
@@ -21,3 +23,5 @@ DecodeResult DECODE_READING(const MeterFrame &frame, Reading &reading, RunState 
 // The unit the graph's axis names for a function, without prefix ("V", "ohm"; "°C" for temperature,
 // whose display may say "°F" instead); "" for no function.
 QString baseUnitOf(FuncIndex FUNC_INDEX);
+
+}  // namespace vantrel

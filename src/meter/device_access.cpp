@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace vantrel {
+
 QString deviceAccessProblem(const QString &device, const QString &hint)
 {
     const auto withHint = [&hint](const QString &text) {
@@ -36,3 +38,5 @@ QString deviceAccessProblem(const QString &device, const QString &hint)
     }
     return {};
 }
+
+}  // namespace vantrel

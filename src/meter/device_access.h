@@ -3,6 +3,10 @@
 // Start fails and when a device is being assigned to a COM port.
 #include <QString>
 
+namespace vantrel {
+
 // Empty when the device may be opened. hint follows the reasons a different device or link would cure
 // (missing, a folder, a plain file, no serial device); a refused permission carries its own remedy.
 QString deviceAccessProblem(const QString &device, const QString &hint = {});
+
+}  // namespace vantrel

@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace vantrel {
+
 namespace {
 
 // One byte's rule: every bit of mustSet set, some bit of anySet set (when not 0), every bit of
@@ -79,3 +81,5 @@ bool CHECK_FRAME(const std::uint8_t *b)
     }
     return false;  // function codes 26..255
 }
+
+}  // namespace vantrel

@@ -2,6 +2,8 @@
 // The meter's checksum over a frame's bytes 1 to 8.
 #include <cstdint>
 
+namespace vantrel {
+
 // (sum of bytes 1..8 + 57) mod 256
 constexpr std::uint8_t frameChecksum(const std::uint8_t (&bytes)[8])
 {
@@ -10,3 +12,5 @@ constexpr std::uint8_t frameChecksum(const std::uint8_t (&bytes)[8])
         sum += b;
     return static_cast<std::uint8_t>(sum & 0xFF);
 }
+
+}  // namespace vantrel

@@ -5,6 +5,8 @@
 
 #include <array>
 
+namespace vantrel {
+
 namespace {
 
 struct UnitBits {
@@ -188,3 +190,5 @@ QByteArray encodeFrame(const MeterDisplay &display, QString *error)
     const auto frame = encodeDisplay(display, error);
     return frame ? frameBytes(*frame) : QByteArray();
 }
+
+}  // namespace vantrel

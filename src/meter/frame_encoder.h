@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace vantrel {
+
 enum class UnitPrefix : std::uint8_t { None, Nano, Micro, Milli, Kilo, Mega };
 
 struct MeterDisplay {
@@ -67,3 +69,5 @@ QByteArray frameBytes(const MeterFrame &frame);
 
 // encodeDisplay then frameBytes; an empty array when the display cannot be encoded.
 QByteArray encodeFrame(const MeterDisplay &display, QString *error = nullptr);
+
+}  // namespace vantrel

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+namespace vantrel {
+
 FrameSearchResult READ_FRAME(const QByteArray &chunk, MeterFrame &frame, int currentThreshold)
 {
     FrameSearchResult result;
@@ -31,3 +33,5 @@ FrameSearchResult READ_FRAME(const QByteArray &chunk, MeterFrame &frame, int cur
     result.newThreshold = currentThreshold == 9 ? 10 : 9;
     return result;
 }
+
+}  // namespace vantrel

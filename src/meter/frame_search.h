@@ -11,6 +11,8 @@
 
 #include <QByteArray>
 
+namespace vantrel {
+
 struct FrameSearchResult {
     bool accepted = false;
     int offset = -1;       // where the accepted frame starts in the chunk
@@ -23,3 +25,5 @@ inline constexpr int kFrameOffsetsTried = 4;  // offsets 0..3
 // the first one is copied into FRAME_MODE..FRAME_FLAGS3 and the rest of the chunk is dropped.
 // FRAME_CHECKSUM keeps the ninth byte of the last candidate examined, accepted or not.
 FrameSearchResult READ_FRAME(const QByteArray &chunk, MeterFrame &frame, int currentThreshold);
+
+}  // namespace vantrel

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace vantrel {
+
 enum class FuncIndex : std::uint8_t {
     DcVolts = 0,
     AcVolts = 1,
@@ -32,3 +34,5 @@ constexpr bool isMeasuredFunction(FuncIndex f) { return f <= kLastMeasuredFuncti
 
 // The place of a function in a table indexed by FUNC_INDEX.
 constexpr std::size_t indexOf(FuncIndex f) { return static_cast<std::size_t>(f); }
+
+}  // namespace vantrel

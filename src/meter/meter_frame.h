@@ -3,6 +3,8 @@
 // and the ninth byte of the last candidate examined.
 #include <cstdint>
 
+namespace vantrel {
+
 struct MeterFrame {
     std::uint8_t FRAME_MODE = 255;   // function code 0..25
     std::uint8_t FRAME_FLAGS1 = 0;   // m V A F M K ohm Hz
@@ -37,3 +39,5 @@ inline constexpr std::uint8_t kFlags3Hold = 0x10;
 inline constexpr std::uint8_t kFlags3Bat = 0x20;
 inline constexpr std::uint8_t kFlags3Diode = 0x40;
 inline constexpr std::uint8_t kFlags3Beep = 0x80;
+
+}  // namespace vantrel

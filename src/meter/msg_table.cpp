@@ -1,5 +1,7 @@
 #include "meter/msg_table.h"
 
+namespace vantrel {
+
 const std::array<QString, kMsgTableSize> &MSG_TABLE()
 {
     static const std::array<QString, kMsgTableSize> table = {
@@ -17,3 +19,5 @@ QString msgTableEntry(int index)
         return QString();
     return MSG_TABLE()[static_cast<std::size_t>(index)];
 }
+
+}  // namespace vantrel

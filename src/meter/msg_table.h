@@ -3,6 +3,8 @@
 #include <QString>
 #include <array>
 
+namespace vantrel {
+
 inline constexpr int kMsgTableSize = 16;
 inline constexpr int kMsgSearchLast = 10;  // PACK_MESSAGE compares entries 0..10 only
 
@@ -11,3 +13,5 @@ const std::array<QString, kMsgTableSize> &MSG_TABLE();
 
 // The entry's text, or "" for an index outside the table (a damaged record must not read past it).
 QString msgTableEntry(int index);
+
+}  // namespace vantrel

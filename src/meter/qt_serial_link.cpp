@@ -13,6 +13,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+namespace vantrel {
+
 namespace {
 
 constexpr int kRetryPeriodMs = 2000;
@@ -99,12 +101,12 @@ bool hungUp(int fd)
 } // namespace
 
 QtSerialLink::QtSerialLink(const QString &programFolder, QObject *parent)
-    : SerialLink(parent), m_programFolder(programFolder), m_port(this), m_retryTimer(this)
+    : SerialLink(parent), programFolder_(programFolder), port_(this), retryTimer_(this)
 {
-    m_retryTimer.setInterval(kRetryPeriodMs);
-    connect(&m_retryTimer, &QTimer::timeout, this, &QtSerialLink::retryOpen);
-    connect(&m_port, &QSerialPort::readyRead, this, &QtSerialLink::onReadyRead);
-    connect(&m_port, &QSerialPort::errorOccurred, this, &QtSerialLink::onErrorOccurred);
+    retryTimer_.setInterval(kRetryPeriodMs);
+    connect(&retryTimer_, &QTimer::timeout, this, &QtSerialLink::retryOpen);
+    connect(&port_, &QSerialPort::readyRead, this, &QtSerialLink::onReadyRead);
+    connect(&port_, &QSerialPort::errorOccurred, this, &QtSerialLink::onErrorOccurred);
     applySettings();
 }
 
@@ -115,7 +117,7 @@ QtSerialLink::~QtSerialLink()
 
 void QtSerialLink::setPortNumber(int comPort)
 {
-    m_comPort = comPort;
+    comPort_ = comPort;
 }
 
 bool QtSerialLink::setSettings(const QString &settings)
@@ -123,29 +125,29 @@ bool QtSerialLink::setSettings(const QString &settings)
     const auto parsed = parseSerialSettings(settings);
     if (!parsed)
         return false;
-    m_settings = *parsed;
+    settings_ = *parsed;
     return applySettings();
 }
 
 bool QtSerialLink::applySettings()
 {
     // On a closed port these only record the values; the port applies them when it opens.
-    bool ok = m_port.setBaudRate(m_settings.baud);
-    ok = m_port.setParity(toQt(m_settings.parity)) && ok;
-    ok = m_port.setDataBits(QSerialPort::DataBits(m_settings.dataBits)) && ok;
-    ok = m_port.setStopBits(toQt(m_settings.stopBits)) && ok;
-    ok = m_port.setFlowControl(QSerialPort::NoFlowControl) && ok;
+    bool ok = port_.setBaudRate(settings_.baud);
+    ok = port_.setParity(toQt(settings_.parity)) && ok;
+    ok = port_.setDataBits(QSerialPort::DataBits(settings_.dataBits)) && ok;
+    ok = port_.setStopBits(toQt(settings_.stopBits)) && ok;
+    ok = port_.setFlowControl(QSerialPort::NoFlowControl) && ok;
     return ok;
 }
 
 QString QtSerialLink::portSource(int comPort) const
 {
-    if (!m_devicePath.isEmpty())
-        return m_devicePath;
-    const QFileInfo entry(QDir(m_programFolder).filePath(comLinkName(comPort)));
+    if (!devicePath_.isEmpty())
+        return devicePath_;
+    const QFileInfo entry(QDir(programFolder_).filePath(comLinkName(comPort)));
     if (entry.isSymLink() || entry.exists())
         return entry.absoluteFilePath();
-    return QDir(m_fallbackFolder).filePath(QStringLiteral("ttyS%1").arg(comPort - 1));
+    return QDir(fallbackFolder_).filePath(QStringLiteral("ttyS%1").arg(comPort - 1));
 }
 
 QString QtSerialLink::resolvedDevice(int comPort) const
@@ -157,35 +159,35 @@ QString QtSerialLink::resolvedDevice(int comPort) const
 
 bool QtSerialLink::open()
 {
-    if (m_port.isOpen())
+    if (port_.isOpen())
         return true;
-    if (m_devicePath.isEmpty() && !isComPort(m_comPort)) {
-        m_lastErrorDetail = noSuchComPortText(m_comPort);
+    if (devicePath_.isEmpty() && !isComPort(comPort_)) {
+        lastErrorDetail_ = noSuchComPortText(comPort_);
         return false;
     }
-    const QString source = portSource(m_comPort);
+    const QString source = portSource(comPort_);
     if (!openDevice(source))
         return false;
-    m_openedSource = source;
-    m_lost = false;
-    m_retryTimer.stop();
+    openedSource_ = source;
+    lost_ = false;
+    retryTimer_.stop();
     return true;
 }
 
 bool QtSerialLink::openDevice(const QString &source)
 {
     const QString device = deviceAt(source);
-    m_lastErrorDetail = deviceFileProblem(device, m_devicePath.isEmpty() ? m_comPort : 0);
-    if (!m_lastErrorDetail.isEmpty())
+    lastErrorDetail_ = deviceFileProblem(device, devicePath_.isEmpty() ? comPort_ : 0);
+    if (!lastErrorDetail_.isEmpty())
         return false;
 
-    m_port.setPortName(device);
+    port_.setPortName(device);
     applySettings();
-    if (!m_port.open(QIODevice::ReadOnly)) {
-        m_lastErrorDetail = openFailure(device, m_port);
+    if (!port_.open(QIODevice::ReadOnly)) {
+        lastErrorDetail_ = openFailure(device, port_);
         return false;
     }
-    m_losing = false;
+    losing_ = false;
     watchForHangUp();
     // Bytes that waited in the driver from before the open belong to no run.
     discardInput();
@@ -196,77 +198,77 @@ void QtSerialLink::watchForHangUp()
 {
     // QSerialPort's own notifier cannot be shared, and a hung-up line reads as end of file without an
     // error, so a second descriptor of the same line is watched for the hang-up alone.
-    m_watchFd = ::dup(m_port.handle());
-    if (m_watchFd < 0)
+    watchFd_ = ::dup(port_.handle());
+    if (watchFd_ < 0)
         return;
-    m_hangUpWatch = new QSocketNotifier(m_watchFd, QSocketNotifier::Read, this);
-    connect(m_hangUpWatch, &QSocketNotifier::activated, this, [this] {
-        if (hungUp(m_watchFd))
+    hangUpWatch_ = new QSocketNotifier(watchFd_, QSocketNotifier::Read, this);
+    connect(hangUpWatch_, &QSocketNotifier::activated, this, [this] {
+        if (hungUp(watchFd_))
             loseDevice();
     });
 }
 
 void QtSerialLink::closePort()
 {
-    delete m_hangUpWatch;
-    m_hangUpWatch = nullptr;
-    if (m_watchFd >= 0) {
-        ::close(m_watchFd);
-        m_watchFd = -1;
+    delete hangUpWatch_;
+    hangUpWatch_ = nullptr;
+    if (watchFd_ >= 0) {
+        ::close(watchFd_);
+        watchFd_ = -1;
     }
-    if (m_port.isOpen())
-        m_port.close();
+    if (port_.isOpen())
+        port_.close();
 }
 
 void QtSerialLink::close()
 {
-    m_retryTimer.stop();
-    m_lost = false;
-    m_losing = false;
+    retryTimer_.stop();
+    lost_ = false;
+    losing_ = false;
     closePort();
 }
 
 void QtSerialLink::setThreshold(int bytes)
 {
-    m_threshold = bytes;
+    threshold_ = bytes;
     // Bytes may already be waiting that reach the new threshold; no further byte would announce them.
     QTimer::singleShot(0, this, &QtSerialLink::onReadyRead);
 }
 
 void QtSerialLink::onReadyRead()
 {
-    if (!m_port.isOpen() || m_losing)
+    if (!port_.isOpen() || losing_)
         return;
-    if (m_threshold >= 1 && m_port.bytesAvailable() >= m_threshold)
+    if (threshold_ >= 1 && port_.bytesAvailable() >= threshold_)
         emit notified(true);
 }
 
 void QtSerialLink::discardInput()
 {
-    if (!m_port.isOpen() || m_losing)
+    if (!port_.isOpen() || losing_)
         return;
     // This runs after every frame. QSerialPort::clear() would also free the port's read buffer, and reading
     // the rest out would make a new array each time; flushing the driver and skipping what the port had
     // already taken in drops the same bytes and keeps every buffer for the next frame.
-    ::tcflush(m_port.handle(), TCIFLUSH);
-    m_port.skip(m_port.bytesAvailable());
+    ::tcflush(port_.handle(), TCIFLUSH);
+    port_.skip(port_.bytesAvailable());
 }
 
 QByteArray QtSerialLink::readAll()
 {
-    if (!m_port.isOpen() || m_losing)
+    if (!port_.isOpen() || losing_)
         return {};
     // The caller drops its copy before the next chunk comes, so the same storage serves every chunk.
-    m_chunk.resize(m_port.bytesAvailable());
-    const qint64 got = m_port.read(m_chunk.data(), m_chunk.size());
-    m_chunk.resize(got > 0 ? got : 0);
-    return m_chunk;
+    chunk_.resize(port_.bytesAvailable());
+    const qint64 got = port_.read(chunk_.data(), chunk_.size());
+    chunk_.resize(got > 0 ? got : 0);
+    return chunk_;
 }
 
 void QtSerialLink::onErrorOccurred(QSerialPort::SerialPortError error)
 {
     // Errors while opening are reported by open(); only an open line can be lost.
-    if (!m_port.isOpen())
+    if (!port_.isOpen())
         return;
     if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError)
         loseDevice();
@@ -274,22 +276,22 @@ void QtSerialLink::onErrorOccurred(QSerialPort::SerialPortError error)
 
 void QtSerialLink::loseDevice()
 {
-    if (m_losing)
+    if (losing_)
         return;
-    m_losing = true;
-    if (m_hangUpWatch)
-        m_hangUpWatch->setEnabled(false);
+    losing_ = true;
+    if (hangUpWatch_)
+        hangUpWatch_->setEnabled(false);
     // Called from within QSerialPort's own read handler: the close waits until that has returned.
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (!m_losing)
+            if (!losing_)
                 return;  // closed or reopened meanwhile
-            m_losing = false;
+            losing_ = false;
             closePort();
-            m_lost = true;
-            if (m_retryWhileLost)
-                m_retryTimer.start();
+            lost_ = true;
+            if (retryWhileLost_)
+                retryTimer_.start();
             emit deviceLost();
         },
         Qt::QueuedConnection);
@@ -297,25 +299,27 @@ void QtSerialLink::loseDevice()
 
 void QtSerialLink::setRetryWhileLost(bool on)
 {
-    m_retryWhileLost = on;
+    retryWhileLost_ = on;
     if (!on)
-        m_retryTimer.stop();
-    else if (m_lost && !m_retryTimer.isActive())
-        m_retryTimer.start();
+        retryTimer_.stop();
+    else if (lost_ && !retryTimer_.isActive())
+        retryTimer_.start();
 }
 
 void QtSerialLink::retryOpen()
 {
-    if (!m_lost || !m_retryWhileLost) {
-        m_retryTimer.stop();
+    if (!lost_ || !retryWhileLost_) {
+        retryTimer_.stop();
         return;
     }
-    m_threshold = 9;
+    threshold_ = 9;
     // Only what the run started on: while its link is missing the fall-back ttyS device may well exist and
     // carry someone else's bytes, and a device opened directly has no link to follow.
-    if (!openDevice(m_openedSource))
+    if (!openDevice(openedSource_))
         return;
-    m_lost = false;
-    m_retryTimer.stop();
+    lost_ = false;
+    retryTimer_.stop();
     emit deviceRestored();
 }
+
+}  // namespace vantrel

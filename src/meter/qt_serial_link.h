@@ -12,6 +12,8 @@
 
 class QSocketNotifier;
 
+namespace vantrel {
+
 class QtSerialLink : public SerialLink {
     Q_OBJECT
 public:
@@ -19,16 +21,16 @@ public:
     ~QtSerialLink() override;
 
     void setPortNumber(int comPort) override;
-    int portNumber() const override { return m_comPort; }
+    int portNumber() const override { return comPort_; }
     bool setSettings(const QString &settings) override;
     // Opens read-only and discards whatever was waiting, so a run never starts on stale bytes.
     bool open() override;
     void close() override;
-    bool isOpen() const override { return m_port.isOpen(); }
-    QString lastErrorDetail() const override { return m_lastErrorDetail; }
+    bool isOpen() const override { return port_.isOpen(); }
+    QString lastErrorDetail() const override { return lastErrorDetail_; }
 
     void setThreshold(int bytes) override;  // below 1: no receive notifications at all
-    int threshold() const override { return m_threshold; }
+    int threshold() const override { return threshold_; }
     void discardInput() override;
     QByteArray readAll() override;
 
@@ -36,14 +38,14 @@ public:
 
     // A device named by its path (/dev/ttyUSB0, /dev/serial/by-id/...) instead of COM n: open() takes
     // it and nothing else, and a lost line is looked for again at this path. Empty: COM n as above.
-    void setDevicePath(const QString &path) { m_devicePath = path; }
+    void setDevicePath(const QString &path) { devicePath_ = path; }
 
     QString resolvedDevice(int comPort) const override;
 
     // For tests only: how often a lost device is tried again (the program keeps the default).
-    void setRetryPeriodMs(int ms) { m_retryTimer.setInterval(ms); }
+    void setRetryPeriodMs(int ms) { retryTimer_.setInterval(ms); }
     // For tests only: the folder of the ttyS devices that COM n falls back to (the program keeps /dev).
-    void setFallbackFolderForTest(const QString &folder) { m_fallbackFolder = folder; }
+    void setFallbackFolderForTest(const QString &folder) { fallbackFolder_ = folder; }
 
 private:
     // Where COM n is looked for: its entry in the program's folder when there is one, else the device.
@@ -57,20 +59,22 @@ private:
     void loseDevice();
     void retryOpen();
 
-    QString m_programFolder;
-    QString m_fallbackFolder = QStringLiteral("/dev");
-    QString m_devicePath;
-    QString m_openedSource;  // what the last open() found; a lost line is looked for there and nowhere else
-    QByteArray m_chunk;      // reused by every read, so the receive path allocates nothing per frame
-    QSerialPort m_port;
-    QTimer m_retryTimer;
-    QSocketNotifier *m_hangUpWatch = nullptr;
-    int m_watchFd = -1;
-    int m_comPort = 1;
-    SerialSettings m_settings;
-    int m_threshold = 9;
-    bool m_retryWhileLost = false;
-    bool m_lost = false;
-    bool m_losing = false;  // a close for a lost device is queued; the port's notifications mean nothing now
-    QString m_lastErrorDetail;
+    QString programFolder_;
+    QString fallbackFolder_ = QStringLiteral("/dev");
+    QString devicePath_;
+    QString openedSource_;  // what the last open() found; a lost line is looked for there and nowhere else
+    QByteArray chunk_;      // reused by every read, so the receive path allocates nothing per frame
+    QSerialPort port_;
+    QTimer retryTimer_;
+    QSocketNotifier *hangUpWatch_ = nullptr;
+    int watchFd_ = -1;
+    int comPort_ = 1;
+    SerialSettings settings_;
+    int threshold_ = 9;
+    bool retryWhileLost_ = false;
+    bool lost_ = false;
+    bool losing_ = false;  // a close for a lost device is queued; the port's notifications mean nothing now
+    QString lastErrorDetail_;
 };
+
+}  // namespace vantrel

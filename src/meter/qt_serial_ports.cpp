@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace vantrel {
+
 namespace {
 
 constexpr char kByIdFolder[] = "/dev/serial/by-id";
@@ -48,3 +50,5 @@ QString QtSerialPortList::accessProblem(const QString &device) const
 {
     return deviceAccessProblem(device);
 }
+
+}  // namespace vantrel

@@ -6,6 +6,8 @@
 #include <QStringView>
 #include <cstdint>
 
+namespace vantrel {
+
 // The temperature units as UNIT_TEXT and BASE_UNIT spell them; the log tells °F apart by this text.
 inline constexpr QStringView kCelsiusUnit = u"\u00B0C";
 inline constexpr QStringView kFahrenheitUnit = u"\u00B0F";
@@ -34,3 +36,5 @@ struct Reading {
         return POSITIVE ? v : -v;
     }
 };
+
+}  // namespace vantrel

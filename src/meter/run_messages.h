@@ -3,8 +3,12 @@
 // control refuses a Start with them, the sampler and the command-line logger end or retell a run.
 #include <QString>
 
+namespace vantrel {
+
 // A full buffer refuses Start and ends the run that fills it.
 inline constexpr char kBufferFullMessage[] = "Buffer Full! Please reset buffer before continue.";
 
 // Start could not open the port; the command-line logger names its device in its place.
 inline QString cannotOpenComText(int comPort) { return QStringLiteral("Cannot open COM %1!").arg(comPort); }
+
+}  // namespace vantrel

@@ -2,6 +2,8 @@
 
 #include "meter/msg_table.h"
 
+namespace vantrel {
+
 namespace {
 
 QChar lastDigit(int v)
@@ -62,3 +64,5 @@ QString PACK_DIGIT(const Reading &reading)
         text.prepend(u'0');
     return text;
 }
+
+}  // namespace vantrel

@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 
+namespace vantrel {
+
 inline constexpr std::uint8_t kSegmentMask = 0xF7;
 inline constexpr std::uint8_t kPointBit = 0x08;
 
@@ -70,3 +72,5 @@ QString PACK_MESSAGE(const MeterFrame &frame, std::int16_t &MSG_INDEX);
 // The number text of the Reading without sign ("123.4", "0.012", "40"); only meaningful while
 // MSG_FLAG is False.
 QString PACK_DIGIT(const Reading &reading);
+
+}  // namespace vantrel

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+namespace vantrel {
+
 class SerialLink : public QObject {
     Q_OBJECT
 public:
@@ -47,3 +49,5 @@ signals:
     // A lost device was opened again.
     void deviceRestored();
 };
+
+}  // namespace vantrel

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+namespace vantrel {
+
 struct SerialPortEntry {
     QString device;        // the device file, /dev/ttyUSB0
     QString description;
@@ -25,3 +27,5 @@ public:
     // Why this user may not open device, with the remedy; empty when it may be opened.
     virtual QString accessProblem(const QString &device) const = 0;
 };
+
+}  // namespace vantrel

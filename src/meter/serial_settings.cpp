@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 
+namespace vantrel {
+
 namespace {
 
 constexpr QStringView kParities = u"neoms";  // none, even, odd, mark, space
@@ -63,3 +65,5 @@ std::optional<SerialSettings> parseSerialSettings(QStringView text)
     s.stopBits = stop->bits;
     return s;
 }
+
+}  // namespace vantrel

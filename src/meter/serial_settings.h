@@ -3,6 +3,8 @@
 #include <QStringView>
 #include <optional>
 
+namespace vantrel {
+
 struct SerialSettings {
     enum class StopBits { One, OneAndHalf, Two };
     int baud = 4800;
@@ -14,3 +16,5 @@ struct SerialSettings {
 
 // "baud,parity,data bits,stop bits", e.g. "9600,e,7,2" or "1200,n,5,1.5"; nothing for any other text.
 std::optional<SerialSettings> parseSerialSettings(QStringView text);
+
+}  // namespace vantrel

@@ -2,8 +2,12 @@
 
 #include <QDateTime>
 
+namespace vantrel {
+
 LocalTime SystemClock::localTime() const
 {
     const QDateTime now = QDateTime::currentDateTime();
     return {now.date(), now.time().msecsSinceStartOfDay() / 1000.0};
 }
+
+}  // namespace vantrel

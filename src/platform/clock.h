@@ -2,6 +2,8 @@
 // The time of day as the sampler reads it; tests drive the schedule with a clock of their own.
 #include <QDate>
 
+namespace vantrel {
+
 inline constexpr int kDaySeconds = 86400;
 
 // The time of day, 0..86399, that a count of seconds from some midnight falls on, before or after it.
@@ -30,3 +32,5 @@ class SystemClock final : public Clock {
 public:
     LocalTime localTime() const override;
 };
+
+}  // namespace vantrel

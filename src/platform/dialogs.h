@@ -7,6 +7,8 @@
 
 class QPrinter;
 
+namespace vantrel {
+
 enum class MessageIcon { None, Information, Exclamation, Question, Critical };
 enum class MessageButtons { Ok, YesNo };
 enum class MessageAnswer { Ok, Yes, No };
@@ -85,3 +87,5 @@ public:
     // Shows the print dialog for the printer; false when cancelled. The copy count chosen is returned in copies.
     virtual bool print(QPrinter &printer, const PrintRequest &request, int &copies) = 0;
 };
+
+}  // namespace vantrel

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace vantrel {
+
 // Sizes the layout never changes.
 struct LayoutDesign {
     std::int32_t overlap = 12;               // neighbouring panels share this much of their edge
@@ -20,3 +22,5 @@ struct LayoutDesign {
     std::int32_t vScrollWidth = 252;         // VScroll
     std::int32_t hScrollHeight = 252;        // HScroll
 };
+
+}  // namespace vantrel

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace vantrel {
+
 UserFolders userFoldersFromEnvironment()
 {
     UserFolders user;
@@ -79,3 +81,5 @@ QString makeProgramDir(const ProgramFolders &folders)
     }
     return {};
 }
+
+}  // namespace vantrel

@@ -4,6 +4,8 @@
 // from share/vantrel and keeps the user's files in the user's data folder.
 #include <QString>
 
+namespace vantrel {
+
 inline constexpr char kBufferFileName[] = "BUFFER.SWP";
 // A copy of the program that logs holds this beside the buffer file, so a second copy keeps off it.
 inline constexpr char kBufferLockFileName[] = "BUFFER.SWP.lock";
@@ -51,3 +53,5 @@ QString userDataFolder(const UserFolders &user);
 
 // Makes the program's folder when it is missing; the text says why it could not, empty on success.
 QString makeProgramDir(const ProgramFolders &folders);
+
+}  // namespace vantrel

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace vantrel {
+
 QString notRegularFileReason() { return QStringLiteral("it is not a regular file"); }
 
 RegularFileOpen openRegularFile(const QString &path, int flags, int mode)
@@ -75,3 +77,5 @@ bool openRegularFile(QFile &file, QIODevice::OpenMode mode, QString *error)
     }
     return true;
 }
+
+}  // namespace vantrel

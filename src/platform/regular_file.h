@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QString>
 
+namespace vantrel {
+
 struct RegularFileOpen {
     int fd = -1;    // the open descriptor, owned by the caller; -1 when the open failed
     QString error;  // when fd is -1: why, as words that can end a message ("it is not a regular file")
@@ -20,3 +22,5 @@ bool openRegularFile(QFile &file, QIODevice::OpenMode mode, QString *error = nul
 
 // "it is not a regular file"
 QString notRegularFileReason();
+
+}  // namespace vantrel

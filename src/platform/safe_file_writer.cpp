@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace vantrel {
+
 namespace {
 
 // "it is a device, not a regular file": the user learns what the name stands for.
@@ -173,3 +175,5 @@ void SafeFileWriter::cancel()
         tempPath_.clear();
     }
 }
+
+}  // namespace vantrel

@@ -4,6 +4,8 @@
 // Any failure leaves the target with its old bytes and removes the temporary.
 #include <QString>
 
+namespace vantrel {
+
 class SafeFileWriter {
 public:
     explicit SafeFileWriter(const QString &target) : target_(target) {}
@@ -40,3 +42,5 @@ private:
     bool refused_ = false;
     QString error_;
 };
+
+}  // namespace vantrel

@@ -6,6 +6,8 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+namespace vantrel {
+
 namespace {
 
 sigset_t terminationSignals()
@@ -29,23 +31,25 @@ void SignalWatch::blockTerminationSignals()
 SignalWatch::SignalWatch(QObject *parent) : QObject(parent)
 {
     const sigset_t set = terminationSignals();
-    m_fd = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
-    if (m_fd < 0)
+    fd_ = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+    if (fd_ < 0)
         return;
-    m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &SignalWatch::drain);
+    notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &SignalWatch::drain);
 }
 
 SignalWatch::~SignalWatch()
 {
-    delete m_notifier;
-    if (m_fd >= 0)
-        ::close(m_fd);
+    delete notifier_;
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
 void SignalWatch::drain()
 {
     signalfd_siginfo info{};
-    while (::read(m_fd, &info, sizeof info) == ssize_t(sizeof info))
+    while (::read(fd_, &info, sizeof info) == ssize_t(sizeof info))
         emit terminationRequested(int(info.ssi_signo));
 }
+
+}  // namespace vantrel

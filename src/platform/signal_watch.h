@@ -5,6 +5,8 @@
 
 class QSocketNotifier;
 
+namespace vantrel {
+
 class SignalWatch : public QObject {
     Q_OBJECT
 public:
@@ -13,7 +15,7 @@ public:
 
     explicit SignalWatch(QObject *parent = nullptr);
     ~SignalWatch() override;
-    bool isValid() const { return m_fd >= 0; }
+    bool isValid() const { return fd_ >= 0; }
 
 signals:
     void terminationRequested(int signalNumber);
@@ -21,6 +23,8 @@ signals:
 private:
     void drain();
 
-    int m_fd = -1;
-    QSocketNotifier *m_notifier = nullptr;
+    int fd_ = -1;
+    QSocketNotifier *notifier_ = nullptr;
 };
+
+}  // namespace vantrel

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace vantrel {
+
 std::int32_t roundHalfEven(double value)
 {
     // The default floating-point rounding mode rounds halves to even.
@@ -26,3 +28,5 @@ QRect twipsToPixels(const TwipRect &rect, double dpiX, double dpiY)
     const int bottom = twipsToPixels(rect.top + rect.height, dpiY);
     return QRect(left, top, right - left, bottom - top);
 }
+
+}  // namespace vantrel

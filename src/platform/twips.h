@@ -3,6 +3,8 @@
 #include <QRect>
 #include <cstdint>
 
+namespace vantrel {
+
 struct TwipRect {
     std::int32_t left = 0;
     std::int32_t top = 0;
@@ -25,3 +27,5 @@ std::int32_t twipsToPixels(std::int32_t twips, double dpi);
 std::int32_t pixelsToTwips(std::int32_t pixels, double dpi);
 // Converts the edges rather than the size, so that panels that meet in twips meet in pixels too.
 QRect twipsToPixels(const TwipRect &rect, double dpiX, double dpiY);
+
+}  // namespace vantrel

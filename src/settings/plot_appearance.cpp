@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace vantrel {
+
 namespace {
 
 template <typename Items>
@@ -105,3 +107,5 @@ bool appearanceItemChecked(const PlotAppearance &appearance, QAnyStringView item
         return appearance.GRID_LINES;
     return false;
 }
+
+}  // namespace vantrel

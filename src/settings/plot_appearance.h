@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+namespace vantrel {
+
 struct PlotAppearance {
     std::int16_t LINE_WIDTH = 0;        // 0..5
     std::int16_t LINE_STYLE_INDEX = 0;  // 0..4, position in LINE_STYLE_ITEMS
@@ -77,3 +79,5 @@ bool chooseAppearanceItem(PlotAppearance &appearance, QAnyStringView itemName);
 // Whether the item with this control name carries the check mark: in each group exactly the item of the
 // current value, FILL and Grid by their flags. False for an unknown name.
 bool appearanceItemChecked(const PlotAppearance &appearance, QAnyStringView itemName);
+
+}  // namespace vantrel

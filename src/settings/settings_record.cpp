@@ -10,11 +10,12 @@
 
 #include <algorithm>
 
+namespace vantrel {
+
 namespace {
 
 // Byte offsets of the fields and what stands in for a value that is not accepted.
 enum Offset { kPort, kPeriod, kWidth, kLineStyle, kPointStyle, kFill, kGrid };
-
 
 // -1 marks a byte the file does not have; it is accepted by no field.
 int byteAt(const QByteArray &bytes, int offset)
@@ -125,3 +126,5 @@ bool SAVE_SETTINGS(const QString &programDir, const SettingsRecord &record)
     SafeFileWriter file(path);
     return file.open() && file.write(bytes) && file.commit();
 }
+
+}  // namespace vantrel

@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace vantrel {
+
 // The sampling periods the rate menu offers, in seconds; the file stores one of them.
 inline constexpr std::array<int, kSampleRates.size()> SAMPLING_PERIODS_S = [] {
     std::array<int, kSampleRates.size()> seconds{};
@@ -54,3 +56,5 @@ SettingsRecord LOAD_SETTINGS(const QString &programDir);
 // SAVE_SETTINGS: writes the seven bytes at offset 0 of DEFAULT.CFG, creating it if needed; later bytes
 // of a longer file stay. False when the file could not be written; there is no message, the exit goes on.
 bool SAVE_SETTINGS(const QString &programDir, const SettingsRecord &record);
+
+}  // namespace vantrel

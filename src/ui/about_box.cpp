@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace vantrel {
+
 namespace {
 
 constexpr TwipRect kClient{0, 0, 5892, 5160};
@@ -108,3 +110,5 @@ void AboutBox::present()
     activateWindow();
     CMD_OK->setFocus();
 }
+
+}  // namespace vantrel

@@ -6,6 +6,8 @@
 class QLabel;
 class QPushButton;
 
+namespace vantrel {
+
 class AboutBox : public QDialog {
     Q_OBJECT
 public:
@@ -28,3 +30,5 @@ signals:
     // "OK", Escape or the window's close box: the box is hidden (not destroyed), the main window takes over.
     void closed();
 };
+
+}  // namespace vantrel

@@ -4,6 +4,8 @@
 
 #include <QToolButton>
 
+namespace vantrel {
+
 QHash<QString, QToolButton *> buildCommandButtons(QWidget *buttonFrame)
 {
     QHash<QString, QToolButton *> buttons;
@@ -27,3 +29,5 @@ QHash<QString, QToolButton *> buildCommandButtons(QWidget *buttonFrame)
     }
     return buttons;
 }
+
+}  // namespace vantrel

@@ -6,6 +6,8 @@
 class QToolButton;
 class QWidget;
 
+namespace vantrel {
+
 // Their places are the layout's (BUTTON_PLACES).
 struct ButtonEntry {
     const char *name;
@@ -28,3 +30,5 @@ inline constexpr ButtonEntry kButtonTable[] = {
 
 // Creates the buttons in BUTTON_FRAME in table order.
 QHash<QString, QToolButton *> buildCommandButtons(QWidget *buttonFrame);
+
+}  // namespace vantrel

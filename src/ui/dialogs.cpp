@@ -10,6 +10,8 @@
 #include <QPrinter>
 #include <QTimer>
 
+namespace vantrel {
+
 namespace {
 
 constexpr int kFollowIntervalMs = 250;  // how often an open box looks again at what it says
@@ -141,3 +143,5 @@ bool WidgetDialogs::print(QPrinter &printer, const PrintRequest &request, int &c
     copies = printer.copyCount();
     return true;
 }
+
+}  // namespace vantrel

@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace vantrel {
+
 class WidgetDialogs final : public Dialogs {
 public:
     explicit WidgetDialogs(QWidget *parent) : parent_(parent) {}
@@ -24,3 +26,5 @@ private:
 // Every dialog and box open in the program, closed as Escape closes it, so that the modal loops they
 // run return to their callers.
 void closeOpenDialogs();
+
+}  // namespace vantrel

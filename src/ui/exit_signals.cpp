@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+namespace vantrel {
+
 namespace {
 
 constexpr int kExitSignals[] = {SIGTERM, SIGINT, SIGHUP};
@@ -75,3 +77,5 @@ void ExitSignals::drain()
         for (ssize_t i = 0; i < got; ++i)
             emit received(bytes[i]);
 }
+
+}  // namespace vantrel

@@ -6,6 +6,8 @@
 
 class QSocketNotifier;
 
+namespace vantrel {
+
 class ExitSignals final : public QObject {
     Q_OBJECT
 public:
@@ -24,3 +26,5 @@ private:
 
     QSocketNotifier *notifier_ = nullptr;
 };
+
+}  // namespace vantrel

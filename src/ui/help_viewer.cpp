@@ -21,6 +21,8 @@
 #include <QTextList>
 #include <QVBoxLayout>
 
+namespace vantrel {
+
 namespace {
 
 constexpr int kHrefRole = Qt::UserRole;
@@ -326,3 +328,5 @@ void HelpViewer::openItem(QListWidgetItem *item)
     }
     openHref(href);
 }
+
+}  // namespace vantrel

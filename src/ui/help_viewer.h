@@ -12,6 +12,8 @@ class QTabWidget;
 class QTextBrowser;
 class QToolButton;
 
+namespace vantrel {
+
 inline constexpr int HELP_CONTENTS_TOPIC = 100;
 inline constexpr int HELP_INDEX_TOPIC = 1000;
 
@@ -62,3 +64,5 @@ private:
     QToolButton *back_ = nullptr;
     QToolButton *forward_ = nullptr;
 };
+
+}  // namespace vantrel

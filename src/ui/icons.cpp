@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace vantrel {
+
 namespace {
 
 // Every picture is drawn on a 24 by 24 grid and scaled to the rectangle asked for.
@@ -267,3 +269,5 @@ QIcon vantrelIcon(IconId id)
 {
     return QIcon(new PaintedIconEngine(id));
 }
+
+}  // namespace vantrel

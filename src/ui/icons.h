@@ -2,6 +2,8 @@
 // The pictures of the command buttons and the program's icon, painted at whatever size is asked for.
 #include <QIcon>
 
+namespace vantrel {
+
 enum class IconId { Save, Print, Play, Stop, PageUp, PageDown, Reset, Zoom, Help, Exit, Program };
 
 // A disabled button gets a grey version of the same picture.
@@ -18,3 +20,5 @@ inline constexpr ButtonIcon BUTTON_ICONS[] = {
     {"CMD_RESET", IconId::Reset}, {"CMD_ZOOM", IconId::Zoom},     {"CMD_HELP", IconId::Help},
     {"CMD_EXIT", IconId::Exit},
 };
+
+}  // namespace vantrel

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace vantrel {
+
 namespace {
 
 std::int32_t nonNegative(std::int32_t value)
@@ -130,3 +132,5 @@ std::int32_t scrollMaximum(std::int32_t content, std::int32_t view)
     const bool up = 2 * rest > kScrollUnitTwips || (2 * rest == kScrollUnitTwips && units % 2 == 1);
     return static_cast<std::int32_t>(units + (up ? 1 : 0));
 }
+
+}  // namespace vantrel

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace vantrel {
+
 // The selectors in MODE_FRAME, fixed.
 inline constexpr TwipRect AMPLITUDE_COMBO_RECT{120, 120, 2412, 324};
 inline constexpr TwipRect SAMPLE_COMBO_RECT{2760, 120, 2172, 324};
@@ -96,3 +98,5 @@ constexpr std::int32_t scrollOffset(std::int32_t value)
 
 // (content − view) / 200 rounded to the nearest integer, halves to the even one; never below 0.
 std::int32_t scrollMaximum(std::int32_t content, std::int32_t view);
+
+}  // namespace vantrel

@@ -36,6 +36,8 @@
 #include <QScreen>
 #include <QToolButton>
 
+namespace vantrel {
+
 namespace {
 // Asked by the window's close and by the desktop's logout alike.
 constexpr char kQuitQuestion[] = "Are you sure to quit?";
@@ -423,7 +425,7 @@ void MainWindow::applyReadouts(const CursorReadouts &r)
 
 void MainWindow::onZoomAll()
 {
-    const ScaleSelectorsShown shown = ::ZOOM_ALL(*GRAPH_CWGraph, scales_);
+    const ScaleSelectorsShown shown = vantrel::ZOOM_ALL(*GRAPH_CWGraph, scales_);
     AMPLITUDE_COMBO->setCurrentIndex(shown.amplitudeIndex);
     AMPLITUDE_COMBO->setToolTip(shown.amplitudeTooltip);
     SAMPLE_COMBO->setCurrentIndex(shown.sampleIndex);
@@ -433,7 +435,7 @@ void MainWindow::onZoomAll()
 void MainWindow::onPrintGraph()
 {
     QPrinter printer;
-    ::PRINT_GRAPH(*GRAPH_CWGraph, *dialogs_, printer, actions_.value(QStringLiteral("FILL"))->isChecked());
+    vantrel::PRINT_GRAPH(*GRAPH_CWGraph, *dialogs_, printer, actions_.value(QStringLiteral("FILL"))->isChecked());
 }
 
 void MainWindow::describePorts()
@@ -485,3 +487,5 @@ void MainWindow::showAbout()
     setEnabled(false);
     about_->present();
 }
+
+}  // namespace vantrel

@@ -25,6 +25,17 @@
 #include <functional>
 #include <memory>
 
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QScrollBar;
+class QToolButton;
+
+namespace vantrel {
+
 class AcquisitionControl;
 class Clock;
 class AboutBox;
@@ -39,14 +50,6 @@ class LcdPanel;
 struct LogWindowUpdate;
 struct MemoryBarUpdate;
 struct SettingsRecord;
-class QAction;
-class QComboBox;
-class QFrame;
-class QLabel;
-class QMenu;
-class QPlainTextEdit;
-class QScrollBar;
-class QToolButton;
 class SerialLink;
 class ShortcutGuard;
 
@@ -224,3 +227,5 @@ private:
     QScrollBar *HScroll = nullptr;
     QScrollBar *VScroll = nullptr;
 };
+
+}  // namespace vantrel

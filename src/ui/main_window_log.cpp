@@ -20,6 +20,8 @@
 #include <QTextCursor>
 #include <QToolButton>
 
+namespace vantrel {
+
 namespace {
 
 // Longer file work shows the busy pointer for as long as it runs.
@@ -96,13 +98,13 @@ void MainWindow::applyMemoryBar(const MemoryBarUpdate &update)
 void MainWindow::onPageUp()
 {
     BusyPointer busy;
-    applyLogWindow(::PAGE_UP(logView_, buffer_));
+    applyLogWindow(vantrel::PAGE_UP(logView_, buffer_));
 }
 
 void MainWindow::onPageDown()
 {
     BusyPointer busy;
-    applyLogWindow(::PAGE_DOWN(logView_, buffer_));
+    applyLogWindow(vantrel::PAGE_DOWN(logView_, buffer_));
 }
 
 void MainWindow::CLEAR_MEMORY()
@@ -225,3 +227,5 @@ void MainWindow::saveGraphImage()
     if (!result.ok)
         dialogs_->message(notice(result.message, MessageIcon::Exclamation));
 }
+
+}  // namespace vantrel

@@ -22,6 +22,8 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+namespace vantrel {
+
 namespace {
 
 template <typename W>
@@ -199,3 +201,5 @@ void MainWindow::scrollContent()
     PIC_SCROLL->move(twipsToPixels(scrollOffset(HScroll->value()), dpiX),
                      twipsToPixels(scrollOffset(VScroll->value()), dpiY));
 }
+
+}  // namespace vantrel

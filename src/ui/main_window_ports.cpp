@@ -8,6 +8,8 @@
 
 #include <QAction>
 
+namespace vantrel {
+
 void MainWindow::assignPorts()
 {
     // Start opens what the links say at that moment, so they change only between runs.
@@ -30,3 +32,5 @@ void MainWindow::assignPorts()
     portDialog_->raise();
     portDialog_->activateWindow();
 }
+
+}  // namespace vantrel

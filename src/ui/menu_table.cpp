@@ -4,6 +4,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+namespace vantrel {
+
 MenuBarItems buildMenuBar(QMenuBar *bar)
 {
     MenuBarItems items;
@@ -51,3 +53,5 @@ MenuBarItems buildMenuBar(QMenuBar *bar)
     }
     return items;
 }
+
+}  // namespace vantrel

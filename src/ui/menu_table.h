@@ -12,6 +12,8 @@ class QMenu;
 class QMenuBar;
 class QObject;
 
+namespace vantrel {
+
 enum class MenuRow { Submenu, Command, Toggle, Choice, Separator };
 
 struct MenuEntry {
@@ -103,3 +105,5 @@ struct MenuBarItems {
 // Fills the bar from kMenuTable. The shortcuts belong to the bar's window; ShortcutGuard keeps its widgets
 // from claiming them.
 MenuBarItems buildMenuBar(QMenuBar *bar);
+
+}  // namespace vantrel

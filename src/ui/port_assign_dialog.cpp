@@ -16,6 +16,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+namespace vantrel {
+
 namespace {
 
 constexpr int kPorts = 4;
@@ -244,3 +246,5 @@ void PortAssignDialog::tellOutcome(const QString &text, bool failed)
     PORT_MESSAGE_LBL->setText(text);
     PORT_MESSAGE_LBL->setStyleSheet(failed ? QStringLiteral("color: #b00000;") : QString());
 }
+
+}  // namespace vantrel

@@ -13,6 +13,8 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 
+namespace vantrel {
+
 class PortAssignDialog : public QDialog {
     Q_OBJECT
 public:
@@ -60,3 +62,5 @@ private:
     QList<QPushButton *> clearButtons_;
     QTimer refresh_;
 };
+
+}  // namespace vantrel

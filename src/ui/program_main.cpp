@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QSessionManager>
 
+namespace vantrel {
+
 int runVantrel(int argc, char *argv[], const std::function<void(MainWindow &)> &shown)
 {
     QApplication app(argc, argv);
@@ -59,3 +61,5 @@ int runVantrel(int argc, char *argv[], const std::function<void(MainWindow &)> &
         return 0;
     return app.exec();
 }
+
+}  // namespace vantrel

@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QWidget>
 
+namespace vantrel {
+
 ShortcutGuard::ShortcutGuard(QList<QKeySequence> keys, QObject *parent) : QObject(parent), keys_(std::move(keys)) {}
 
 void ShortcutGuard::guard(QWidget *widget)
@@ -50,3 +52,5 @@ bool ShortcutGuard::eventFilter(QObject *watched, QEvent *event)
     }
     return false;
 }
+
+}  // namespace vantrel

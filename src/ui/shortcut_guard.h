@@ -9,6 +9,8 @@
 class QMenu;
 class QWidget;
 
+namespace vantrel {
+
 class ShortcutGuard final : public QObject {
     Q_OBJECT
 public:
@@ -25,3 +27,5 @@ protected:
 private:
     QList<QKeySequence> keys_;
 };
+
+}  // namespace vantrel

@@ -2,6 +2,8 @@
 
 #include "meter/acquisition.h"
 
+namespace vantrel {
+
 namespace {
 
 class WatchdogHold {
@@ -34,3 +36,5 @@ bool WatchdogHeldDialogs::print(QPrinter &printer, const PrintRequest &request, 
     WatchdogHold hold(acquisition_);
     return inner_.print(printer, request, copies);
 }
+
+}  // namespace vantrel

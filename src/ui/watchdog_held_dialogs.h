@@ -3,6 +3,8 @@
 // not open over a box the user is still answering, and counts its 15 s afresh once that box is gone.
 #include "platform/dialogs.h"
 
+namespace vantrel {
+
 class AcquisitionControl;
 
 class WatchdogHeldDialogs final : public Dialogs {
@@ -16,3 +18,5 @@ private:
     Dialogs &inner_;
     AcquisitionControl &acquisition_;
 };
+
+}  // namespace vantrel

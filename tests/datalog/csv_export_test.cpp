@@ -15,6 +15,7 @@
 #include "meter/reading.h"
 #include "meter/run_state.h"
 
+using namespace vantrel;
 
 namespace {
 

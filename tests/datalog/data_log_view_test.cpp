@@ -9,6 +9,8 @@
 #include "datalog/sample_text.h"
 #include "datalog/text_export.h"
 
+using namespace vantrel;
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");

@@ -11,6 +11,8 @@
 #include "datalog/text_export.h"
 #include "meter/reading.h"
 
+using namespace vantrel;
+
 class FullBufferTest : public QObject {
     Q_OBJECT
 private slots:

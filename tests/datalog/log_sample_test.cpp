@@ -8,6 +8,8 @@
 #include "meter/reading.h"
 #include "meter/run_state.h"
 
+using namespace vantrel;
+
 class LogSampleTest : public QObject {
     Q_OBJECT
 private slots:

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+using namespace vantrel;
+
 namespace {
 
 QImage render(double value)

@@ -20,6 +20,8 @@
 #include "platform/regular_file.h"
 #include "datalog/sample_text.h"
 
+using namespace vantrel;
+
 namespace {
 
 // Limits the size of files this process may write, with SIGXFSZ ignored so the write fails instead.

@@ -4,6 +4,8 @@
 #include "datalog/sample_record.h"
 #include "meter/reading.h"
 
+using namespace vantrel;
+
 using Bytes = QList<int>;
 
 class SampleRecordTest : public QObject {

@@ -9,6 +9,8 @@
 #include "datalog/sample_text.h"
 #include "meter/reading.h"
 
+using namespace vantrel;
+
 using Times = QList<double>;
 using Flags = QList<bool>;
 using Ints = QList<int>;

@@ -4,6 +4,8 @@
 #include "datalog/sample_text.h"
 #include "meter/reading.h"
 
+using namespace vantrel;
+
 namespace {
 SampleRecord rec(std::initializer_list<int> b)
 {

@@ -8,6 +8,8 @@
 #include "meter/reading.h"
 #include "meter/run_state.h"
 
+using namespace vantrel;
+
 Q_DECLARE_METATYPE(MessageIcon)
 
 class SampleTickTest : public QObject {

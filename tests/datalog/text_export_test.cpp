@@ -18,6 +18,8 @@
 #include "graph/graph_image.h"
 #include "platform/safe_file_writer.h"
 
+using namespace vantrel;
+
 namespace {
 
 bool writeFile(const QString &path, const QByteArray &bytes)

@@ -3,6 +3,8 @@
 
 #include "datalog/time_remaining.h"
 
+using namespace vantrel;
+
 class TimeRemainingTest : public QObject {
     Q_OBJECT
 private slots:

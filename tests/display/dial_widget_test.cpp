@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace vantrel;
+
 namespace {
 
 // "min" and "max" stand for the scale's ends, every other name for a needle.

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace vantrel;
+
 namespace {
 
 Reading reading(int funcIndex, double count, int divisor, double prefix = 1.0)

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+using namespace vantrel;
+
 Q_DECLARE_METATYPE(MeterDisplay)
 
 namespace {

@@ -18,6 +18,8 @@
 #include <QTime>
 #include <QToolButton>
 
+using namespace vantrel;
+
 namespace {
 
 constexpr char kScenario[] = "func DCV\nprefix m\nshow -385.2 for 120s\n";

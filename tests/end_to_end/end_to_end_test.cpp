@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QToolButton>
 
+using namespace vantrel;
+
 namespace {
 
 // Each display held for two seconds at ten frames a second, so that every one is seen even when the

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <csignal>
 
+using namespace vantrel;
+
 namespace {
 
 constexpr char kScenario[] = "func DCV\nshow 1.234 for 600s\n";

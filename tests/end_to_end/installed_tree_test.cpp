@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTextBrowser>
 
+using namespace vantrel;
+
 namespace {
 
 // Every path under a folder, relative to it, so a test sees what a run added.

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <cstring>
 
+using namespace vantrel;
+
 namespace {
 
 struct Chain {

@@ -11,6 +11,8 @@
 #include "datalog/block_source.h"
 #include "datalog/page_reader.h"
 
+using namespace vantrel;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static QTemporaryDir dir;

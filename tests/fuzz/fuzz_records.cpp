@@ -5,6 +5,8 @@
 
 #include "datalog/sample_text.h"
 
+using namespace vantrel;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     for (size_t at = 0; at + kRecordBytes <= size; at += kRecordBytes) {

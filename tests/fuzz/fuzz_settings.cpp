@@ -9,6 +9,8 @@
 
 #include "settings/settings_record.h"
 
+using namespace vantrel;
+
 namespace {
 
 bool valid(const SettingsRecord &r)

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace vantrel;
+
 class AxisLabelFormatTest : public QObject {
     Q_OBJECT
 private slots:

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+using namespace vantrel;
+
 Q_DECLARE_METATYPE(ReadoutForm)
 
 namespace

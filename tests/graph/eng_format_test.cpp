@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace vantrel;
+
 class EngFormatTest : public QObject
 {
     Q_OBJECT

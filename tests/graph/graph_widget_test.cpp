@@ -9,6 +9,8 @@
 #include <cmath>
 #include <map>
 
+using namespace vantrel;
+
 Q_DECLARE_METATYPE(LineStyle)
 Q_DECLARE_METATYPE(PointStyle)
 Q_DECLARE_METATYPE(Qt::PenStyle)

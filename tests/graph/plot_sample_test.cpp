@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+using namespace vantrel;
+
 class PlotSampleTest : public QObject
 {
     Q_OBJECT

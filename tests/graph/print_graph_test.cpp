@@ -14,6 +14,8 @@
 
 #include <cmath>
 
+using namespace vantrel;
+
 namespace {
 
 // Answers the print dialog as a user would who chose a copy count and pressed OK (or Cancel).

@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+using namespace vantrel;
+
 class ScalesTest : public QObject
 {
     Q_OBJECT

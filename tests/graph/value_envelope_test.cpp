@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace vantrel;
+
 namespace {
 
 ValueEnvelope randomEnvelope(int count, std::vector<double> &values)

@@ -15,6 +15,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+using namespace vantrel;
+
 namespace {
 
 const QString kSimulator = QStringLiteral(VANTREL_BIN_DIR "/meter-sim");
@@ -23,18 +25,18 @@ const QString kSimulator = QStringLiteral(VANTREL_BIN_DIR "/meter-sim");
 class PtyReader {
 public:
     explicit PtyReader(const QString &path)
-        : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK))
+        : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK))
     {
     }
-    explicit PtyReader(int fd) : m_fd(fd) {}  // taken over: closed here
+    explicit PtyReader(int fd) : fd_(fd) {}  // taken over: closed here
     PtyReader(const PtyReader &) = delete;
     PtyReader &operator=(const PtyReader &) = delete;
     ~PtyReader()
     {
-        if (m_fd >= 0)
-            ::close(m_fd);
+        if (fd_ >= 0)
+            ::close(fd_);
     }
-    bool isOpen() const { return m_fd >= 0; }
+    bool isOpen() const { return fd_ >= 0; }
 
     // What arrives within timeoutMs (all of it, reading as it comes).
     QByteArray readFor(int timeoutMs)
@@ -42,7 +44,7 @@ public:
         QByteArray out;
         QDeadlineTimer deadline(timeoutMs);
         while (!deadline.hasExpired()) {
-            pollfd p{m_fd, POLLIN, 0};
+            pollfd p{fd_, POLLIN, 0};
             if (::poll(&p, 1, int(std::min<qint64>(50, deadline.remainingTime()))) > 0)
                 out += readWaiting();
         }
@@ -57,7 +59,7 @@ public:
         QByteArray out;
         QDeadlineTimer deadline(timeoutMs);
         while (!done(out) && !deadline.hasExpired()) {
-            pollfd p{m_fd, POLLIN, 0};
+            pollfd p{fd_, POLLIN, 0};
             if (::poll(&p, 1, 50) > 0)
                 out += readWaiting();
         }
@@ -69,13 +71,13 @@ public:
         QByteArray out;
         char buf[4096];
         ssize_t n;
-        while ((n = ::read(m_fd, buf, sizeof buf)) > 0)
+        while ((n = ::read(fd_, buf, sizeof buf)) > 0)
             out.append(buf, n);
         return out;
     }
 
 private:
-    int m_fd;
+    int fd_;
 };
 
 // A pseudo-terminal made here stands in for a serial port: the simulator only sees a tty path. Its
@@ -92,11 +94,11 @@ struct OwnPty {
 class MeterSimTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    QTemporaryDir dir_;
 
     QString writeScenario(const QString &text)
     {
-        const QString path = m_dir.filePath(QStringLiteral("test.sim"));
+        const QString path = dir_.filePath(QStringLiteral("test.sim"));
         QFile f(path);
         if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             f.write(text.toUtf8());
@@ -128,7 +130,7 @@ class MeterSimTest : public QObject {
     }
 
 private slots:
-    void init() { QVERIFY(m_dir.isValid()); }
+    void init() { QVERIFY(dir_.isValid()); }
 
     void sendsTheScenarioOnceThenExits()
     {
@@ -182,10 +184,10 @@ private slots:
     {
         QFETCH(int, signalNumber);
         QFETCH(bool, staleLink);
-        const QString link = m_dir.filePath(QStringLiteral("COM1"));
+        const QString link = dir_.filePath(QStringLiteral("COM1"));
         QFile::remove(link);
         if (staleLink)
-            QVERIFY(QFile::link(m_dir.filePath(QStringLiteral("gone")), link));
+            QVERIFY(QFile::link(dir_.filePath(QStringLiteral("gone")), link));
 
         QProcess sim;
         const QString pty = start(sim, loopArgs() << "--link" << link);
@@ -207,7 +209,7 @@ private slots:
 
     void leavesAFileInTheLinksPlaceAlone()
     {
-        const QString link = m_dir.filePath(QStringLiteral("COM2"));
+        const QString link = dir_.filePath(QStringLiteral("COM2"));
         QFile file(link);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("keep");

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTest>
 
+using namespace vantrel;
+
 class ScenarioTest : public QObject {
     Q_OBJECT
 

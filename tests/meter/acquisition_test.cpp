@@ -19,6 +19,8 @@
 #include <cerrno>
 #include <cstring>
 
+using namespace vantrel;
+
 namespace {
 
 // The command states of the two run states, as a test reads them back.

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace vantrel;
+
 class ComLinksTest : public QObject {
     Q_OBJECT
 private slots:

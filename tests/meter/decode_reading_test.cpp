@@ -5,6 +5,8 @@
 #include <QTest>
 #include <cstring>
 
+using namespace vantrel;
+
 namespace {
 
 // Digit patterns, leftmost place first in frame().

@@ -10,6 +10,8 @@
 #include <array>
 #include <initializer_list>
 
+using namespace vantrel;
+
 Q_DECLARE_METATYPE(MeterDisplay)
 
 namespace {

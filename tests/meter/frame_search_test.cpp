@@ -9,6 +9,8 @@
 #include <initializer_list>
 #include <random>
 
+using namespace vantrel;
+
 namespace {
 
 using Bytes8 = std::array<std::uint8_t, 8>;

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace vantrel;
+
 class MsgTableTest : public QObject {
     Q_OBJECT
 private slots:

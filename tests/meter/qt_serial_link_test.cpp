@@ -18,6 +18,8 @@
 #include <time.h>
 #include <unistd.h>
 
+using namespace vantrel;
+
 namespace {
 
 // The meter's side of the line: the pty master. Raw, so bytes written before the link opens really wait
@@ -26,35 +28,35 @@ class Pty {
 public:
     Pty()
     {
-        m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
-        if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0)
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
             return;
-        m_slave = QString::fromLocal8Bit(::ptsname(m_master));
+        slave_ = QString::fromLocal8Bit(::ptsname(master_));
         termios t{};
-        ::tcgetattr(m_master, &t);
+        ::tcgetattr(master_, &t);
         ::cfmakeraw(&t);
-        ::tcsetattr(m_master, TCSANOW, &t);
+        ::tcsetattr(master_, TCSANOW, &t);
     }
     ~Pty() { hangUp(); }
     Pty(const Pty &) = delete;
     Pty &operator=(const Pty &) = delete;
 
-    bool ok() const { return m_master >= 0 && !m_slave.isEmpty(); }
-    QString slave() const { return m_slave; }
+    bool ok() const { return master_ >= 0 && !slave_.isEmpty(); }
+    QString slave() const { return slave_; }
     bool send(const QByteArray &bytes) const
     {
-        return ::write(m_master, bytes.constData(), size_t(bytes.size())) == bytes.size();
+        return ::write(master_, bytes.constData(), size_t(bytes.size())) == bytes.size();
     }
     termios lineSettings() const
     {
         termios t{};
-        ::tcgetattr(m_master, &t);  // a pty master reports its slave's settings
+        ::tcgetattr(master_, &t);  // a pty master reports its slave's settings
         return t;
     }
     // What an unplugged adapter looks like: the line is hung up and reads see end of file, not an error.
     bool hangUpLine() const
     {
-        const int fd = ::open(QFile::encodeName(m_slave).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        const int fd = ::open(QFile::encodeName(slave_).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
         const bool ok = fd >= 0 && ::ioctl(fd, TIOCVHANGUP) == 0;
         if (fd >= 0)
             ::close(fd);
@@ -62,14 +64,14 @@ public:
     }
     void hangUp()
     {
-        if (m_master >= 0)
-            ::close(m_master);
-        m_master = -1;
+        if (master_ >= 0)
+            ::close(master_);
+        master_ = -1;
     }
 
 private:
-    int m_master = -1;
-    QString m_slave;
+    int master_ = -1;
+    QString slave_;
 };
 
 double processCpuSeconds()

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace vantrel;
+
 class QtSerialPortsTest : public QObject {
     Q_OBJECT
 private slots:

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace vantrel;
+
 namespace {
 
 MeterFrame showing(std::uint8_t left, std::uint8_t second, std::uint8_t third, std::uint8_t right)

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace vantrel;
+
 Q_DECLARE_METATYPE(SerialSettings::StopBits)
 
 class SerialSettingsTest : public QObject {

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace vantrel;
+
 namespace {
 
 enum Tree { HelpBeside = 1, HelpShared = 2, BinNamed = 4 };

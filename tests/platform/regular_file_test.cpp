@@ -11,6 +11,8 @@
 #include "file_faults.h"
 #include "platform/regular_file.h"
 
+using namespace vantrel;
+
 class RegularFileTest : public QObject {
     Q_OBJECT
 private slots:

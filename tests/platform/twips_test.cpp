@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+using namespace vantrel;
+
 class TwipsTest : public QObject {
     Q_OBJECT
 private slots:

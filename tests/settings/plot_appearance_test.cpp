@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QTest>
 
+using namespace vantrel;
+
 namespace {
 
 // Keeps the drawing state the appearance sets and the order of the grid calls.

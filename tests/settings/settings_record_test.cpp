@@ -10,6 +10,8 @@
 
 #include "file_faults.h"
 
+using namespace vantrel;
+
 namespace {
 
 QByteArray hex(const char *text)

@@ -12,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+using namespace vantrel;
+
 namespace {
 #ifdef VANTREL_SANITIZE
 // Under the sanitizers every sample costs some ten times as much: a run of 12 blocks still crosses

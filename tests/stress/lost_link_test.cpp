@@ -19,6 +19,8 @@
 #include <QTest>
 #include <memory>
 
+using namespace vantrel;
+
 namespace {
 
 constexpr int kWatchdogMs = 400;

@@ -10,6 +10,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+using namespace vantrel;
+
 namespace {
 
 constexpr int kFilesPerLength = 12;

@@ -23,6 +23,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+using namespace vantrel;
+
 namespace {
 
 QStringList shownLines(const WindowRig &rig)

@@ -10,6 +10,8 @@
 #include "platform/clock.h"
 #include "datalog/sample_buffer.h"
 
+namespace vantrel {
+
 // Every field cycles through its valid values, so a record out of place shows.
 inline SampleRecord recordForSample(qint64 n)
 {
@@ -65,3 +67,5 @@ public:
     QDate date{2026, 12, 18};
     LocalTime localTime() const override { return {date, now}; }
 };
+
+}  // namespace vantrel

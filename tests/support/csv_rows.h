@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QStringList>
 
+namespace vantrel {
+
 using Rows = QList<QStringList>;
 
 inline Rows parsedByPython(const QString &path)
@@ -36,3 +38,5 @@ with open(sys.argv[1], newline='', encoding='utf-8') as f:
     }
     return rows;
 }
+
+}  // namespace vantrel

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace vantrel {
+
 struct LoggedSample {
     std::int32_t second = 0;  // of the day
     std::uint8_t decimals = 0;  // places after the point, 0..3
@@ -91,3 +93,5 @@ inline QByteArray expectedExport(const ExpectedLog &log)
         bytes += s.exportLine();
     return bytes;
 }
+
+}  // namespace vantrel

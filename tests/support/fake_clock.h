@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace vantrel {
+
 class FakeClock final : public Clock {
 public:
     explicit FakeClock(double seconds = 9 * 3600, QDate date = QDate(2026, 12, 18)) : seconds_(seconds), date_(date) {}
@@ -23,3 +25,5 @@ private:
     double seconds_;
     QDate date_;
 };
+
+}  // namespace vantrel

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace vantrel {
+
 class FakeGraph : public GraphControl
 {
 public:
@@ -193,3 +195,5 @@ private:
     bool fill = false;
     GraphColours scheme;
 };
+
+}  // namespace vantrel

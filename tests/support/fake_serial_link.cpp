@@ -1,5 +1,7 @@
 #include "fake_serial_link.h"
 
+namespace vantrel {
+
 void FakeSerialLink::feed(const QByteArray &bytes)
 {
     if (!open_)
@@ -60,3 +62,5 @@ QByteArray FakeSerialLink::readAll()
     out.swap(buffer_);
     return out;
 }
+
+}  // namespace vantrel

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+namespace vantrel {
+
 class FakeSerialLink final : public SerialLink {
     Q_OBJECT
 public:
@@ -53,3 +55,5 @@ private:
     QByteArray buffer_;
     QString lastError_;
 };
+
+}  // namespace vantrel

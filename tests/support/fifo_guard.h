@@ -12,6 +12,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace vantrel {
+
 class FifoGuard {
 public:
     explicit FifoGuard(const QString &fifo) : name_(QFile::encodeName(fifo))
@@ -52,3 +54,5 @@ private:
     std::atomic<bool> released_{false};
     std::thread thread_;
 };
+
+}  // namespace vantrel

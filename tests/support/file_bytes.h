@@ -4,8 +4,12 @@
 #include <QFile>
 #include <QString>
 
+namespace vantrel {
+
 inline QByteArray fileBytes(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+}  // namespace vantrel

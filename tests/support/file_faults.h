@@ -18,6 +18,8 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+namespace vantrel {
+
 class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes)
@@ -112,3 +114,5 @@ inline bool makeNullDevice(const QString &path)
         if (!(fs).isMounted())                                                                                         \
             QSKIP(qPrintable((fs).whyNot()));                                                                          \
     } while (false)
+
+}  // namespace vantrel

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 
+namespace vantrel {
+
 inline void copyHelpInto(const QString &programDir)
 {
     const QDir from(QStringLiteral(VANTREL_BIN_DIR "/VANTREL.HLP"));
@@ -10,3 +12,5 @@ inline void copyHelpInto(const QString &programDir)
     for (const QString &name : from.entryList(QDir::Files))
         QFile::copy(from.filePath(name), QDir(programDir).filePath(QStringLiteral("VANTREL.HLP/") + name));
 }
+
+}  // namespace vantrel

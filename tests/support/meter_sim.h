@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTest>
 
+namespace vantrel {
+
 struct MeterSim {
     QProcess process;
 
@@ -35,3 +37,5 @@ struct MeterSim {
         }
     }
 };
+
+}  // namespace vantrel

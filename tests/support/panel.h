@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <QtGlobal>
 
+namespace vantrel {
+
 // The one widget of type T named `name` under `window`; the test stops at once when there is none or more
 // than one, since every later step would be about the wrong widget.
 template <class T>
@@ -15,3 +17,5 @@ T *panel(const QWidget &window, const char *name)
                qPrintable(window.objectName()));
     return found.front();
 }
+
+}  // namespace vantrel

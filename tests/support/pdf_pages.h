@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QString>
 
+namespace vantrel {
+
 // One "/Type /Page" dictionary per page ("/Type /Pages" is the page tree); -1 when the file cannot be read.
 inline int pdfPageCount(const QString &path)
 {
@@ -13,3 +15,5 @@ inline int pdfPageCount(const QString &path)
     const QString text = QString::fromLatin1(file.readAll());
     return int(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![s])"))));
 }
+
+}  // namespace vantrel

@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace vantrel {
+
 struct PlotFixture {
     FakeGraph graph;
     Reading reading;
@@ -45,3 +47,5 @@ struct PlotFixture {
             plotter.cursorsFollowMidRange = false;
     }
 };
+
+}  // namespace vantrel

@@ -6,6 +6,8 @@
 #include <time.h>
 #include <unistd.h>
 
+namespace vantrel {
+
 inline double processCpuSeconds()
 {
     timespec ts{};
@@ -29,3 +31,5 @@ inline qint64 peakResidentBytes()
     ::getrusage(RUSAGE_SELF, &usage);
     return qint64(usage.ru_maxrss) * 1024;
 }
+
+}  // namespace vantrel

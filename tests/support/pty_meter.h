@@ -12,6 +12,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+namespace vantrel {
+
 class PtyMeter {
 public:
     // What is left at the link's place once the meter is gone.
@@ -78,3 +80,5 @@ private:
     QTimer timer_;
     std::function<QByteArray()> next_;
 };
+
+}  // namespace vantrel

@@ -2,6 +2,8 @@
 
 #include <QPrinter>
 
+namespace vantrel {
+
 MessageAnswer ScriptedDialogs::message(const MessageRequest &request)
 {
     messages << request;
@@ -53,3 +55,5 @@ QStringList ScriptedDialogs::texts() const
         out << m.text;
     return out;
 }
+
+}  // namespace vantrel

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <functional>
 
+namespace vantrel {
+
 class ScriptedDialogs final : public Dialogs {
 public:
     // Answers in order; an empty queue answers No to a question and OK to a notice.
@@ -35,3 +37,5 @@ public:
 private:
     void holdOpen();
 };
+
+}  // namespace vantrel

@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+namespace vantrel {
+
 struct ShownText {
     Reading reading;
     RunState run;
@@ -53,3 +55,5 @@ inline QStringList collapsed(const QStringList &list)
     }
     return out;
 }
+
+}  // namespace vantrel

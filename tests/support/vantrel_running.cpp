@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <cstdio>
 
+using namespace vantrel;
+
 namespace {
 
 class BoxReporter final : public QObject {

@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QFile>
 
+namespace vantrel {
+
 // One sample; the test's account gets it whether or not the window took it.
 inline void logOneSample(WindowRig &rig, ExpectedLog &log)
 {
@@ -34,3 +36,5 @@ inline void saveAs(WindowRig &rig, const QString &path)
     rig.dialogs.saveNames = {path};
     rig.item("Save_As")->trigger();
 }
+
+}  // namespace vantrel

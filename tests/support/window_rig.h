@@ -11,6 +11,8 @@
 #include <QToolButton>
 #include <memory>
 
+namespace vantrel {
+
 struct WindowRig {
     QTemporaryDir dir;
     FakeSerialLink link;
@@ -36,3 +38,5 @@ struct WindowRig {
         return d;
     }
 };
+
+}  // namespace vantrel

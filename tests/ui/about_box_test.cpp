@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace vantrel;
+
 class AboutBoxTest : public QObject {
     Q_OBJECT
 private slots:

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace vantrel;
+
 class DialogsTest : public QObject {
     Q_OBJECT
 private slots:

@@ -22,6 +22,8 @@
 
 #include "fifo_guard.h"
 
+using namespace vantrel;
+
 namespace {
 
 const QString kHelpFolder = QStringLiteral(VANTREL_SOURCE_DIR "/help/VANTREL.HLP");

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QTest>
 
+using namespace vantrel;
+
 namespace {
 
 constexpr IconId kAll[] = {IconId::Save, IconId::Print,  IconId::Play, IconId::Stop,

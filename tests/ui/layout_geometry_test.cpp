@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace vantrel;
+
 Q_DECLARE_METATYPE(TwipRect)
 
 namespace QTest {

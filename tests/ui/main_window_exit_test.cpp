@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace vantrel;
+
 namespace {
 
 const QString kQuit = QStringLiteral("Are you sure to quit?");

@@ -20,6 +20,8 @@
 
 #include <sys/stat.h>
 
+using namespace vantrel;
+
 Q_DECLARE_METATYPE(GraphImageFormat)
 
 namespace

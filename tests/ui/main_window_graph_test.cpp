@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QTest>
 
+using namespace vantrel;
+
 namespace {
 
 void choose(QComboBox *combo, int index)

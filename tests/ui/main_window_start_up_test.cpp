@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <algorithm>
 
+using namespace vantrel;
+
 namespace {
 
 const QString kStateFile = QStringLiteral(VANTREL_SOURCE_DIR "/tests/ui/main_window_start_up_state.txt");
@@ -38,6 +40,12 @@ QString pathOf(const QObject *o)
     return names.join(QLatin1Char('/'));
 }
 
+// The class without the program's namespace, so the file reads as the widget tree does.
+QString classOf(const QObject *o)
+{
+    return QString::fromLatin1(o->metaObject()->className()).remove(QStringLiteral("vantrel::"));
+}
+
 QStringList widgetLines(const MainWindow &w)
 {
     QStringList lines;
@@ -45,7 +53,7 @@ QStringList widgetLines(const MainWindow &w)
         if (c->objectName().isEmpty() || c->objectName().startsWith(QLatin1String("qt_")))
             continue;
         QString line = QStringLiteral("widget %1 [%2] enabled=%3 hidden=%4 tooltip=\"%5\"")
-                           .arg(pathOf(c), QString::fromLatin1(c->metaObject()->className()), yesNo(c->isEnabled()),
+                           .arg(pathOf(c), classOf(c), yesNo(c->isEnabled()),
                                 yesNo(c->isHidden()), c->toolTip());
         if (const auto *l = qobject_cast<const QLabel *>(c))
             line += QStringLiteral(" text=\"%1\"").arg(l->text());

@@ -36,6 +36,8 @@
 #include <QTest>
 #include <QTextCursor>
 
+using namespace vantrel;
+
 namespace {
 
 QStringList itemTexts(const QComboBox *combo)

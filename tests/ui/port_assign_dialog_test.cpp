@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+using namespace vantrel;
+
 namespace {
 
 const SerialPortEntry kAdapter{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("USB-Serial Controller"),

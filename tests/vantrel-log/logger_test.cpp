@@ -19,6 +19,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+using namespace vantrel;
+
 namespace {
 
 QByteArray frameOf(const QString &digits, bool rel = false)

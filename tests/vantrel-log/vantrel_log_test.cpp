@@ -10,6 +10,8 @@
 #include <QTest>
 #include <csignal>
 
+using namespace vantrel;
+
 namespace {
 
 // What the simulator shows, in order: every line must be one of these, never going back.

@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QTextStream>
 
+using namespace vantrel;
+
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);

@@ -17,6 +17,8 @@
 #include <csignal>
 #include <cstdio>
 
+using namespace vantrel;
+
 namespace {
 
 QString defaultScenarioPath()

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <string_view>
 
+namespace vantrel {
+
 int SimDuration::frames(double rate) const
 {
     if (inFrames)
@@ -457,3 +459,5 @@ std::optional<Scenario> parseScenario(const QString &text, QString *error)
     }
     return p.scenario;
 }
+
+}  // namespace vantrel

@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+namespace vantrel {
+
 // How long a step lasts: a number of frame slots, or a time that the frame rate turns into slots.
 struct SimDuration {
     int amount = 1;
@@ -38,3 +40,5 @@ inline constexpr int kMaxScenarioSteps = 200000;
 
 // The steps of the script, or nullopt with *error as "line N: what is wrong".
 std::optional<Scenario> parseScenario(const QString &text, QString *error);
+
+}  // namespace vantrel

@@ -5,66 +5,68 @@
 #include <QTextStream>
 #include <algorithm>
 
+namespace vantrel {
+
 ScenarioPlayer::ScenarioPlayer(const Scenario &scenario, SimLine &line, double framesPerSecond, bool loop,
                                QObject *parent)
-    : QObject(parent), m_scenario(scenario), m_line(line), m_periodMs(1000.0 / framesPerSecond), m_loop(loop)
+    : QObject(parent), scenario_(scenario), line_(line), periodMs_(1000.0 / framesPerSecond), loop_(loop)
 {
-    m_tickTimer.setSingleShot(true);
-    m_tickTimer.setTimerType(Qt::PreciseTimer);
-    m_restTimer.setSingleShot(true);
-    m_restTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_tickTimer, &QTimer::timeout, this, &ScenarioPlayer::tick);
-    connect(&m_restTimer, &QTimer::timeout, this, &ScenarioPlayer::writeRest);
+    tickTimer_.setSingleShot(true);
+    tickTimer_.setTimerType(Qt::PreciseTimer);
+    restTimer_.setSingleShot(true);
+    restTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&tickTimer_, &QTimer::timeout, this, &ScenarioPlayer::tick);
+    connect(&restTimer_, &QTimer::timeout, this, &ScenarioPlayer::writeRest);
 }
 
 int ScenarioPlayer::splitDelayMs() const
 {
-    return std::clamp(int(m_periodMs / 3), 1, 40);
+    return std::clamp(int(periodMs_ / 3), 1, 40);
 }
 
 void ScenarioPlayer::start()
 {
-    m_index = 0;
-    m_slotsDone = 0;
-    m_clock.start();
-    m_nextDueMs = 0;
-    m_tickTimer.start(0);
+    index_ = 0;
+    slotsDone_ = 0;
+    clock_.start();
+    nextDueMs_ = 0;
+    tickTimer_.start(0);
 }
 
 void ScenarioPlayer::scheduleNext(double afterMs)
 {
-    const double now = double(m_clock.elapsed());
-    m_nextDueMs += afterMs;
+    const double now = double(clock_.elapsed());
+    nextDueMs_ += afterMs;
     // After a stall (suspended, overloaded) start afresh from now instead of firing a burst of frames.
-    if (now - m_nextDueMs > m_periodMs)
-        m_nextDueMs = now;
-    m_tickTimer.start(std::max(0, int(m_nextDueMs - now + 0.5)));
+    if (now - nextDueMs_ > periodMs_)
+        nextDueMs_ = now;
+    tickTimer_.start(std::max(0, int(nextDueMs_ - now + 0.5)));
 }
 
 void ScenarioPlayer::tick()
 {
-    if (m_index >= m_scenario.steps.size()) {
-        if (!m_loop) {
+    if (index_ >= scenario_.steps.size()) {
+        if (!loop_) {
             emit finished();
             return;
         }
-        m_index = 0;
+        index_ = 0;
     }
-    const ScenarioStep &step = m_scenario.steps.at(m_index);
-    double waitMs = m_periodMs;
+    const ScenarioStep &step = scenario_.steps.at(index_);
+    double waitMs = periodMs_;
     int slotCount = 1;
     if (step.kind == ScenarioStep::Kind::Silence) {
         if (step.hold.inFrames)
-            waitMs = m_periodMs * step.hold.amount;
+            waitMs = periodMs_ * step.hold.amount;
         else
             waitMs = step.hold.amount;
     } else {
         playSlot(step);
-        slotCount = step.hold.frames(1000.0 / m_periodMs);
+        slotCount = step.hold.frames(1000.0 / periodMs_);
     }
-    if (step.kind == ScenarioStep::Kind::Silence || ++m_slotsDone >= slotCount) {
-        ++m_index;
-        m_slotsDone = 0;
+    if (step.kind == ScenarioStep::Kind::Silence || ++slotsDone_ >= slotCount) {
+        ++index_;
+        slotsDone_ = 0;
     }
     scheduleNext(waitMs);
 }
@@ -72,11 +74,11 @@ void ScenarioPlayer::tick()
 void ScenarioPlayer::playSlot(const ScenarioStep &step)
 {
     // A split frame's tail still pending belongs to the previous slot; it goes out before anything new.
-    if (m_restTimer.isActive()) {
-        m_restTimer.stop();
+    if (restTimer_.isActive()) {
+        restTimer_.stop();
         writeRest();
     }
-    m_line.dropStale();
+    line_.dropStale();
 
     QByteArray out;
     if (step.kind == ScenarioStep::Kind::Bytes) {
@@ -85,23 +87,23 @@ void ScenarioPlayer::playSlot(const ScenarioStep &step)
         out = randomBytes(step.junkBefore) + step.bytes;
         if (step.splitAt > 0) {
             const qsizetype cut = step.junkBefore + step.splitAt;
-            m_rest = out.mid(cut);
+            rest_ = out.mid(cut);
             out.truncate(cut);
-            m_restTimer.start(splitDelayMs());
+            restTimer_.start(splitDelayMs());
         }
     }
-    if (m_line.write(out) < out.size() && !m_reportedWriteError) {
+    if (line_.write(out) < out.size() && !reportedWriteError_) {
         // Said once: a line nobody reads would otherwise fill the terminal with the same complaint.
-        QTextStream(stderr) << "meter-sim: bytes lost on " << m_line.path() << ": " << m_line.lastError() << Qt::endl;
-        m_reportedWriteError = true;
+        QTextStream(stderr) << "meter-sim: bytes lost on " << line_.path() << ": " << line_.lastError() << Qt::endl;
+        reportedWriteError_ = true;
     }
 }
 
 void ScenarioPlayer::writeRest()
 {
-    if (!m_rest.isEmpty())
-        m_line.write(m_rest);
-    m_rest.clear();
+    if (!rest_.isEmpty())
+        line_.write(rest_);
+    rest_.clear();
 }
 
 QByteArray ScenarioPlayer::randomBytes(int count)
@@ -109,6 +111,8 @@ QByteArray ScenarioPlayer::randomBytes(int count)
     QByteArray bytes(count, Qt::Uninitialized);
     std::uniform_int_distribution<int> byte(0, 255);
     for (char &b : bytes)
-        b = char(byte(m_random));
+        b = char(byte(random_));
     return bytes;
 }
+
+}  // namespace vantrel

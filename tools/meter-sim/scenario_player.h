@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <random>
 
+namespace vantrel {
+
 class SimLine;
 
 class ScenarioPlayer : public QObject {
@@ -33,17 +35,19 @@ private:
     QByteArray randomBytes(int count);
     void scheduleNext(double afterMs);
 
-    Scenario m_scenario;
-    SimLine &m_line;
-    double m_periodMs;
-    bool m_loop;
-    qsizetype m_index = 0;
-    int m_slotsDone = 0;
-    QByteArray m_rest;  // second half of a split frame
-    QTimer m_tickTimer;
-    QTimer m_restTimer;
-    QElapsedTimer m_clock;
-    double m_nextDueMs = 0;
-    std::mt19937 m_random{0x4b37};  // fixed: a scenario sends the same bytes every run
-    bool m_reportedWriteError = false;
+    Scenario scenario_;
+    SimLine &line_;
+    double periodMs_;
+    bool loop_;
+    qsizetype index_ = 0;
+    int slotsDone_ = 0;
+    QByteArray rest_;  // second half of a split frame
+    QTimer tickTimer_;
+    QTimer restTimer_;
+    QElapsedTimer clock_;
+    double nextDueMs_ = 0;
+    std::mt19937 random_{0x4b37};  // fixed: a scenario sends the same bytes every run
+    bool reportedWriteError_ = false;
 };
+
+}  // namespace vantrel

@@ -8,6 +8,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+namespace vantrel {
+
 namespace {
 
 QString sysError(const char *what)
@@ -35,16 +37,16 @@ bool setRaw(int fd)
 }  // namespace
 
 SimLine::SimLine(int writeFd, int holdFd, QString path, bool isPty)
-    : m_writeFd(writeFd), m_holdFd(holdFd), m_path(std::move(path)), m_isPty(isPty)
+    : writeFd_(writeFd), holdFd_(holdFd), path_(std::move(path)), isPty_(isPty)
 {
 }
 
 SimLine::~SimLine()
 {
-    if (m_holdFd >= 0)
-        ::close(m_holdFd);
-    if (m_writeFd >= 0)
-        ::close(m_writeFd);
+    if (holdFd_ >= 0)
+        ::close(holdFd_);
+    if (writeFd_ >= 0)
+        ::close(writeFd_);
 }
 
 std::unique_ptr<SimLine> SimLine::openPty(QString *error)
@@ -102,12 +104,12 @@ std::unique_ptr<SimLine> SimLine::openDevice(const QString &path, QString *error
 int SimLine::queued() const
 {
     int n = 0;
-    if (m_isPty) {
+    if (isPty_) {
         // What the master wrote waits in the slave's input queue until someone reads it; FIONREAD on
         // the master would count the other direction, which is always empty here.
-        if (ioctl(m_holdFd, FIONREAD, &n) != 0)
+        if (ioctl(holdFd_, FIONREAD, &n) != 0)
             return 0;
-    } else if (ioctl(m_writeFd, TIOCOUTQ, &n) != 0) {
+    } else if (ioctl(writeFd_, TIOCOUTQ, &n) != 0) {
         return 0;
     }
     return n;
@@ -117,18 +119,18 @@ void SimLine::dropStale()
 {
     if (queued() <= 0)
         return;
-    if (m_isPty)
-        tcflush(m_holdFd, TCIFLUSH);
+    if (isPty_)
+        tcflush(holdFd_, TCIFLUSH);
     else
-        tcflush(m_writeFd, TCOFLUSH);
+        tcflush(writeFd_, TCOFLUSH);
 }
 
 qsizetype SimLine::write(const QByteArray &bytes)
 {
-    m_lastError.clear();
+    lastError_.clear();
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(m_writeFd, bytes.constData() + done, size_t(bytes.size() - done));
+        const ssize_t n = ::write(writeFd_, bytes.constData() + done, size_t(bytes.size() - done));
         if (n > 0) {
             done += n;
             continue;
@@ -137,8 +139,10 @@ qsizetype SimLine::write(const QByteArray &bytes)
             continue;
         // EAGAIN: the queue is full; EIO: nobody can read the line. Either way the rest is lost,
         // which is what a meter's bytes are when nobody listens.
-        m_lastError = sysError("write");
+        lastError_ = sysError("write");
         break;
     }
     return done;
 }
+
+}  // namespace vantrel

@@ -5,6 +5,8 @@
 #include <QString>
 #include <memory>
 
+namespace vantrel {
+
 class SimLine {
 public:
     ~SimLine();
@@ -17,7 +19,7 @@ public:
     static std::unique_ptr<SimLine> openDevice(const QString &path, QString *error);
 
     // What a reader opens: the pty's slave path, or the device path.
-    QString path() const { return m_path; }
+    QString path() const { return path_; }
 
     // Called before each frame: what the reader left unread (or the device has not sent yet) is dropped,
     // as a real meter's old frames are gone from the wire by the time the next one starts.
@@ -29,14 +31,16 @@ public:
     // reader costs the bytes, never a stall: the meter does not wait for anyone either.
     qsizetype write(const QByteArray &bytes);
     // The last write's error text, empty after a clean write.
-    QString lastError() const { return m_lastError; }
+    QString lastError() const { return lastError_; }
 
 private:
     SimLine(int writeFd, int holdFd, QString path, bool isPty);
 
-    int m_writeFd = -1;  // pty master, or the device
-    int m_holdFd = -1;   // pty slave held open so the line never reads as hung up; -1 for a device
-    QString m_path;
-    bool m_isPty = false;
-    QString m_lastError;
+    int writeFd_ = -1;  // pty master, or the device
+    int holdFd_ = -1;   // pty slave held open so the line never reads as hung up; -1 for a device
+    QString path_;
+    bool isPty_ = false;
+    QString lastError_;
 };
+
+}  // namespace vantrel

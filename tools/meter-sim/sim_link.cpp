@@ -7,6 +7,8 @@
 #include <cstring>
 #include <unistd.h>
 
+namespace vantrel {
+
 bool SimLink::create(const QString &linkPath, const QString &target, QString *error)
 {
     const QFileInfo existing(linkPath);
@@ -24,20 +26,22 @@ bool SimLink::create(const QString &linkPath, const QString &target, QString *er
         ::unlink(tempName.constData());
         return false;
     }
-    m_linkPath = linkPath;
-    m_target = target;
+    linkPath_ = linkPath;
+    target_ = target;
     return true;
 }
 
 void SimLink::remove()
 {
-    if (m_linkPath.isEmpty())
+    if (linkPath_.isEmpty())
         return;
     // Another simulator may have taken the name over since; its link is not ours to remove.
-    const QByteArray name = QFile::encodeName(m_linkPath);
+    const QByteArray name = QFile::encodeName(linkPath_);
     char target[4096];
     const ssize_t n = ::readlink(name.constData(), target, sizeof target);
-    if (n > 0 && QByteArray(target, n) == QFile::encodeName(m_target))
+    if (n > 0 && QByteArray(target, n) == QFile::encodeName(target_))
         ::unlink(name.constData());
-    m_linkPath.clear();
+    linkPath_.clear();
 }
+
+}  // namespace vantrel

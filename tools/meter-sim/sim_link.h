@@ -3,6 +3,8 @@
 // the program's folder). A stale link is replaced; a real file or folder there is never touched.
 #include <QString>
 
+namespace vantrel {
+
 class SimLink {
 public:
     SimLink() = default;
@@ -16,6 +18,8 @@ public:
     void remove();
 
 private:
-    QString m_linkPath;
-    QString m_target;
+    QString linkPath_;
+    QString target_;
 };
+
+}  // namespace vantrel

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <unistd.h>
 
+namespace vantrel {
+
 namespace {
 
 constexpr char kEraseLine[] = "\r\033[K";
@@ -53,3 +55,5 @@ void Console::clearStatus()
     status_.clear();
     put(kEraseLine);
 }
+
+}  // namespace vantrel

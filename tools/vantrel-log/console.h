@@ -3,6 +3,8 @@
 // them that each message moves down.
 #include <QString>
 
+namespace vantrel {
+
 class Console {
 public:
     // `fd` is written to; `terminal` shows the status line (plain messages only otherwise).
@@ -22,3 +24,5 @@ private:
     bool terminal_;
     QString status_;
 };
+
+}  // namespace vantrel

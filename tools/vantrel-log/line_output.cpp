@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace vantrel {
+
 namespace {
 
 QString reason(int error)
@@ -82,3 +84,5 @@ LineOutput::Result LineOutput::write(const QByteArray &line)
     }
     return Result::Written;
 }
+
+}  // namespace vantrel

@@ -6,6 +6,8 @@
 #include <QString>
 #include <memory>
 
+namespace vantrel {
+
 class LineOutput {
 public:
     enum class Result {
@@ -37,3 +39,5 @@ private:
     bool owned_;
     QString error_;
 };
+
+}  // namespace vantrel

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+namespace vantrel {
+
 namespace {
 
 constexpr int kStatusRefreshMs = 1000;
@@ -263,3 +265,5 @@ MessageAnswer Logger::message(const MessageRequest &request)
     console_.say(text);
     return MessageAnswer::Ok;
 }
+
+}  // namespace vantrel

@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <memory>
 
+namespace vantrel {
+
 class AcquisitionControl;
 class BufferLock;
 class Clock;
@@ -80,3 +82,5 @@ private:
     bool finished_ = false;
     int exitStatus_ = 0;
 };
+
+}  // namespace vantrel

@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <cmath>
 
+namespace vantrel {
+
 namespace {
 
 struct DurationUnit {
@@ -215,3 +217,5 @@ QString loggerUsage()
         "1 when the port cannot be opened, the meter is in relative mode at the start, the buffer file\n"
         "is locked by another program, or an output cannot be written; 2 for a usage error.\n");
 }
+
+}  // namespace vantrel

@@ -5,6 +5,8 @@
 #include <QtGlobal>
 #include <optional>
 
+namespace vantrel {
+
 enum class LogFormat { Text, Csv };
 
 struct LoggerOptions {
@@ -36,3 +38,5 @@ LoggerCommandLine parseLoggerCommandLine(const QStringList &arguments);
 std::optional<qint64> parseDuration(const QString &text);
 
 QString loggerUsage();
+
+}  // namespace vantrel

@@ -13,6 +13,8 @@
 #include <csignal>
 #include <cstdio>
 
+using namespace vantrel;
+
 int main(int argc, char *argv[])
 {
     // Before Qt starts a thread, so that every thread leaves these to the signalfd.

@@ -23,7 +23,7 @@ SampleRecord recordFor(qint64 n)
 {
     SampleRecord r;
     r.bytes = {std::uint8_t(n / 3600 % 24), std::uint8_t(n / 60 % 60), std::uint8_t(n % 60), std::uint8_t(1 + n % 4),
-               std::uint8_t(n / 7 % 100),   std::uint8_t(n % 100),      std::uint8_t(n % 6),  std::uint8_t(n % 16)};
+               std::uint8_t(n / 7 % 100),   std::uint8_t(n % 100),     std::uint8_t(n % 6),  std::uint8_t(n % 16)};
     return r;
 }
 
@@ -186,6 +186,6 @@ void BM_CopyFileOfExportSize(benchmark::State &state)
 }
 BENCHMARK(BM_CopyFileOfExportSize)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -82,7 +82,8 @@ void BM_FrameSearchAndDecode(benchmark::State &state)
         chunks += static_cast<std::int64_t>(stream.size());
         benchmark::ClobberMemory();
     }
-    state.counters["mallocs/frame"] = double(g_mallocs.load() - mallocsBefore) / double(std::max<std::int64_t>(decoded, 1));
+    state.counters["mallocs/frame"] =
+        double(g_mallocs.load() - mallocsBefore) / double(std::max<std::int64_t>(decoded, 1));
     state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(decoded), benchmark::Counter::kIsRate);
     state.SetItemsProcessed(chunks);
 }
@@ -108,6 +109,6 @@ void BM_FrameSearch(benchmark::State &state)
 }
 BENCHMARK(BM_FrameSearch);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -204,9 +204,7 @@ void BM_Redraw(benchmark::State &state)
     for (auto _ : state)
         bench.graph.plot()->replot(QCustomPlot::rpImmediateRefresh);
 }
-BENCHMARK(BM_Redraw)
-    ->ArgsProduct({{1000, 10000, 100000, kFullBuffer}, {0, 1}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Redraw)->ArgsProduct({{1000, 10000, 100000, kFullBuffer}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // The statistics between the cursors at `count` points, as after each sample and each cursor move:
 // the summary from the envelope, the text, and the note handed to the graph (whose drawing rides on
@@ -233,6 +231,6 @@ void BM_CursorStatistics(benchmark::State &state)
 }
 BENCHMARK(BM_CursorStatistics)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(kFullBuffer)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace
 
 VANTREL_WIDGET_BENCHMARK_MAIN()

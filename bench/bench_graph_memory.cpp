@@ -17,7 +17,10 @@ namespace {
 
 constexpr int kFullBuffer = 432000;
 
-double megabytes(qint64 bytes) { return double(bytes) / (1024.0 * 1024.0); }
+double megabytes(qint64 bytes)
+{
+    return double(bytes) / (1024.0 * 1024.0);
+}
 
 void BM_MemoryAtFullBuffer(benchmark::State &state)
 {
@@ -38,6 +41,6 @@ void BM_MemoryAtFullBuffer(benchmark::State &state)
 }
 BENCHMARK(BM_MemoryAtFullBuffer)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 VANTREL_WIDGET_BENCHMARK_MAIN()

@@ -47,6 +47,6 @@ void BM_BareWindowStartUp(benchmark::State &state)
 }
 BENCHMARK(BM_BareWindowStartUp)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 VANTREL_WIDGET_BENCHMARK_MAIN()

@@ -116,7 +116,7 @@ void BM_FrameThroughRawPty(benchmark::State &state)
 }
 BENCHMARK(BM_FrameThroughRawPty);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

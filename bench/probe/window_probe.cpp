@@ -25,12 +25,13 @@ using Clock = std::chrono::steady_clock;
 
 bool titleStarts(xcb_connection_t *c, xcb_window_t w, const std::string &title)
 {
-    xcb_get_property_reply_t *p =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, w, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr);
+    xcb_get_property_reply_t *p = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, w, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr);
     if (!p)
         return false;
     const int len = xcb_get_property_value_length(p);
-    const bool match = len >= int(title.size()) && std::memcmp(xcb_get_property_value(p), title.data(), title.size()) == 0;
+    const bool match =
+        len >= int(title.size()) && std::memcmp(xcb_get_property_value(p), title.data(), title.size()) == 0;
     std::free(p);
     return match;
 }
@@ -103,7 +104,7 @@ double measure(xcb_connection_t *c, xcb_window_t root, const std::string &title,
     return ms;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

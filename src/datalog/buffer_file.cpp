@@ -14,9 +14,12 @@ namespace vantrel {
 
 namespace {
 
-QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
-} // namespace
+}  // namespace
 
 bool writeAllAt(int fd, qint64 offset, const char *data, qint64 size, QString *error)
 {
@@ -36,7 +39,10 @@ bool writeAllAt(int fd, qint64 offset, const char *data, qint64 size, QString *e
     return true;
 }
 
-BufferFile::~BufferFile() { close(); }
+BufferFile::~BufferFile()
+{
+    close();
+}
 
 BufferFile::BufferFile(BufferFile &&other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
 
@@ -74,7 +80,8 @@ void BufferFile::close()
 
 bool BufferFile::isAt(const QString &path) const
 {
-    struct stat held {}, named {};
+    struct stat held = {};
+    struct stat named = {};
     return isOpen() && ::fstat(fd_, &held) == 0 && ::stat(QFile::encodeName(path).constData(), &named) == 0
            && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }

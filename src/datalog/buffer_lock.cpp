@@ -21,7 +21,7 @@ bool nameIsNoLockFile(const QString &path)
     return ::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode);
 }
 
-} // namespace
+}  // namespace
 
 BufferLock::BufferLock(const QString &programDir) : programDir_(programDir) {}
 

@@ -43,7 +43,7 @@ QString timeField(const SampleRecord &r)
         .arg(r.bytes[2], 2, 10, QLatin1Char('0'));
 }
 
-} // namespace
+}  // namespace
 
 QByteArray csvRow(const QStringList &fields)
 {
@@ -64,7 +64,10 @@ QByteArray csvRow(const QStringList &fields)
     return row.toUtf8();
 }
 
-QByteArray csvHeaderLine() { return QByteArray(kCsvHeader) + "\r\n"; }
+QByteArray csvHeaderLine()
+{
+    return QByteArray(kCsvHeader) + "\r\n";
+}
 
 QString csvValueText(const SampleRecord &r)
 {
@@ -150,12 +153,10 @@ bool writeCsvLog(const SampleBuffer &buffer, QIODevice &out, QString *error)
     return true;
 }
 
-namespace
-{
+namespace {
 
 // The CSV writer writes to a QIODevice; this one hands every byte to the safe writer and fails with it.
-class SafeWriterDevice final : public QIODevice
-{
+class SafeWriterDevice final : public QIODevice {
 public:
     explicit SafeWriterDevice(SafeFileWriter &file) : file_(file) { open(QIODevice::WriteOnly); }
 
@@ -173,7 +174,7 @@ private:
     SafeFileWriter &file_;
 };
 
-} // namespace
+}  // namespace
 
 ExportResult WRITE_CSV_LOG(const SampleBuffer &buffer, const QString &target, const QString &programDir)
 {

@@ -28,7 +28,7 @@ LogWindowUpdate showPage(DataLogView &view, const SampleBuffer &buffer, int bloc
     return update;
 }
 
-} // namespace
+}  // namespace
 
 LogWindowUpdate appendLiveLine(DataLogView &view, const SampleBuffer &buffer, const QString &line)
 {

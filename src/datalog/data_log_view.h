@@ -12,17 +12,17 @@ namespace vantrel {
 struct TextExportNames;
 
 struct DataLogView {
-    QString LOG_TEXT;                // the live page as built by LOG_SAMPLE: live lines with CR LF
-    std::int16_t VIEW_BLOCK = 0;     // the page shown; BLOCK_COUNT for the live page
-    bool liveTextShown = true;       // the window holds LOG_TEXT (not a page read back)
+    QString LOG_TEXT;             // the live page as built by LOG_SAMPLE: live lines with CR LF
+    std::int16_t VIEW_BLOCK = 0;  // the page shown; BLOCK_COUNT for the live page
+    bool liveTextShown = true;    // the window holds LOG_TEXT (not a page read back)
 };
 
 struct LogWindowUpdate {
-    bool clearWindow = false;   // empty DATA_LOG_TXT first
-    QString appendText;         // then append this and put the caret at the end (nothing when empty)
+    bool clearWindow = false;  // empty DATA_LOG_TXT first
+    QString appendText;        // then append this and put the caret at the end (nothing when empty)
     bool CMD_PAGEUP_enabled = false;
     bool CMD_PAGEDOWN_enabled = false;
-    bool pageComplete = true;   // false: the page read back ends with an unread-records notice
+    bool pageComplete = true;  // false: the page read back ends with an unread-records notice
 };
 
 // The live-page append of LOG_SAMPLE, given the live line (without line end). Runs before STORE_SAMPLE.

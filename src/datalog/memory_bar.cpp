@@ -23,7 +23,7 @@ const QColor kGroove(0x22, 0x26, 0x2b);
 const QColor kFree(0x3c, 0xb4, 0x5a);
 const QColor kPointer(0x20, 0x20, 0x20);
 
-} // namespace
+}  // namespace
 
 MemoryBar::MemoryBar(QWidget *parent) : QWidget(parent)
 {

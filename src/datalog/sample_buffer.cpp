@@ -20,7 +20,10 @@ struct BlockWrite {
     const char *data;
 };
 
-QString systemReason() { return QString::fromLocal8Bit(std::strerror(errno)); }
+QString systemReason()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
 
 void keepPending(SampleBuffer &buffer, const BlockWrite *extra)
 {
@@ -122,7 +125,7 @@ bool writeBlocks(SampleBuffer &buffer, const BlockWrite *extra, QString &error, 
     return writeInPlace(buffer, extra, error);
 }
 
-} // namespace
+}  // namespace
 
 QString bufferFilePath(const QString &programDir)
 {
@@ -173,8 +176,8 @@ bool writeWholeLog(SampleBuffer &buffer, QString *writeError, QString *rewriteNo
     const int filled = std::clamp<int>(buffer.BLOCK_POS - 1, 0, kBlockRecords);
     if (ok && filled > 0 && buffer.BLOCK_COUNT < kBufferBlocks)
         ok = buffer.file.write(qint64(buffer.BLOCK_COUNT) * kBlockBytes,
-                               reinterpret_cast<const char *>(buffer.BLOCK_RECORDS.data()), qint64(filled) * kRecordBytes,
-                               &error);
+                               reinterpret_cast<const char *>(buffer.BLOCK_RECORDS.data()),
+                               qint64(filled) * kRecordBytes, &error);
     if (ok)
         ok = buffer.file.truncate(buffer.samplesLogged() * kRecordBytes, &error);
     if (writeError)

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/clock.h"
 #include "meter/reading.h"
+#include "platform/clock.h"
 
 namespace vantrel {
 
@@ -50,7 +50,7 @@ int wholeCount(double count)
     return static_cast<int>(std::lround(std::clamp(count, 0.0, 9999.0)));
 }
 
-} // namespace
+}  // namespace
 
 SampleRecord makeSampleRecord(int stampSecondsOfDay, const Reading &reading)
 {

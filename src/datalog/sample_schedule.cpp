@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/clock.h"
 #include "datalog/sample_text.h"
+#include "platform/clock.h"
 
 namespace vantrel {
 
@@ -23,7 +23,10 @@ int lateness(int a, int b)
     return d > kHalfDaySeconds ? d - kDaySeconds : d;
 }
 
-bool offSchedule(int late) { return late >= kRestartLatenessSeconds || late <= -kRestartLatenessSeconds; }
+bool offSchedule(int late)
+{
+    return late >= kRestartLatenessSeconds || late <= -kRestartLatenessSeconds;
+}
 
 // The schedule moves in whole seconds; a period that is not one (only from a damaged setting) is rounded.
 int periodSeconds(double periodMs)
@@ -33,7 +36,7 @@ int periodSeconds(double periodMs)
     return int(std::clamp(std::llround(periodMs / 1000.0), 1LL, static_cast<long long>(kDaySeconds)));
 }
 
-} // namespace
+}  // namespace
 
 std::optional<int> offeredPeriodSeconds(double periodMs)
 {

@@ -52,10 +52,10 @@ struct SamplingState {
 };
 
 struct TickOutcome {
-    bool logSample = false;  // run LOG_SAMPLE (then PLOT_SAMPLE unless STOPPED) with this stamp
-    int stamp = 0;           // the sample's final, scheduled stamp (seconds of day)
-    QString stampText;       // its clock text, for the live line
-    QDate stampDate;         // the local date of the stamp (the record itself holds no date)
+    bool logSample = false;    // run LOG_SAMPLE (then PLOT_SAMPLE unless STOPPED) with this stamp
+    int stamp = 0;             // the sample's final, scheduled stamp (seconds of day)
+    QString stampText;         // its clock text, for the live line
+    QDate stampDate;           // the local date of the stamp (the record itself holds no date)
     bool setInterval = false;  // stop the timer, set intervalMs, start it again
     int intervalMs = 0;
 };

@@ -3,9 +3,9 @@
 #include <array>
 #include <cstring>
 
-#include "platform/clock.h"
 #include "meter/msg_table.h"
 #include "meter/reading.h"
+#include "platform/clock.h"
 
 namespace vantrel {
 
@@ -19,9 +19,26 @@ struct UnitEntry {
 };
 // Indexed by the function code of byte 7; codes past the end have no unit.
 constexpr std::array<UnitEntry, 16> kUnits{{
-    {"V", 1},    {"V AC", 4}, {"A", 1},   {"A AC", 4}, {"OHM", 3}, {"F", 1},  {"Hz", 2},
-    {"%", 1},    {"S", 1},    {"V", 1},   {"CONT", 4}, {"hFE", 3}, {"V", 1},  {"dBm", 3},
-    {"\xB0" "C", 2}, {"\xB0" "F", 2},
+    {"V", 1},
+    {"V AC", 4},
+    {"A", 1},
+    {"A AC", 4},
+    {"OHM", 3},
+    {"F", 1},
+    {"Hz", 2},
+    {"%", 1},
+    {"S", 1},
+    {"V", 1},
+    {"CONT", 4},
+    {"hFE", 3},
+    {"V", 1},
+    {"dBm", 3},
+    {"\xB0"
+     "C",
+     2},
+    {"\xB0"
+     "F",
+     2},
 }};
 
 // Indexed by the prefix code of byte 6; 0 and codes past the end add nothing.
@@ -135,8 +152,7 @@ char *writeBlanks(int count, char *out)
     return out + count;
 }
 
-template <char *(*Write)(const SampleRecord &, char *)>
-QString textOf(const SampleRecord &r)
+template <char *(*Write)(const SampleRecord &, char *)> QString textOf(const SampleRecord &r)
 {
     char buf[kMaxLineBytes];
     return QString::fromLatin1(buf, Write(r, buf) - buf);
@@ -163,7 +179,7 @@ char *writeLineEnd(char *out)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 QString clockText(int secondsOfDay)
 {
@@ -177,11 +193,26 @@ QString clockText(int secondsOfDay)
         .arg(hour24 < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
 }
 
-QString RECORD_TIME_TEXT(const SampleRecord &record) { return textOf<writeRecordTime>(record); }
-QString RECORD_VALUE_TEXT(const SampleRecord &record) { return textOf<writeRecordValue>(record); }
-QString RECORD_UNIT_TEXT(const SampleRecord &record) { return textOf<writeRecordUnit>(record); }
-QString pageLine(const SampleRecord &record) { return textOf<writePageLineBody>(record); }
-QString exportLine(const SampleRecord &record) { return textOf<writeExportLineBody>(record); }
+QString RECORD_TIME_TEXT(const SampleRecord &record)
+{
+    return textOf<writeRecordTime>(record);
+}
+QString RECORD_VALUE_TEXT(const SampleRecord &record)
+{
+    return textOf<writeRecordValue>(record);
+}
+QString RECORD_UNIT_TEXT(const SampleRecord &record)
+{
+    return textOf<writeRecordUnit>(record);
+}
+QString pageLine(const SampleRecord &record)
+{
+    return textOf<writePageLineBody>(record);
+}
+QString exportLine(const SampleRecord &record)
+{
+    return textOf<writeExportLineBody>(record);
+}
 
 QString liveLine(const QString &clock, const Reading &reading, const QString &digitText)
 {
@@ -194,7 +225,10 @@ QString liveLine(const QString &clock, const Reading &reading, const QString &di
     return line;
 }
 
-char *writePageLine(const SampleRecord &record, char *out) { return writeLineEnd(writePageLineBody(record, out)); }
+char *writePageLine(const SampleRecord &record, char *out)
+{
+    return writeLineEnd(writePageLineBody(record, out));
+}
 char *writeExportLine(const SampleRecord &record, char *out)
 {
     return writeLineEnd(writeExportLineBody(record, out));

@@ -18,9 +18,9 @@ SampleTickResult SAMPLE_TICK(SampleSchedule &schedule, DataLogView *view, Sample
     if (!tick.logSample)
         return result;
 
-    const LogSampleResult logged = LOG_SAMPLE(view, buffer, run, reading, tick.stamp, tick.stampText, tick.stampDate,
-                                              view ? PACK_DIGIT(reading) : QString(), SAMPLE_PERIOD_MS,
-                                              memoryBarTooltip);
+    const LogSampleResult logged =
+        LOG_SAMPLE(view, buffer, run, reading, tick.stamp, tick.stampText, tick.stampDate,
+                   view ? PACK_DIGIT(reading) : QString(), SAMPLE_PERIOD_MS, memoryBarTooltip);
     if (logged.logged) {
         result.sample = LoggedSample{logged.record, tick.stampDate};
         if (view)

@@ -48,8 +48,7 @@ struct SampleTickResult {
 SampleTickResult SAMPLE_TICK(SampleSchedule &schedule, DataLogView *view, SampleBuffer *buffer, RunState &run,
                              const Reading &reading, double SAMPLE_PERIOD_MS, const QString &memoryBarTooltip);
 inline SampleTickResult SAMPLE_TICK(SampleSchedule &schedule, DataLogView &view, SampleBuffer &buffer, RunState &run,
-                                    const Reading &reading, double SAMPLE_PERIOD_MS,
-                                    const QString &memoryBarTooltip)
+                                    const Reading &reading, double SAMPLE_PERIOD_MS, const QString &memoryBarTooltip)
 {
     return SAMPLE_TICK(schedule, &view, &buffer, run, reading, SAMPLE_PERIOD_MS, memoryBarTooltip);
 }

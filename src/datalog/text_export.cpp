@@ -35,7 +35,10 @@ bool isOwnFile(const QString &target, const QString &programDir)
     return false;
 }
 
-QString nativeName(const QString &path) { return QDir::toNativeSeparators(path); }
+QString nativeName(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
 
 ExportResult failure(const QString &target, const QString &reason)
 {
@@ -53,7 +56,7 @@ bool writeLines(SafeFileWriter &file, const SampleRecord *records, int count, QB
     return file.write(scratch.constData(), size);
 }
 
-} // namespace
+}  // namespace
 
 bool saveLogNeedsDialog(const TextExportNames &names)
 {

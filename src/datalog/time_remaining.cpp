@@ -20,7 +20,7 @@ void appendPart(QString &text, qint64 count, const char *one, const char *many)
     text += QLatin1Char(' ') + QString::number(count) + QLatin1String(count == 1 ? one : many);
 }
 
-} // namespace
+}  // namespace
 
 QString remainingTimeText(qint64 seconds)
 {

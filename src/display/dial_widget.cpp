@@ -34,8 +34,8 @@ const QColor kFill(0xff, 0xb0, 0x40, 70);
 
 int needleIndex(const QString &name)
 {
-    const auto it = std::find_if(kNeedleNames.begin(), kNeedleNames.end(),
-                                 [&](const char *n) { return name == QLatin1String(n); });
+    const auto it =
+        std::find_if(kNeedleNames.begin(), kNeedleNames.end(), [&](const char *n) { return name == QLatin1String(n); });
     return it == kNeedleNames.end() ? -1 : int(it - kNeedleNames.begin());
 }
 
@@ -77,8 +77,8 @@ struct Label {
 QRectF labelRect(const Label &label, QPointF centre, double radius, double gap)
 {
     const double a = angleRadians(label.fraction);
-    const double reach = radius + gap + std::abs(std::sin(a)) * label.size.width() / 2 +
-                         std::abs(std::cos(a)) * label.size.height() / 2;
+    const double reach =
+        radius + gap + std::abs(std::sin(a)) * label.size.width() / 2 + std::abs(std::cos(a)) * label.size.height() / 2;
     QRectF r(QPointF(), label.size);
     r.moveCenter(onArc(centre, reach, label.fraction));
     return r;
@@ -93,7 +93,7 @@ QRectF dialBounds(const std::vector<Label> &labels, double radius, double gap)
     return bounds;
 }
 
-} // namespace
+}  // namespace
 
 DialWidget::DialWidget(QWidget *parent) : QWidget(parent)
 {

@@ -53,7 +53,7 @@ bool conditionHolds(RangeCondition c, const Reading &r)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 GaugeAction SET_ANALOG(const Reading &r, const RunState &run, GaugeState &g)
 {

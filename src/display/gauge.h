@@ -38,11 +38,11 @@ double stepNeedle(double value, double target);
 // What one tick writes to the dial. The widget writes each value only when it differs from what
 // the dial holds, so an idle needle costs no redraw.
 struct GaugeNeedles {
-    double pointer1 = 0;     // "Pointer-1"
-    double pointerMax = 0;   // "Pointer-MAX"
-    double pointerMin = 0;   // "Pointer-MIN"
-    double fillMax = 0;      // "Pointer-FILLMAX"
-    double fillMin = 0;      // "Pointer-FILLMIN"
+    double pointer1 = 0;    // "Pointer-1"
+    double pointerMax = 0;  // "Pointer-MAX"
+    double pointerMin = 0;  // "Pointer-MIN"
+    double fillMax = 0;     // "Pointer-FILLMAX"
+    double fillMin = 0;     // "Pointer-FILLMIN"
     double scaleMax = 0;
     double scaleMin = 0;
 };

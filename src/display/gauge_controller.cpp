@@ -6,8 +6,7 @@ namespace vantrel {
 
 GaugeController::GaugeController(const Reading &reading, const RunState &run, QWidget *dial,
                                  std::function<void(const GaugeNeedles &)> writeNeedles, QObject *parent)
-    : QObject(parent), reading_(reading), run_(run), dial_(dial), writeNeedles_(std::move(writeNeedles)),
-      timer_(this)
+    : QObject(parent), reading_(reading), run_(run), dial_(dial), writeNeedles_(std::move(writeNeedles)), timer_(this)
 {
     timer_.setObjectName(QStringLiteral("ANALOG_TIMER"));
     timer_.setInterval(kAnalogTimerMs);

@@ -90,7 +90,7 @@ void place(QLabel *label, const Place &at, const QSize &size)
                        int(at.h * size.height()));
 }
 
-} // namespace
+}  // namespace
 
 LcdPanel::LcdPanel(QWidget *parent) : QFrame(parent)
 {

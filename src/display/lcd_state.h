@@ -9,10 +9,10 @@
 namespace vantrel {
 
 struct LcdState {
-    QString DIGIT_LBL;         // number without sign, or the message with its blanks
+    QString DIGIT_LBL;  // number without sign, or the message with its blanks
     bool NEG_LBL_visible = false;
-    QString MODE_LBL;          // unit with prefix
-    QString FUNCTION_LBL;      // "DIODE", "MAX", "REL" or ""
+    QString MODE_LBL;      // unit with prefix
+    QString FUNCTION_LBL;  // "DIODE", "MAX", "REL" or ""
     QString MIN_LBL = QStringLiteral("MIN");
     bool MIN_LBL_visible = false;
     QString HOLD_LBL;

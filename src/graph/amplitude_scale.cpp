@@ -8,8 +8,7 @@
 
 namespace vantrel {
 
-namespace
-{
+namespace {
 
 // Before anything is plotted, AUTO shows the meter's whole reach on a short stretch of samples.
 constexpr double EMPTY_GRAPH_AMPLITUDE = 40000000;
@@ -20,7 +19,7 @@ bool readingIsSigned(const Reading &reading)
     return isSignedFunction(reading.FUNC_INDEX, reading.REL_ON);
 }
 
-} // namespace
+}  // namespace
 
 AxisRange manualAmplitudeRange(double range, bool isSigned)
 {
@@ -44,8 +43,8 @@ AxisRange automaticAmplitudeRange(double graphMin, double graphMax, double toler
     return band;
 }
 
-void SET_AMPLITUDE_SCALE(GraphControl &graph, ScalesState &scales, const PlotterState &plotter,
-                         const Reading &reading, double tolerance, double value, bool flat)
+void SET_AMPLITUDE_SCALE(GraphControl &graph, ScalesState &scales, const PlotterState &plotter, const Reading &reading,
+                         double tolerance, double value, bool flat)
 {
     const bool isSigned = readingIsSigned(reading);
     const AxisRange automatic =
@@ -64,7 +63,7 @@ void SET_AMPLITUDE_SCALE(GraphControl &graph, ScalesState &scales, const Plotter
 }
 
 std::optional<QString> chooseAmplitudeScale(int index, GraphControl &graph, ScalesState &scales,
-                                             const PlotterState &plotter, const Reading &reading)
+                                            const PlotterState &plotter, const Reading &reading)
 {
     const std::optional<double> range = amplitudeRange(index);
     if (!range)

@@ -23,12 +23,12 @@ AxisRange automaticAmplitudeRange(double graphMin, double graphMax, double toler
 // Sets the Y range for the value about to be appended and remembers the automatic Y range, so that
 // going back to AUTO shows it at once. The X range is remembered by PLOT_SAMPLE after the append,
 // which may move it.
-void SET_AMPLITUDE_SCALE(GraphControl &graph, ScalesState &scales, const PlotterState &plotter,
-                         const Reading &reading, double tolerance, double value, bool flat);
+void SET_AMPLITUDE_SCALE(GraphControl &graph, ScalesState &scales, const PlotterState &plotter, const Reading &reading,
+                         double tolerance, double value, bool flat);
 
 // The amplitude selector's choice: sets AMPLITUDE_RANGE and the axes. Returns the selector's new
 // tooltip, or nothing (and changes nothing) for an index that is no entry.
 std::optional<QString> chooseAmplitudeScale(int index, GraphControl &graph, ScalesState &scales,
-                                             const PlotterState &plotter, const Reading &reading);
+                                            const PlotterState &plotter, const Reading &reading);
 
 }  // namespace vantrel

@@ -14,10 +14,21 @@ struct SiGroup {
 
 // Engineering groups of three; micro is written "u" so every label stays plain ASCII.
 constexpr std::array<SiGroup, 9> kSiGroups{{
-    {-12, 'p'}, {-9, 'n'}, {-6, 'u'}, {-3, 'm'}, {0, '\0'}, {3, 'k'}, {6, 'M'}, {9, 'G'}, {12, 'T'},
+    {-12, 'p'},
+    {-9, 'n'},
+    {-6, 'u'},
+    {-3, 'm'},
+    {0, '\0'},
+    {3, 'k'},
+    {6, 'M'},
+    {9, 'G'},
+    {12, 'T'},
 }};
 
-bool isPlaceholder(QChar c) { return c == u'#' || c == u'0' || c == u'.' || c == u','; }
+bool isPlaceholder(QChar c)
+{
+    return c == u'#' || c == u'0' || c == u'.' || c == u',';
+}
 
 QString fixedText(double value, int minDecimals, int maxDecimals, bool leadingZero)
 {
@@ -42,7 +53,7 @@ QString fixedText(double value, int minDecimals, int maxDecimals, bool leadingZe
     return text;
 }
 
-} // namespace
+}  // namespace
 
 AxisLabelFormat AxisLabelFormat::parse(const QString &format)
 {
@@ -96,8 +107,9 @@ QString AxisLabelFormat::label(double value) const
         while (group + 1 < kSiGroups.size() && kSiGroups[group + 1].exponent <= exponent)
             ++group;
         // 999.9996 rounds to 1000 at three decimals: that is 1k, not 1000.
-        const double roundedScaled = std::round(magnitude / std::pow(10.0, kSiGroups[group].exponent)
-                                                * std::pow(10.0, maxDecimals)) / std::pow(10.0, maxDecimals);
+        const double roundedScaled =
+            std::round(magnitude / std::pow(10.0, kSiGroups[group].exponent) * std::pow(10.0, maxDecimals))
+            / std::pow(10.0, maxDecimals);
         if (roundedScaled >= 1000.0 && group + 1 < kSiGroups.size())
             ++group;
     }

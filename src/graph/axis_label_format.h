@@ -6,8 +6,8 @@
 namespace vantrel {
 
 struct AxisLabelFormat {
-    QString prefix;        // literal text before the number
-    QString suffix;        // literal text after it (e.g. the blanks that keep labels off the axis)
+    QString prefix;  // literal text before the number
+    QString suffix;  // literal text after it (e.g. the blanks that keep labels off the axis)
     bool hasNumber = false;
     bool leadingZero = true;  // ".###" writes 0.5 as ".5"
     int minDecimals = 0;      // '0' after the point

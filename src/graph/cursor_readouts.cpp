@@ -11,8 +11,7 @@
 
 namespace vantrel {
 
-namespace
-{
+namespace {
 
 QString wholeSeconds(double seconds)
 {
@@ -33,7 +32,7 @@ void writeDifferences(CursorReadouts &readouts, const GraphControl &graph, const
     readouts.X1_X2 = spanText(dx, plotter.PLOTTED_PERIOD_MS);
 }
 
-} // namespace
+}  // namespace
 
 QString timeText(double x, double periodMs)
 {
@@ -65,8 +64,8 @@ CursorReadouts refreshReadouts(const GraphControl &graph, const PlotterState &pl
     return readouts;
 }
 
-CursorReadouts readoutsAfterCursorMove(GraphControl &graph, PlotterState &plotter,
-                                         const Reading &reading, int cursor, double x, double y)
+CursorReadouts readoutsAfterCursorMove(GraphControl &graph, PlotterState &plotter, const Reading &reading, int cursor,
+                                       double x, double y)
 {
     plotter.cursorsFollowMidRange = false;
     CursorReadouts readouts;

@@ -38,8 +38,8 @@ CursorReadouts refreshReadouts(const GraphControl &graph, const PlotterState &pl
 // After a cursor moved: the moved cursor's own read-outs from where it now is, the two
 // differences from both cursors' positions, and the statistics between them in the plot's corner.
 // A cursor the user has placed stays where it is put.
-CursorReadouts readoutsAfterCursorMove(GraphControl &graph, PlotterState &plotter,
-                                         const Reading &reading, int cursor, double x, double y);
+CursorReadouts readoutsAfterCursorMove(GraphControl &graph, PlotterState &plotter, const Reading &reading, int cursor,
+                                       double x, double y);
 
 // Puts each cursor that lies outside the X range onto the nearer end of it.
 void clampCursors(GraphControl &graph);

@@ -12,8 +12,7 @@
 
 namespace vantrel {
 
-namespace
-{
+namespace {
 
 int sampleAt(double x, int count)
 {
@@ -30,7 +29,7 @@ QString countLine(const SpanSummary &s)
     return line;
 }
 
-} // namespace
+}  // namespace
 
 QString cursorStatisticsText(const GraphControl &graph, const PlotterState &plotter, const Reading &reading)
 {
@@ -51,8 +50,8 @@ QString cursorStatisticsText(const GraphControl &graph, const PlotterState &plot
     // From the first to the last measured sample, so a message at either end does not stand in for a value.
     const double seconds = (s.lastMeasured - s.firstMeasured) * plotter.PLOTTED_PERIOD_MS / 1000.0;
     if (s.count > 1 && s.lastMeasured > s.firstMeasured && seconds > 0) {
-        lines << QStringLiteral("Rate: ") + amplitudeText((s.lastValue - s.firstValue) / seconds, unit) +
-                     QStringLiteral("/s");
+        lines << QStringLiteral("Rate: ") + amplitudeText((s.lastValue - s.firstValue) / seconds, unit)
+                     + QStringLiteral("/s");
     }
     return lines.join(u'\n');
 }
@@ -61,7 +60,7 @@ void showCursorStatistics(GraphControl &graph, const PlotterState &plotter, cons
                           const GraphModeState &mode)
 {
     graph.setCornerNote(mode.GRAPH_MODE == GRAPH_MODE_CURSOR ? cursorStatisticsText(graph, plotter, reading)
-                                                               : QString());
+                                                             : QString());
 }
 
 }  // namespace vantrel

@@ -6,8 +6,7 @@
 
 namespace vantrel {
 
-namespace
-{
+namespace {
 
 // The exponent groups sit one lower than the usual engineering ones, so 0.1 to 999.99... carry no
 // prefix and 0.05 reads "50.0m". "K" and "P" are upper case on purpose: that is how the read-outs spell them.
@@ -37,8 +36,7 @@ bool exponentText(double value, int &exponent)
     if (length < 3 || length >= int(sizeof text))
         return false;
     const char *last = text + length - 3;
-    if ((last[0] != '+' && last[0] != '-') || last[1] < '0' || last[1] > '9' || last[2] < '0' ||
-        last[2] > '9')
+    if ((last[0] != '+' && last[0] != '-') || last[1] < '0' || last[1] > '9' || last[2] < '0' || last[2] > '9')
         return false;
     exponent = (last[1] - '0') * 10 + (last[2] - '0');
     if (last[0] == '-')
@@ -72,7 +70,7 @@ QString oneToFiveDecimals(double value)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 QString ENG_FORMAT(double value)
 {

@@ -66,7 +66,7 @@ public:
     virtual void setAxisGridLines(GraphAxis axis, bool on) = 0;
 
     // Drawing style of "Plot-1".
-    virtual int lineWidth() const = 0;                 // 0..5
+    virtual int lineWidth() const = 0;  // 0..5
     virtual void setLineWidth(int width) = 0;
     virtual LineStyle lineStyle() const = 0;
     virtual void setLineStyle(LineStyle style) = 0;

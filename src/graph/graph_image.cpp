@@ -13,8 +13,7 @@
 
 namespace vantrel {
 
-namespace
-{
+namespace {
 
 // In the order of kGraphImageFilters.
 struct ImageKind {
@@ -28,7 +27,7 @@ constexpr std::array<ImageKind, 3> kImageKinds{{
     {GraphImageFormat::Svg, "svg"},
 }};
 
-} // namespace
+}  // namespace
 
 GraphImageTarget graphImageTarget(const QString &chosen, const QString &chosenFilter)
 {

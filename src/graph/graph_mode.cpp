@@ -8,8 +8,7 @@
 
 namespace vantrel {
 
-namespace
-{
+namespace {
 
 struct GraphModeEntry {
     const char *text;
@@ -19,11 +18,9 @@ struct GraphModeEntry {
 
 constexpr std::array<GraphModeEntry, 3> GRAPH_MODE_ENTRIES{{
     {"Zoom", "Drag a box over the area to zoom in", InteractionMode::Zoom},
-    {"Pan",
-     "Pressing the mouse button and drag along the graph will pan the whole screen to any direction you want",
+    {"Pan", "Pressing the mouse button and drag along the graph will pan the whole screen to any direction you want",
      InteractionMode::Pan},
-    {"Cursor",
-     "Cursors can help you to measure the amplitude and relative time between two samples on the graph",
+    {"Cursor", "Cursors can help you to measure the amplitude and relative time between two samples on the graph",
      InteractionMode::Cursor},
 }};
 
@@ -32,7 +29,7 @@ bool isEntry(int index)
     return index >= 0 && index < int(GRAPH_MODE_ENTRIES.size());
 }
 
-} // namespace
+}  // namespace
 
 QStringList graphModeEntries()
 {
@@ -48,7 +45,7 @@ QString graphModeTooltip(int index)
 }
 
 std::optional<GraphModeSelection> chooseGraphMode(int index, GraphControl &graph, GraphModeState &mode,
-                                                         const PlotterState &plotter, const Reading &reading)
+                                                  const PlotterState &plotter, const Reading &reading)
 {
     if (!isEntry(index) || index == mode.GRAPH_MODE)
         return std::nullopt;

@@ -18,13 +18,13 @@ QString graphModeTooltip(int index);
 
 // What the window shows after a mode change.
 struct GraphModeSelection {
-    QString tooltip;                        // of the mode selector
-    bool labelsEnabled = false;             // all twelve read-out labels; disabling keeps their texts
-    std::optional<CursorReadouts> readouts; // written on entering Cursor mode
+    QString tooltip;                         // of the mode selector
+    bool labelsEnabled = false;              // all twelve read-out labels; disabling keeps their texts
+    std::optional<CursorReadouts> readouts;  // written on entering Cursor mode
 };
 
 // Nothing happens, and nothing is returned, when the index is the mode already in force or no entry.
 std::optional<GraphModeSelection> chooseGraphMode(int index, GraphControl &graph, GraphModeState &mode,
-                                                         const PlotterState &plotter, const Reading &reading);
+                                                  const PlotterState &plotter, const Reading &reading);
 
 }  // namespace vantrel

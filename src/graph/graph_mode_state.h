@@ -5,7 +5,7 @@
 namespace vantrel {
 
 struct GraphModeState {
-    std::int16_t GRAPH_MODE = 0; // 0 Zoom, 1 Pan, 2 Cursor
+    std::int16_t GRAPH_MODE = 0;  // 0 Zoom, 1 Pan, 2 Cursor
 };
 
 constexpr std::int16_t GRAPH_MODE_ZOOM = 0;

@@ -6,8 +6,7 @@
 
 namespace vantrel {
 
-void restartGraphForRun(GraphControl &graph, PlotterState &plotter, const ScalesState &scales,
-                        double samplePeriodMs)
+void restartGraphForRun(GraphControl &graph, PlotterState &plotter, const ScalesState &scales, double samplePeriodMs)
 {
     plotter.PLOTTED_PERIOD_MS = samplePeriodMs;
     plotter.cursorsFollowMidRange = true;

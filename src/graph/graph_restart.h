@@ -10,8 +10,7 @@ struct PlotterState;
 struct ScalesState;
 
 // At Start: also records the run's sampling period, which the cursor read-outs turn samples into time with.
-void restartGraphForRun(GraphControl &graph, PlotterState &plotter, const ScalesState &scales,
-                        double samplePeriodMs);
+void restartGraphForRun(GraphControl &graph, PlotterState &plotter, const ScalesState &scales, double samplePeriodMs);
 
 // At Clear memory: also marks the graph empty, so AUTO shows the empty-graph range again.
 void clearGraphForClearMemory(GraphControl &graph, PlotterState &plotter, const ScalesState &scales);

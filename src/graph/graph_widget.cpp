@@ -50,7 +50,10 @@ constexpr double kEmptyMinimum = 0;
 constexpr double kEmptyMaximum = 10;
 constexpr Rgb kCursorColours[2] = {0x00FFFF, 0xFF00FF};
 
-QColor colourOf(Rgb rgb) { return QColor(int(rgb >> 16) & 0xFF, int(rgb >> 8) & 0xFF, int(rgb) & 0xFF); }
+QColor colourOf(Rgb rgb)
+{
+    return QColor(int(rgb >> 16) & 0xFF, int(rgb >> 8) & 0xFF, int(rgb) & 0xFF);
+}
 
 // A range QCustomPlot accepts: finite, lower below upper.
 QCPRange usableRange(double minimum, double maximum)
@@ -77,7 +80,7 @@ private:
     int &depth_;
 };
 
-} // namespace
+}  // namespace
 
 GraphWidget::GraphWidget(QWidget *parent) : QWidget(parent)
 {
@@ -169,9 +172,15 @@ GraphWidget::~GraphWidget() = default;
 
 // ---- data
 
-void GraphWidget::appendValue(double value) { append(value, false); }
+void GraphWidget::appendValue(double value)
+{
+    append(value, false);
+}
 
-void GraphWidget::appendMessage(double standIn) { append(standIn, true); }
+void GraphWidget::appendMessage(double standIn)
+{
+    append(standIn, true);
+}
 
 void GraphWidget::append(double value, bool message)
 {
@@ -207,21 +216,36 @@ void GraphWidget::clearData()
     scheduleReplot();
 }
 
-int GraphWidget::pointCount() const { return values_.count(); }
+int GraphWidget::pointCount() const
+{
+    return values_.count();
+}
 
 // ---- axes
 
-QCPAxis *GraphWidget::axisOf(GraphAxis axis) const { return axis == GraphAxis::X ? plot_->xAxis : plot_->yAxis; }
+QCPAxis *GraphWidget::axisOf(GraphAxis axis) const
+{
+    return axis == GraphAxis::X ? plot_->xAxis : plot_->yAxis;
+}
 
 LabelFormatTicker *GraphWidget::tickerOf(GraphAxis axis) const
 {
     return axis == GraphAxis::X ? xTicker_.data() : yTicker_.data();
 }
 
-bool &GraphWidget::automaticOf(GraphAxis axis) { return axis == GraphAxis::X ? autoX_ : autoY_; }
+bool &GraphWidget::automaticOf(GraphAxis axis)
+{
+    return axis == GraphAxis::X ? autoX_ : autoY_;
+}
 
-double GraphWidget::axisMinimum(GraphAxis axis) const { return axisOf(axis)->range().lower; }
-double GraphWidget::axisMaximum(GraphAxis axis) const { return axisOf(axis)->range().upper; }
+double GraphWidget::axisMinimum(GraphAxis axis) const
+{
+    return axisOf(axis)->range().lower;
+}
+double GraphWidget::axisMaximum(GraphAxis axis) const
+{
+    return axisOf(axis)->range().upper;
+}
 
 void GraphWidget::setAxisMinimum(GraphAxis axis, double value)
 {
@@ -269,9 +293,15 @@ void GraphWidget::fitRange(GraphAxis axis)
     applyRange(axis, lo, hi);
 }
 
-bool GraphWidget::axisAutomatic(GraphAxis axis) const { return axis == GraphAxis::X ? autoX_ : autoY_; }
+bool GraphWidget::axisAutomatic(GraphAxis axis) const
+{
+    return axis == GraphAxis::X ? autoX_ : autoY_;
+}
 
-void GraphWidget::setAxisAutomatic(GraphAxis axis, bool on) { automaticOf(axis) = on; }
+void GraphWidget::setAxisAutomatic(GraphAxis axis, bool on)
+{
+    automaticOf(axis) = on;
+}
 
 void GraphWidget::fitAxis(GraphAxis axis)
 {
@@ -279,7 +309,10 @@ void GraphWidget::fitAxis(GraphAxis axis)
     scheduleReplot();
 }
 
-QString GraphWidget::axisCaption(GraphAxis axis) const { return axisOf(axis)->label(); }
+QString GraphWidget::axisCaption(GraphAxis axis) const
+{
+    return axisOf(axis)->label();
+}
 
 void GraphWidget::setAxisCaption(GraphAxis axis, const QString &caption)
 {
@@ -287,7 +320,10 @@ void GraphWidget::setAxisCaption(GraphAxis axis, const QString &caption)
     scheduleReplot();
 }
 
-QString GraphWidget::axisLabelFormat(GraphAxis axis) const { return tickerOf(axis)->format(); }
+QString GraphWidget::axisLabelFormat(GraphAxis axis) const
+{
+    return tickerOf(axis)->format();
+}
 
 void GraphWidget::setAxisLabelFormat(GraphAxis axis, const QString &format)
 {
@@ -295,7 +331,10 @@ void GraphWidget::setAxisLabelFormat(GraphAxis axis, const QString &format)
     scheduleReplot();
 }
 
-bool GraphWidget::axisGridLines(GraphAxis axis) const { return axisOf(axis)->grid()->visible(); }
+bool GraphWidget::axisGridLines(GraphAxis axis) const
+{
+    return axisOf(axis)->grid()->visible();
+}
 
 void GraphWidget::setAxisGridLines(GraphAxis axis, bool on)
 {
@@ -311,7 +350,10 @@ void GraphWidget::onRangeChanged(GraphAxis axis)
 
 // ---- style
 
-int GraphWidget::lineWidth() const { return lineWidth_; }
+int GraphWidget::lineWidth() const
+{
+    return lineWidth_;
+}
 
 void GraphWidget::setLineWidth(int width)
 {
@@ -319,7 +361,10 @@ void GraphWidget::setLineWidth(int width)
     applyPen();
 }
 
-LineStyle GraphWidget::lineStyle() const { return lineStyle_; }
+LineStyle GraphWidget::lineStyle() const
+{
+    return lineStyle_;
+}
 
 void GraphWidget::setLineStyle(LineStyle style)
 {
@@ -327,7 +372,10 @@ void GraphWidget::setLineStyle(LineStyle style)
     applyPen();
 }
 
-PointStyle GraphWidget::pointStyle() const { return pointStyle_; }
+PointStyle GraphWidget::pointStyle() const
+{
+    return pointStyle_;
+}
 
 void GraphWidget::setPointStyle(PointStyle style)
 {
@@ -335,7 +383,10 @@ void GraphWidget::setPointStyle(PointStyle style)
     applyPen();
 }
 
-bool GraphWidget::fillToBase() const { return fill_; }
+bool GraphWidget::fillToBase() const
+{
+    return fill_;
+}
 
 void GraphWidget::setFillToBase(bool on)
 {
@@ -343,7 +394,10 @@ void GraphWidget::setFillToBase(bool on)
     applyPen();
 }
 
-GraphColours GraphWidget::colours() const { return colours_; }
+GraphColours GraphWidget::colours() const
+{
+    return colours_;
+}
 
 void GraphWidget::setColours(const GraphColours &colours)
 {
@@ -360,8 +414,8 @@ void GraphWidget::applyPen()
     graph_->setPen(QPen(colour, lineWidth_, line.pen));
     graph_->setLineStyle(line.line);
     const PointStyleEntry &point = kPointStyles[std::size_t(pointStyle_)];
-    graph_->setScatterStyle(QCPScatterStyle(point.shape, QPen(colour, 1), point.solid ? QBrush(colour) : QBrush(Qt::NoBrush),
-                                            kPointSize));
+    graph_->setScatterStyle(
+        QCPScatterStyle(point.shape, QPen(colour, 1), point.solid ? QBrush(colour) : QBrush(Qt::NoBrush), kPointSize));
     // No channel graph: the fill goes down (or up) to the zero line.
     graph_->setBrush(fill_ ? QBrush(colourOf(colours_.plotFill)) : QBrush(Qt::NoBrush));
     scheduleReplot();
@@ -392,7 +446,10 @@ void GraphWidget::applyColours()
 
 // ---- modes and cursors
 
-InteractionMode GraphWidget::interactionMode() const { return mode_; }
+InteractionMode GraphWidget::interactionMode() const
+{
+    return mode_;
+}
 
 void GraphWidget::setInteractionMode(InteractionMode mode)
 {
@@ -549,8 +606,8 @@ void GraphWidget::refeedIfNeeded()
     const QCPRange range = plot_->xAxis->range();
     const int columns = std::max(plot_->axisRect()->width(), 1);
     const int n = values_.count();
-    const bool viewChanged = range.lower != fed_.lo || range.upper != fed_.hi || columns != fed_.columns
-                             || clears_ != fed_.clears;
+    const bool viewChanged =
+        range.lower != fed_.lo || range.upper != fed_.hi || columns != fed_.columns || clears_ != fed_.clears;
     // New points beyond the view's right edge (plus the one that carries the line out of it) change nothing drawn.
     const bool newPointsShown = n != fed_.count && fed_.count - 1 <= std::ceil(range.upper) + 1;
     if (!viewChanged && !newPointsShown)
@@ -595,7 +652,10 @@ void GraphWidget::scheduleReplot()
         plot_->replot(QCustomPlot::rpQueuedReplot);
 }
 
-void GraphWidget::redraw() { scheduleReplot(); }
+void GraphWidget::redraw()
+{
+    scheduleReplot();
+}
 
 bool GraphWidget::drawOn(QPaintDevice &device, int width, int height)
 {
@@ -625,9 +685,15 @@ bool GraphWidget::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-SpanSummary GraphWidget::spanSummary(int first, int last) const { return values_.summary(first, last); }
+SpanSummary GraphWidget::spanSummary(int first, int last) const
+{
+    return values_.summary(first, last);
+}
 
-QString GraphWidget::cornerNote() const { return note_->visible() ? note_->text() : QString(); }
+QString GraphWidget::cornerNote() const
+{
+    return note_->visible() ? note_->text() : QString();
+}
 
 void GraphWidget::setCornerNote(const QString &text)
 {

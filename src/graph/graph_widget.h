@@ -162,7 +162,7 @@ private:
     InteractionMode mode_ = InteractionMode::Zoom;
     Cursor cursors_[2];
     QCPItemText *note_ = nullptr;
-    int dragging_ = 0;  // cursor number being dragged, 0 for none
+    int dragging_ = 0;      // cursor number being dragged, 0 for none
     int inCursorMove_ = 0;  // > 0 while the cursor-moved signal is out
     bool painted_ = false;  // the plot has been on screen once
     bool zoomBox_ = false;  // a zoom drag is on

@@ -15,8 +15,7 @@
 
 namespace vantrel {
 
-namespace
-{
+namespace {
 
 bool isTemperatureUnit(const QString &unit)
 {
@@ -46,8 +45,8 @@ void restartGraph(GraphControl &graph, Reading &reading, RunState &run, PlotterS
     // following frames keep "°C" too: this is the one place where the plot sets the meter's state.
     // A frame that did read its letter keeps it: a forced "°C" on a °F reading would be wrong, and
     // the next frame's "°F" would restart the chart and drop this first point.
-    if (plotter.PLOTTED_FUNCTION == FuncIndex::DcVolts && reading.FUNC_INDEX == FuncIndex::Temperature &&
-        !isTemperatureUnit(reading.BASE_UNIT))
+    if (plotter.PLOTTED_FUNCTION == FuncIndex::DcVolts && reading.FUNC_INDEX == FuncIndex::Temperature
+        && !isTemperatureUnit(reading.BASE_UNIT))
         reading.BASE_UNIT = kCelsiusUnit.toString();
     plotter.PLOTTED_FUNCTION = reading.FUNC_INDEX;
     plotter.PLOTTED_UNIT = reading.BASE_UNIT;
@@ -75,7 +74,7 @@ void trackMinMax(RunState &run, PlotterState &plotter, double value)
     }
 }
 
-} // namespace
+}  // namespace
 
 double plotTolerance(double value)
 {
@@ -87,9 +86,8 @@ double plotTolerance(double value)
     return TOLERANCE_FROM_1E6;
 }
 
-std::optional<CursorReadouts> PLOT_SAMPLE(GraphControl &graph, Reading &reading, RunState &run,
-                                          PlotterState &plotter, ScalesState &scales,
-                                          const GraphModeState &mode)
+std::optional<CursorReadouts> PLOT_SAMPLE(GraphControl &graph, Reading &reading, RunState &run, PlotterState &plotter,
+                                          ScalesState &scales, const GraphModeState &mode)
 {
     if (!isMeasuredFunction(reading.FUNC_INDEX))
         return std::nullopt;

@@ -19,8 +19,7 @@ double plotTolerance(double value);
 
 // Returns the per-sample read-outs in Cursor mode, nothing otherwise (and nothing for a reading
 // without a function to plot, which changes no state at all).
-std::optional<CursorReadouts> PLOT_SAMPLE(GraphControl &graph, Reading &reading, RunState &run,
-                                          PlotterState &plotter, ScalesState &scales,
-                                          const GraphModeState &mode);
+std::optional<CursorReadouts> PLOT_SAMPLE(GraphControl &graph, Reading &reading, RunState &run, PlotterState &plotter,
+                                          ScalesState &scales, const GraphModeState &mode);
 
 }  // namespace vantrel

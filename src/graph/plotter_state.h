@@ -10,11 +10,11 @@ namespace vantrel {
 inline constexpr int kCursorsSettledPoints = 10;
 
 struct PlotterState {
-    double GRAPH_MAX = 0;                // largest value plotted since the last min/max reset
-    double GRAPH_MIN = 0;                // smallest value plotted since the last min/max reset
-    bool GRAPH_EMPTY = true;             // nothing appended since start-up or Clear memory
-    FuncIndex PLOTTED_FUNCTION = FuncIndex::None; // FUNC_INDEX of the values on the graph
-    QString PLOTTED_UNIT;                // unit text last written as the Y axis caption
+    double GRAPH_MAX = 0;                          // largest value plotted since the last min/max reset
+    double GRAPH_MIN = 0;                          // smallest value plotted since the last min/max reset
+    bool GRAPH_EMPTY = true;                       // nothing appended since start-up or Clear memory
+    FuncIndex PLOTTED_FUNCTION = FuncIndex::None;  // FUNC_INDEX of the values on the graph
+    QString PLOTTED_UNIT;                          // unit text last written as the Y axis caption
     // The period of the run the plotted points come from. The period menu may change after Stop,
     // but the points on the graph still stand that far apart in time.
     double PLOTTED_PERIOD_MS = 1000;

@@ -4,10 +4,10 @@
 #include "platform/dialogs.h"
 
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QLocale>
 #include <QPainter>
 #include <QPrinter>
-#include <QFontMetrics>
 #include <QStringList>
 
 #include <algorithm>
@@ -89,12 +89,12 @@ QString timeFormatWithoutZone(const QLocale &locale)
     return kept.trimmed();
 }
 
-} // namespace
+}  // namespace
 
 QString printedDateTimeLine(const QDateTime &now, const QLocale &locale)
 {
-    return locale.toString(now.date(), QLocale::ShortFormat) + u'\t' +
-           locale.toString(now.time(), timeFormatWithoutZone(locale));
+    return locale.toString(now.date(), QLocale::ShortFormat) + u'\t'
+           + locale.toString(now.time(), timeFormatWithoutZone(locale));
 }
 
 namespace {
@@ -115,7 +115,7 @@ void drawTabbedLine(QPainter &painter, const QRect &rect, const QString &line)
     }
 }
 
-} // namespace
+}  // namespace
 
 void drawGraphPage(QPainter &painter, const QImage &image, const QString &dateTimeLine)
 {

@@ -57,8 +57,7 @@ void setXMinimumToZero(GraphControl &graph, const ScalesState &scales)
     if (graph.axisMaximum(GraphAxis::X) > 0)
         graph.setAxisMinimum(GraphAxis::X, 0);
     else
-        graph.setAxisRange(GraphAxis::X, 0,
-                           scales.SAMPLE_WINDOW != 0 ? scales.SAMPLE_WINDOW : SAMPLES_WITHOUT_WINDOW);
+        graph.setAxisRange(GraphAxis::X, 0, scales.SAMPLE_WINDOW != 0 ? scales.SAMPLE_WINDOW : SAMPLES_WITHOUT_WINDOW);
 }
 
 }  // namespace vantrel

@@ -5,8 +5,7 @@
 
 namespace vantrel {
 
-namespace
-{
+namespace {
 
 struct AmplitudeEntry {
     const char *text;
@@ -51,7 +50,7 @@ constexpr std::array<SampleEntry, 8> SAMPLE_ENTRIES{{
 }};
 
 constexpr std::array<FuncIndex, 5> SIGNED_FUNCTIONS{FuncIndex::DcVolts, FuncIndex::DcAmps, FuncIndex::Logic,
-                                                     FuncIndex::Dbm, FuncIndex::Temperature};
+                                                    FuncIndex::Dbm, FuncIndex::Temperature};
 
 template <typename Entries> const typename Entries::value_type *entryAt(const Entries &entries, int index)
 {
@@ -75,7 +74,7 @@ QString tooltipOf(const Entries &entries, int index, const char *automatic, cons
     return QString::fromUtf8(index == 0 ? automatic : manual);
 }
 
-} // namespace
+}  // namespace
 
 QStringList amplitudeEntries()
 {
@@ -113,8 +112,7 @@ QString sampleTooltip(int index)
 
 bool isSignedFunction(FuncIndex function, bool relOn)
 {
-    return relOn ||
-           std::find(SIGNED_FUNCTIONS.begin(), SIGNED_FUNCTIONS.end(), function) != SIGNED_FUNCTIONS.end();
+    return relOn || std::find(SIGNED_FUNCTIONS.begin(), SIGNED_FUNCTIONS.end(), function) != SIGNED_FUNCTIONS.end();
 }
 
 }  // namespace vantrel

@@ -5,8 +5,8 @@
 namespace vantrel {
 
 struct ScalesState {
-    double AMPLITUDE_RANGE = 0;     // R, the manual Y full scale; 0 = automatic
-    std::int16_t SAMPLE_WINDOW = 0; // N, the number of samples shown; 0 = automatic
+    double AMPLITUDE_RANGE = 0;      // R, the manual Y full scale; 0 = automatic
+    std::int16_t SAMPLE_WINDOW = 0;  // N, the number of samples shown; 0 = automatic
     // X range as it stood at the last plotted value.
     double SAVED_X_MIN = 0;
     double SAVED_X_MAX = 0;

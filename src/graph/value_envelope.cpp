@@ -14,9 +14,12 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Below this many points per column the real points are handed over as they are.
 constexpr int kRawPointsPerColumn = 2;
 
-double drawable(double value) { return std::isfinite(value) ? value : kNaN; }
+double drawable(double value)
+{
+    return std::isfinite(value) ? value : kNaN;
+}
 
-} // namespace
+}  // namespace
 
 void ValueEnvelope::append(double value, bool message)
 {
@@ -85,8 +88,7 @@ bool ValueEnvelope::measuredAt(std::size_t index) const
     return !messages_[index] && std::isfinite(values_[index]);
 }
 
-template <typename Unit>
-void ValueEnvelope::cover(int first, int last, Unit unit) const
+template <typename Unit> void ValueEnvelope::cover(int first, int last, Unit unit) const
 {
     std::size_t i = static_cast<std::size_t>(std::max(first, 0));
     const std::size_t end = static_cast<std::size_t>(std::max(std::min(last, count() - 1) + 1, 0));

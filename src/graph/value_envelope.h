@@ -19,7 +19,7 @@ struct SpanSummary {
     int count = 0;
     int messages = 0;
     int measured = 0;
-    double lowest = 0;   // of the measured points; 0 when there is none
+    double lowest = 0;  // of the measured points; 0 when there is none
     double highest = 0;
     double sum = 0;
     int firstMeasured = -1;  // index of the first and last measured point; -1 when there is none
@@ -55,7 +55,7 @@ public:
 private:
     struct Level {
         int shift;
-        std::vector<double> lowest;   // of every finite value: what is drawn
+        std::vector<double> lowest;  // of every finite value: what is drawn
         std::vector<double> highest;
         std::vector<double> measuredLowest;  // of the measured values only
         std::vector<double> measuredHighest;
@@ -69,14 +69,14 @@ private:
     bool measuredAt(std::size_t index) const;
     // Calls unit(level, from, to) for a cover of first..last (inclusive, clipped) by whole buckets of
     // the coarsest levels that fit and single values (level -1) at the ragged ends.
-    template <typename Unit>
-    void cover(int first, int last, Unit unit) const;
+    template <typename Unit> void cover(int first, int last, Unit unit) const;
     int firstMeasuredIn(std::size_t from, std::size_t to) const;
     int lastMeasuredIn(std::size_t from, std::size_t to) const;
 
     std::vector<double> values_;
     std::vector<unsigned char> messages_;
-    std::array<Level, 3> levels_{{{4, {}, {}, {}, {}, {}, {}, {}}, {8, {}, {}, {}, {}, {}, {}, {}}, {12, {}, {}, {}, {}, {}, {}, {}}}};
+    std::array<Level, 3> levels_{
+        {{4, {}, {}, {}, {}, {}, {}, {}}, {8, {}, {}, {}, {}, {}, {}, {}}, {12, {}, {}, {}, {}, {}, {}, {}}}};
     double lowest_ = 0;
     double highest_ = 0;
     bool anyFinite_ = false;

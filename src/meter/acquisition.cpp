@@ -9,8 +9,7 @@ namespace vantrel {
 
 namespace {
 
-template <typename F, typename... Args>
-auto call(const F &hook, Args &&...args)
+template <typename F, typename... Args> auto call(const F &hook, Args &&...args)
 {
     using R = decltype(hook(std::forward<Args>(args)...));
     if (!hook)
@@ -18,7 +17,7 @@ auto call(const F &hook, Args &&...args)
     return hook(std::forward<Args>(args)...);
 }
 
-} // namespace
+}  // namespace
 
 AcquisitionControl::AcquisitionControl(RunState &run, MeterFrame &frame, Reading &reading, SerialLink &link,
                                        Dialogs &dialogs, AcquisitionHooks hooks, QObject *parent)
@@ -64,8 +63,7 @@ void AcquisitionControl::START_ACQUISITION()
     if (!opened) {
         // Whatever got as far as the port is put back as Stop leaves it, so a refused start holds nothing.
         finishRun(kStopEnding);
-        dialogs_.message(notice(cannotOpenComText(run_.COM_PORT), MessageIcon::Exclamation,
-                                link_.lastErrorDetail()));
+        dialogs_.message(notice(cannotOpenComText(run_.COM_PORT), MessageIcon::Exclamation, link_.lastErrorDetail()));
         return;
     }
     link_.setRetryWhileLost(true);

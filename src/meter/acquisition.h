@@ -20,9 +20,9 @@ class SerialLink;
 
 // What a run starts and stops outside the port. Every hook may be left empty.
 struct AcquisitionHooks {
-    std::function<void(bool running)> setRunCommands;     // Start and Stop, menu items and buttons
-    std::function<void(bool enabled)> setPortMenusEnabled; // the COM and RATE menus
-    std::function<bool()> bufferFull;                      // BUFFER_FULL
+    std::function<void(bool running)> setRunCommands;       // Start and Stop, menu items and buttons
+    std::function<void(bool enabled)> setPortMenusEnabled;  // the COM and RATE menus
+    std::function<bool()> bufferFull;                       // BUFFER_FULL
     // Takes the sample buffer for this copy of the program; "" when it is ours, else the reason why not.
     std::function<QString()> claimBuffer;
     std::function<void()> startSampler;  // SAMPLE_TIMER at 200 ms, INTERVAL_ADJUST and RESTART_SCHEDULE set
@@ -39,8 +39,8 @@ public:
     static constexpr int kFirstThreshold = 9;
     static inline const QString kPortSettings = QStringLiteral("4800,n,8,1");
 
-    AcquisitionControl(RunState &run, MeterFrame &frame, Reading &reading, SerialLink &link,
-                       Dialogs &dialogs, AcquisitionHooks hooks, QObject *parent);
+    AcquisitionControl(RunState &run, MeterFrame &frame, Reading &reading, SerialLink &link, Dialogs &dialogs,
+                       AcquisitionHooks hooks, QObject *parent);
 
     void START_ACQUISITION();
     void STOP_ACQUISITION();
@@ -76,9 +76,9 @@ private:
         bool discardAfterClose;  // an open port is closed, then its input dropped; else any port is closed
         bool clearFrame;         // the stored frame is cleared
     };
-    static constexpr RunEnding kStopEnding{true, true, false};         // Stop, a refused Start
-    static constexpr RunEnding kLostMeterEnding{true, false, true};    // the watchdog's No, a full buffer
-    static constexpr RunEnding kFullAtStartEnding{true, false, false}; // Start on a full buffer
+    static constexpr RunEnding kStopEnding{true, true, false};          // Stop, a refused Start
+    static constexpr RunEnding kLostMeterEnding{true, false, true};     // the watchdog's No, a full buffer
+    static constexpr RunEnding kFullAtStartEnding{true, false, false};  // Start on a full buffer
     static constexpr RunEnding kExitEnding{false, false, false};
     // `message` is shown once the timers are stopped, before the menus come back.
     void finishRun(RunEnding ending, const std::optional<MessageRequest> &message = std::nullopt);

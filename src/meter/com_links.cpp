@@ -31,14 +31,14 @@ ComLinkResult refuseNonLink(const QString &path, int comPort)
     const QFileInfo entry(path);
     if (entry.isSymLink() || !entry.exists())
         return {true, {}};
-    return failure(QStringLiteral("%1 is a %2, not a link, so COM %3 was left as it is. Move it away to "
-                                  "assign a device to COM %3.")
-                       .arg(QDir::toNativeSeparators(path),
-                            entry.isDir() ? QStringLiteral("folder") : QStringLiteral("file"))
-                       .arg(comPort));
+    return failure(
+        QStringLiteral("%1 is a %2, not a link, so COM %3 was left as it is. Move it away to "
+                       "assign a device to COM %3.")
+            .arg(QDir::toNativeSeparators(path), entry.isDir() ? QStringLiteral("folder") : QStringLiteral("file"))
+            .arg(comPort));
 }
 
-} // namespace
+}  // namespace
 
 QString comLinkTarget(const QString &programDir, int comPort)
 {
@@ -58,8 +58,8 @@ ComLinkResult assignComLink(const QString &programDir, int comPort, const QStrin
     // Made beside the old link and renamed over it, so COMn is never missing in between.
     const QString fresh = path + QStringLiteral(".new");
     QFile::remove(fresh);
-    if (::symlink(QFile::encodeName(device).constData(), QFile::encodeName(fresh).constData()) != 0 ||
-        ::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) != 0) {
+    if (::symlink(QFile::encodeName(device).constData(), QFile::encodeName(fresh).constData()) != 0
+        || ::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) != 0) {
         const int err = errno;
         QFile::remove(fresh);
         return failure(QStringLiteral("Cannot make the link %1: %2.")

@@ -7,7 +7,10 @@ namespace vantrel {
 inline constexpr int kFirstComPort = 1;
 inline constexpr int kLastComPort = 4;
 
-constexpr bool isComPort(int comPort) { return comPort >= kFirstComPort && comPort <= kLastComPort; }
+constexpr bool isComPort(int comPort)
+{
+    return comPort >= kFirstComPort && comPort <= kLastComPort;
+}
 
 inline QString noSuchComPortText(int comPort)
 {

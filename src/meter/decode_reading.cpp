@@ -10,9 +10,27 @@ namespace vantrel {
 namespace {
 
 // The units as the LCD spells them before any prefix, and the axis' base units.
-enum class Unit : std::uint8_t { V, VAc, A, AAc, OHM, Ohm, F, Hz, Percent, S, Cont, Hfe, Dbm, None, Celsius, Fahrenheit };
+enum class Unit : std::uint8_t {
+    V,
+    VAc,
+    A,
+    AAc,
+    OHM,
+    Ohm,
+    F,
+    Hz,
+    Percent,
+    S,
+    Cont,
+    Hfe,
+    Dbm,
+    None,
+    Celsius,
+    Fahrenheit
+};
 constexpr std::array<QStringView, 16> kUnitNames{
-    u"V", u"V AC", u"A", u"A AC", u"OHM", u"ohm", u"F", u"Hz", u"%", u"S", u"CONT", u"hFE", u"dBm", u"", kCelsiusUnit, kFahrenheitUnit,
+    u"V", u"V AC", u"A",    u"A AC", u"OHM", u"ohm", u"F",         u"Hz",
+    u"%", u"S",    u"CONT", u"hFE",  u"dBm", u"",    kCelsiusUnit, kFahrenheitUnit,
 };
 // No prefix, then the letters of kPrefixes in their order.
 constexpr std::array<char16_t, 6> kPrefixLetters{0, u'n', u'u', u'm', u'K', u'M'};
@@ -47,7 +65,10 @@ const auto kUnitTexts = [] {
     return t;
 }();
 
-inline const QString &unitText(Unit unit, std::size_t prefix = 0) { return kUnitTexts[std::size_t(unit)][prefix]; }
+inline const QString &unitText(Unit unit, std::size_t prefix = 0)
+{
+    return kUnitTexts[std::size_t(unit)][prefix];
+}
 
 // A copy and a swap, both inline, where QString's copy assignment is a call into the library.
 inline void setText(QString &field, const QString &text)
@@ -184,13 +205,13 @@ void decodeDigits(const MeterFrame &frame, Reading &r)
     r.MSG_FLAG = false;
     bool &flag = r.MSG_FLAG;
     if (r.FUNC_INDEX != FuncIndex::Temperature) {
-        r.COUNT_VALUE = 1000 * Get_Digit(frame.FRAME_DIGIT4, flag) + 100 * Get_Digit(frame.FRAME_DIGIT3, flag) +
-                        10 * Get_Digit(frame.FRAME_DIGIT2, flag) + Get_Digit(frame.FRAME_DIGIT1, flag);
+        r.COUNT_VALUE = 1000 * Get_Digit(frame.FRAME_DIGIT4, flag) + 100 * Get_Digit(frame.FRAME_DIGIT3, flag)
+                        + 10 * Get_Digit(frame.FRAME_DIGIT2, flag) + Get_Digit(frame.FRAME_DIGIT1, flag);
         return;
     }
     // The rightmost place holds the unit letter, so the number has one place less.
-    r.COUNT_VALUE = 100 * Get_Digit(frame.FRAME_DIGIT4, flag) + 10 * Get_Digit(frame.FRAME_DIGIT3, flag) +
-                    Get_Digit(frame.FRAME_DIGIT2, flag);
+    r.COUNT_VALUE = 100 * Get_Digit(frame.FRAME_DIGIT4, flag) + 10 * Get_Digit(frame.FRAME_DIGIT3, flag)
+                    + Get_Digit(frame.FRAME_DIGIT2, flag);
     if (r.DP_DIVISOR != 1)
         r.DP_DIVISOR = static_cast<std::int16_t>(r.DP_DIVISOR / 10);
 }
@@ -241,7 +262,7 @@ void substituteMessage(const MeterFrame &frame, Reading &r)
     }
 }
 
-} // namespace
+}  // namespace
 
 DecodeResult DECODE_READING(const MeterFrame &frame, Reading &r, RunState &run)
 {

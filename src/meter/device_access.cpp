@@ -31,8 +31,7 @@ QString deviceAccessProblem(const QString &device, const QString &hint)
         // The group named is the device's own, so the remedy fits this machine (dialout, uucp, ...).
         const QString group = QFileInfo(device).group();
         if (group.isEmpty() || group == QLatin1String("root"))
-            return QStringLiteral("Permission denied on %1. Ask the administrator for read access to it.")
-                .arg(device);
+            return QStringLiteral("Permission denied on %1. Ask the administrator for read access to it.").arg(device);
         return QStringLiteral("Permission denied on %1. Add your user to the group '%2' and log in again.")
             .arg(device, group);
     }

@@ -21,17 +21,26 @@ struct ByteRule {
     }
 };
 
-constexpr ByteRule bitSet(std::uint8_t set, std::uint8_t clear) { return {set, 0, clear}; }
-constexpr ByteRule clear(std::uint8_t mask) { return {0, 0, mask}; }
-constexpr ByteRule exactly(std::uint8_t value) { return {value, 0, static_cast<std::uint8_t>(~value)}; }
+constexpr ByteRule bitSet(std::uint8_t set, std::uint8_t clear)
+{
+    return {set, 0, clear};
+}
+constexpr ByteRule clear(std::uint8_t mask)
+{
+    return {0, 0, mask};
+}
+constexpr ByteRule exactly(std::uint8_t value)
+{
+    return {value, 0, static_cast<std::uint8_t>(~value)};
+}
 
 struct CheckRow {
     std::uint8_t firstCode;
     std::uint8_t lastCode;
-    ByteRule flags1;  // byte 2
-    ByteRule flags2;  // byte 3
+    ByteRule flags1;      // byte 2
+    ByteRule flags2;      // byte 3
     bool maxMustBeClear;  // byte 7 bit 3
-    ByteRule flags3;  // byte 8
+    ByteRule flags3;      // byte 8
 };
 
 constexpr std::array<CheckRow, 15> kCheckRows{{
@@ -68,7 +77,7 @@ bool commonRulesHold(const std::uint8_t *b)
     return (b[7] & kFlags3AlwaysSet) != 0;
 }
 
-} // namespace
+}  // namespace
 
 bool CHECK_FRAME(const std::uint8_t *b)
 {
@@ -76,8 +85,8 @@ bool CHECK_FRAME(const std::uint8_t *b)
         if (b[0] < row.firstCode || b[0] > row.lastCode)
             continue;
         const bool max = b[6] & kPoint;
-        return row.flags1.holds(b[1]) && row.flags2.holds(b[2]) && !(row.maxMustBeClear && max) &&
-               row.flags3.holds(b[7]) && commonRulesHold(b);
+        return row.flags1.holds(b[1]) && row.flags2.holds(b[2]) && !(row.maxMustBeClear && max)
+               && row.flags3.holds(b[7]) && commonRulesHold(b);
     }
     return false;  // function codes 26..255
 }

@@ -17,12 +17,10 @@ struct UnitBits {
 
 // The unit bits each function's plausibility row requires; the index is the function code.
 constexpr std::array<UnitBits, 26> kRequiredUnitBits{{
-    {0x02, 0, 0},    {0x02, 0, 0x04}, {0x04, 0, 0},    {0x04, 0, 0},    {0x04, 0, 0},
-    {0x04, 0, 0x04}, {0x04, 0, 0x04}, {0x04, 0, 0x04}, {0x40, 0, 0},    {0x08, 0, 0},
-    {0x80, 0, 0},    {0x80, 0, 0},    {0x80, 0, 0},    {0, 0x08, 0},    {0, 0x08, 0},
-    {0, 0x08, 0},    {0, 0x10, 0},    {0, 0x10, 0},    {0, 0x10, 0},    {0x02, 0, 0x40},
-    {0, 0, 0x80},    {0, 0x04, 0},    {0, 0, 0},       {0, 0x20, 0},    {0, 0, 0},
-    {0, 0, 0},
+    {0x02, 0, 0},    {0x02, 0, 0x04}, {0x04, 0, 0}, {0x04, 0, 0}, {0x04, 0, 0}, {0x04, 0, 0x04}, {0x04, 0, 0x04},
+    {0x04, 0, 0x04}, {0x40, 0, 0},    {0x08, 0, 0}, {0x80, 0, 0}, {0x80, 0, 0}, {0x80, 0, 0},    {0, 0x08, 0},
+    {0, 0x08, 0},    {0, 0x08, 0},    {0, 0x10, 0}, {0, 0x10, 0}, {0, 0x10, 0}, {0x02, 0, 0x40}, {0, 0, 0x80},
+    {0, 0x04, 0},    {0, 0, 0},       {0, 0x20, 0}, {0, 0, 0},    {0, 0, 0},
 }};
 
 struct PrefixBits {
@@ -70,7 +68,7 @@ bool fail(QString *error, const QString &why)
 }
 
 struct Places {
-    QString glyphs;      // leftmost first
+    QString glyphs;        // leftmost first
     int pointBefore = -1;  // place index the decimal point stands left of
 };
 
@@ -88,7 +86,7 @@ bool splitPlaces(const QString &text, Places &out, QString *error)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<MeterFrame> encodeDisplay(const MeterDisplay &display, QString *error)
 {
@@ -163,10 +161,10 @@ std::optional<MeterFrame> encodeDisplay(const MeterDisplay &display, QString *er
         f.FRAME_FLAGS3 |= unit.flags3;
     }
     f.FRAME_FLAGS2 |= (display.min ? kFlags2Min : 0) | (display.rel ? kFlags2Rel : 0);
-    f.FRAME_FLAGS3 |= (display.autoRange ? kFlags3Auto : 0) | (display.ac ? kFlags3Ac : 0) |
-                      (display.negative ? kFlags3Minus : 0) | (display.hold ? kFlags3Hold : 0) |
-                      (display.bat ? kFlags3Bat : 0) | (display.diode ? kFlags3Diode : 0) |
-                      (display.beep ? kFlags3Beep : 0);
+    f.FRAME_FLAGS3 |= (display.autoRange ? kFlags3Auto : 0) | (display.ac ? kFlags3Ac : 0)
+                      | (display.negative ? kFlags3Minus : 0) | (display.hold ? kFlags3Hold : 0)
+                      | (display.bat ? kFlags3Bat : 0) | (display.diode ? kFlags3Diode : 0)
+                      | (display.beep ? kFlags3Beep : 0);
     f.FRAME_FLAGS1 |= display.extraFlags1;
     f.FRAME_FLAGS2 |= display.extraFlags2;
     f.FRAME_FLAGS3 |= display.extraFlags3;

@@ -30,9 +30,15 @@ enum class FuncIndex : std::uint8_t {
 // Temperature is the last of the functions that are logged, plotted and gauged.
 inline constexpr FuncIndex kLastMeasuredFunction = FuncIndex::Temperature;
 
-constexpr bool isMeasuredFunction(FuncIndex f) { return f <= kLastMeasuredFunction; }
+constexpr bool isMeasuredFunction(FuncIndex f)
+{
+    return f <= kLastMeasuredFunction;
+}
 
 // The place of a function in a table indexed by FUNC_INDEX.
-constexpr std::size_t indexOf(FuncIndex f) { return static_cast<std::size_t>(f); }
+constexpr std::size_t indexOf(FuncIndex f)
+{
+    return static_cast<std::size_t>(f);
+}
 
 }  // namespace vantrel

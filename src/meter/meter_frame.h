@@ -6,14 +6,14 @@
 namespace vantrel {
 
 struct MeterFrame {
-    std::uint8_t FRAME_MODE = 255;   // function code 0..25
-    std::uint8_t FRAME_FLAGS1 = 0;   // m V A F M K ohm Hz
-    std::uint8_t FRAME_FLAGS2 = 0;   // MIN REL hFE % s dBm n u
-    std::uint8_t FRAME_DIGIT1 = 0;   // rightmost digit; bit 3 is the decimal point to its left
+    std::uint8_t FRAME_MODE = 255;  // function code 0..25
+    std::uint8_t FRAME_FLAGS1 = 0;  // m V A F M K ohm Hz
+    std::uint8_t FRAME_FLAGS2 = 0;  // MIN REL hFE % s dBm n u
+    std::uint8_t FRAME_DIGIT1 = 0;  // rightmost digit; bit 3 is the decimal point to its left
     std::uint8_t FRAME_DIGIT2 = 0;
     std::uint8_t FRAME_DIGIT3 = 0;
-    std::uint8_t FRAME_DIGIT4 = 0;   // leftmost digit; bit 3 is MAX
-    std::uint8_t FRAME_FLAGS3 = 0;   // AUTO, always-set, AC, minus, HOLD, BAT, diode, beep
+    std::uint8_t FRAME_DIGIT4 = 0;  // leftmost digit; bit 3 is MAX
+    std::uint8_t FRAME_FLAGS3 = 0;  // AUTO, always-set, AC, minus, HOLD, BAT, diode, beep
     std::uint16_t FRAME_CHECKSUM = 0;
 
     // Start, the watchdog's No, a full buffer and Clear memory zero the flags and the checksum; the mode and

@@ -98,7 +98,7 @@ bool hungUp(int fd)
     return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
 }
 
-} // namespace
+}  // namespace
 
 QtSerialLink::QtSerialLink(const QString &programFolder, QObject *parent)
     : SerialLink(parent), programFolder_(programFolder), port_(this), retryTimer_(this)

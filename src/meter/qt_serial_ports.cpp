@@ -14,7 +14,7 @@ namespace {
 
 constexpr char kByIdFolder[] = "/dev/serial/by-id";
 
-} // namespace
+}  // namespace
 
 QString QtSerialPortList::stableNameOf(const QString &device, const QString &byIdFolder)
 {

@@ -14,17 +14,17 @@ inline constexpr QStringView kFahrenheitUnit = u"\u00B0F";
 
 struct Reading {
     FuncIndex FUNC_INDEX = FuncIndex::None;
-    QString UNIT_TEXT;              // as on the LCD, prefix included: "mV", "KOHM", "Logic", "°C"
-    QString BASE_UNIT;              // without prefix, for the graph axis
+    QString UNIT_TEXT;  // as on the LCD, prefix included: "mV", "KOHM", "Logic", "°C"
+    QString BASE_UNIT;  // without prefix, for the graph axis
     double PREFIX_FACTOR = 1.0;
-    std::int16_t DP_DIVISOR = 1;    // 1, 10, 100 or 1000
-    double COUNT_VALUE = 0;         // display digits as a whole number 0..9999, or a message's substitute
-    bool POSITIVE = false;          // the minus annunciator is off
+    std::int16_t DP_DIVISOR = 1;  // 1, 10, 100 or 1000
+    double COUNT_VALUE = 0;       // display digits as a whole number 0..9999, or a message's substitute
+    bool POSITIVE = false;        // the minus annunciator is off
     bool REL_ON = false;
-    bool MSG_FLAG = false;          // the digits are not a number; MSG_TEXT is shown
+    bool MSG_FLAG = false;  // the digits are not a number; MSG_TEXT is shown
     QString MSG_TEXT;
-    std::int16_t MSG_INDEX = 0;     // index of MSG_TEXT in MSG_TABLE
-    double REL_REF = 4000;          // signed count of the last number read with REL off
+    std::int16_t MSG_INDEX = 0;  // index of MSG_TEXT in MSG_TABLE
+    double REL_REF = 4000;       // signed count of the last number read with REL off
     bool REL_LATCHED = false;
     double REL_POS_LIMIT = 0;
     double REL_NEG_LIMIT = 0;

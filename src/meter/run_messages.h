@@ -9,6 +9,9 @@ namespace vantrel {
 inline constexpr char kBufferFullMessage[] = "Buffer Full! Please reset buffer before continue.";
 
 // Start could not open the port; the command-line logger names its device in its place.
-inline QString cannotOpenComText(int comPort) { return QStringLiteral("Cannot open COM %1!").arg(comPort); }
+inline QString cannotOpenComText(int comPort)
+{
+    return QStringLiteral("Cannot open COM %1!").arg(comPort);
+}
 
 }  // namespace vantrel

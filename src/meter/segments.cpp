@@ -11,7 +11,7 @@ QChar lastDigit(int v)
     return QChar(u'0' + v % 10);
 }
 
-} // namespace
+}  // namespace
 
 QChar Get_MESSAGE(std::uint8_t segments)
 {

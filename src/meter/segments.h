@@ -21,15 +21,39 @@ struct SegmentGlyph {
 
 // Get_Digit's table; a blank place counts as 0.
 inline constexpr std::array<SegmentGlyph, 11> kDigitPatterns{{
-    {0x00, ' '}, {0xD7, '0'}, {0x50, '1'}, {0xB5, '2'}, {0xF1, '3'}, {0x72, '4'},
-    {0xE3, '5'}, {0xE7, '6'}, {0x51, '7'}, {0xF7, '8'}, {0xF3, '9'},
+    {0x00, ' '},
+    {0xD7, '0'},
+    {0x50, '1'},
+    {0xB5, '2'},
+    {0xF1, '3'},
+    {0x72, '4'},
+    {0xE3, '5'},
+    {0xE7, '6'},
+    {0x51, '7'},
+    {0xF7, '8'},
+    {0xF3, '9'},
 }};
 
 // Get_MESSAGE's table; every pattern not listed reads as a blank.
 inline constexpr std::array<SegmentGlyph, 18> kLetterPatterns{{
-    {0x06, 'I'}, {0x20, '-'}, {0x24, 'r'}, {0x27, 'F'}, {0x37, 'P'}, {0x64, 'n'},
-    {0x66, 'h'}, {0x76, 'H'}, {0x86, 'L'}, {0x87, 'C'}, {0xA4, 'c'}, {0xA6, 't'},
-    {0xA7, 'E'}, {0xD7, 'O'}, {0xE3, 'S'}, {0xE4, 'o'}, {0xE6, 'b'}, {0xF4, 'd'},
+    {0x06, 'I'},
+    {0x20, '-'},
+    {0x24, 'r'},
+    {0x27, 'F'},
+    {0x37, 'P'},
+    {0x64, 'n'},
+    {0x66, 'h'},
+    {0x76, 'H'},
+    {0x86, 'L'},
+    {0x87, 'C'},
+    {0xA4, 'c'},
+    {0xA6, 't'},
+    {0xA7, 'E'},
+    {0xD7, 'O'},
+    {0xE3, 'S'},
+    {0xE4, 'o'},
+    {0xE6, 'b'},
+    {0xF4, 'd'},
 }};
 
 // 256-entry lookups built once from the glyph tables, so decoding a place is one index.

@@ -7,11 +7,11 @@
 namespace vantrel {
 
 struct SerialPortEntry {
-    QString device;        // the device file, /dev/ttyUSB0
+    QString device;  // the device file, /dev/ttyUSB0
     QString description;
     QString manufacturer;
     QString serialNumber;
-    QString stableName;    // its /dev/serial/by-id/ name, empty when the system gives it none
+    QString stableName;  // its /dev/serial/by-id/ name, empty when the system gives it none
 
     // What a COM link should point to: the by-id name stays the same whichever USB socket the adapter
     // is in and whichever adapter was plugged in first.

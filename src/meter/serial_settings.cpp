@@ -32,7 +32,7 @@ std::optional<int> wholeNumber(QStringView field)
     return value;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<SerialSettings> parseSerialSettings(QStringView text)
 {

@@ -24,15 +24,14 @@ struct MessageRequest {
     MessageRequest(QString title_, QString text_, MessageIcon icon_ = MessageIcon::None,
                    MessageButtons buttons_ = MessageButtons::Ok, QString detail_ = {})
         : title(std::move(title_)), text(std::move(text_)), icon(icon_), buttons(buttons_), detail(std::move(detail_))
-    {
-    }
+    {}
 
     QString title;
     QString text;
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
-    QString detail;  // shown as the box's detailed text when not empty
-    QString informative;  // the box's informative text, under the question, when not empty
+    QString detail;                                    // shown as the box's detailed text when not empty
+    QString informative;                               // the box's informative text, under the question, when not empty
     MessageAnswer defaultAnswer = MessageAnswer::Yes;  // what Return answers to Yes and No
     // When set, asked again and again while the box is open, and the informative text and the default
     // follow it: what a question puts at stake can grow while it waits (the run logs on under it).
@@ -64,8 +63,8 @@ inline MessageRequest warning(const QString &text, MessageButtons buttons = Mess
 
 struct SaveRequest {
     QString title;
-    QString filter;          // e.g. "*.txt"
-    QString initialLocation; // a folder or a file path
+    QString filter;           // e.g. "*.txt"
+    QString initialLocation;  // a folder or a file path
     bool confirmOverwrite = true;
     bool pathMustExist = true;
     // Where a dialog with several filters (";;" between them) puts the one left selected; may be null.

@@ -43,8 +43,8 @@ ProgramFolders locateProgramFolders(const QString &executableDir, const UserFold
     const QDir exe(executableDir);
     const QString shared = QDir::cleanPath(exe.filePath(QStringLiteral("../share/vantrel")));
     const bool helpBeside = QFileInfo(exe.filePath(QLatin1StringView(kHelpFolderName))).isDir();
-    const bool installed = !helpBeside && QFileInfo(QDir::cleanPath(executableDir)).fileName() == u"bin" &&
-                           QFileInfo(QDir(shared).filePath(QLatin1StringView(kHelpFolderName))).isDir();
+    const bool installed = !helpBeside && QFileInfo(QDir::cleanPath(executableDir)).fileName() == u"bin"
+                           && QFileInfo(QDir(shared).filePath(QLatin1StringView(kHelpFolderName))).isDir();
     if (!installed)
         return portableFolders(executableDir);
 

@@ -27,9 +27,9 @@ struct ProgramFolders {
     // The program's folder of every file rule: BUFFER.SWP, its lock, DEFAULT.CFG and the COMn links live
     // here together, because together they stand for one copy of the program.
     QString programDir;
-    QString helpFolder;      // the VANTREL.HLP folder
-    QString scenarioFolder;  // the simulator's shipped scenarios
-    QString firstSaveFolder; // where the save dialog opens while no file has been chosen
+    QString helpFolder;       // the VANTREL.HLP folder
+    QString scenarioFolder;   // the simulator's shipped scenarios
+    QString firstSaveFolder;  // where the save dialog opens while no file has been chosen
 };
 
 // What the environment says, read once, so the rule itself is a function of its inputs.

@@ -8,7 +8,10 @@
 
 namespace vantrel {
 
-QString notRegularFileReason() { return QStringLiteral("it is not a regular file"); }
+QString notRegularFileReason()
+{
+    return QStringLiteral("it is not a regular file");
+}
 
 RegularFileOpen openRegularFile(const QString &path, int flags, int mode)
 {

@@ -16,12 +16,17 @@ namespace {
 QString notRegularText(mode_t mode)
 {
     switch (mode & S_IFMT) {
-    case S_IFDIR: return QStringLiteral("it is a folder, not a regular file");
+    case S_IFDIR:
+        return QStringLiteral("it is a folder, not a regular file");
     case S_IFCHR:
-    case S_IFBLK: return QStringLiteral("it is a device, not a regular file");
-    case S_IFIFO: return QStringLiteral("it is a named pipe (FIFO), not a regular file");
-    case S_IFSOCK: return QStringLiteral("it is a socket, not a regular file");
-    default: return QStringLiteral("it is not a regular file");
+    case S_IFBLK:
+        return QStringLiteral("it is a device, not a regular file");
+    case S_IFIFO:
+        return QStringLiteral("it is a named pipe (FIFO), not a regular file");
+    case S_IFSOCK:
+        return QStringLiteral("it is a socket, not a regular file");
+    default:
+        return QStringLiteral("it is not a regular file");
     }
 }
 
@@ -45,7 +50,7 @@ mode_t newFileMode()
     return 0666 & ~mask;
 }
 
-} // namespace
+}  // namespace
 
 SafeFileWriter::~SafeFileWriter()
 {

@@ -6,8 +6,7 @@ namespace vantrel {
 
 namespace {
 
-template <typename Items>
-int indexOfName(const Items &items, QAnyStringView name)
+template <typename Items> int indexOfName(const Items &items, QAnyStringView name)
 {
     for (int i = 0; i < int(items.size()); ++i) {
         if (name == QLatin1StringView(items[i].name))
@@ -16,14 +15,12 @@ int indexOfName(const Items &items, QAnyStringView name)
     return -1;
 }
 
-template <typename Items>
-bool inTable(const Items &items, int index)
+template <typename Items> bool inTable(const Items &items, int index)
 {
     return index >= 0 && index < int(items.size());
 }
 
-template <typename Items, typename Style>
-int indexOfStyle(const Items &items, Style style)
+template <typename Items, typename Style> int indexOfStyle(const Items &items, Style style)
 {
     for (int i = 0; i < int(items.size()); ++i) {
         if (items[i].style == style)
@@ -32,7 +29,7 @@ int indexOfStyle(const Items &items, Style style)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 void PlotAppearance::applyTo(GraphControl &graph) const
 {

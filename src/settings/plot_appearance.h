@@ -9,9 +9,9 @@
 namespace vantrel {
 
 struct PlotAppearance {
-    std::int16_t LINE_WIDTH = 0;        // 0..5
-    std::int16_t LINE_STYLE_INDEX = 0;  // 0..4, position in LINE_STYLE_ITEMS
-    std::int16_t POINT_STYLE_INDEX = 0; // 0..6, position in POINT_STYLE_ITEMS
+    std::int16_t LINE_WIDTH = 0;         // 0..5
+    std::int16_t LINE_STYLE_INDEX = 0;   // 0..4, position in LINE_STYLE_ITEMS
+    std::int16_t POINT_STYLE_INDEX = 0;  // 0..6, position in POINT_STYLE_ITEMS
     bool FILL_TO_BASE = false;
     bool GRID_LINES = true;
 

@@ -28,7 +28,7 @@ std::int16_t inRangeOr(int value, int first, int last, int fallback)
     return std::int16_t(value >= first && value <= last ? value : fallback);
 }
 
-} // namespace
+}  // namespace
 
 SettingsRecord SettingsRecord::fromBytes(const QByteArray &bytes)
 {

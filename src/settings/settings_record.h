@@ -25,11 +25,11 @@ struct SettingsRecord {
     static constexpr int kSize = 7;
 
     // The default set: what a missing or unreadable file gives, 01 01 00 00 00 00 01.
-    std::int16_t port = 1;            // COM_PORT, 1..4
-    std::int16_t samplingPeriod = 1;  // seconds, one of SAMPLING_PERIODS_S
-    std::int16_t lineWidth = 0;       // 0..5
-    std::int16_t lineStyleIndex = 0;  // 0..4
-    std::int16_t pointStyleIndex = 0; // 0..6
+    std::int16_t port = 1;             // COM_PORT, 1..4
+    std::int16_t samplingPeriod = 1;   // seconds, one of SAMPLING_PERIODS_S
+    std::int16_t lineWidth = 0;        // 0..5
+    std::int16_t lineStyleIndex = 0;   // 0..4
+    std::int16_t pointStyleIndex = 0;  // 0..6
     bool fillToBase = false;
     bool gridLines = true;
 

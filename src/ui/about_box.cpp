@@ -34,7 +34,7 @@ QFont labelFont()
     return font;
 }
 
-} // namespace
+}  // namespace
 
 AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
 {
@@ -97,8 +97,8 @@ void AboutBox::setFilesFolder(const QString &folder)
 {
     QString text = QString::fromLatin1(kLicenceText);
     if (!folder.isEmpty())
-        text += QStringLiteral("\n\nYour files (BUFFER.SWP, DEFAULT.CFG, the COM links):\n") +
-                QDir::toNativeSeparators(folder);
+        text += QStringLiteral("\n\nYour files (BUFFER.SWP, DEFAULT.CFG, the COM links):\n")
+                + QDir::toNativeSeparators(folder);
     ABOUT_DETAILS_LBL->setText(text);
 }
 

@@ -6,8 +6,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
-#include <QPushButton>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTimer>
 
 namespace vantrel {
@@ -19,11 +19,16 @@ constexpr int kFollowIntervalMs = 250;  // how often an open box looks again at 
 QMessageBox::Icon boxIcon(MessageIcon icon)
 {
     switch (icon) {
-    case MessageIcon::Information: return QMessageBox::Information;
-    case MessageIcon::Exclamation: return QMessageBox::Warning;
-    case MessageIcon::Question: return QMessageBox::Question;
-    case MessageIcon::Critical: return QMessageBox::Critical;
-    case MessageIcon::None: break;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Exclamation:
+        return QMessageBox::Warning;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::Critical:
+        return QMessageBox::Critical;
+    case MessageIcon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -35,8 +40,7 @@ public:
     SaveDialog(QWidget *parent, const SaveRequest &request)
         : QFileDialog(parent, request.title, request.initialLocation, request.filter),
           pathMustExist_(request.pathMustExist)
-    {
-    }
+    {}
 
     void accept() override
     {
@@ -57,7 +61,7 @@ private:
     bool pathMustExist_;
 };
 
-} // namespace
+}  // namespace
 
 void closeOpenDialogs()
 {
@@ -96,8 +100,8 @@ MessageAnswer WidgetDialogs::message(const MessageRequest &request)
             if (now.informative != box.informativeText())
                 box.setInformativeText(now.informative);
             if (request.buttons == MessageButtons::YesNo) {
-                QAbstractButton *wanted = box.button(now.defaultAnswer == MessageAnswer::No ? QMessageBox::No
-                                                                                            : QMessageBox::Yes);
+                QAbstractButton *wanted =
+                    box.button(now.defaultAnswer == MessageAnswer::No ? QMessageBox::No : QMessageBox::Yes);
                 if (box.defaultButton() != wanted)
                     box.setDefaultButton(qobject_cast<QPushButton *>(wanted));
             }

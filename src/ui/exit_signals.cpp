@@ -31,7 +31,7 @@ void restoreDefaults()
         ::sigaction(s, &action, nullptr);
 }
 
-} // namespace
+}  // namespace
 
 ExitSignals::ExitSignals(QObject *parent) : QObject(parent)
 {

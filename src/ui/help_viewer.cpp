@@ -6,19 +6,19 @@
 
 #include <QAction>
 #include <QDir>
-#include <QHBoxLayout>
-#include <QStyle>
-#include <QToolButton>
 #include <QFile>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextList>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace vantrel {
@@ -79,7 +79,7 @@ private:
     QByteArray pageBytes_;
 };
 
-} // namespace
+}  // namespace
 
 HelpViewer::HelpViewer(const QString &helpFolder, QWidget *parent)
     : QWidget(parent, Qt::Window), folder_(QDir::cleanPath(helpFolder))
@@ -134,8 +134,7 @@ HelpViewer::HelpViewer(const QString &helpFolder, QWidget *parent)
         button->setDefaultAction(action);
         return button;
     };
-    back_ = makeButton("HELP_BACK", QStringLiteral("Back"), QStyle::SP_ArrowBack,
-                       QKeySequence(Qt::ALT | Qt::Key_Left));
+    back_ = makeButton("HELP_BACK", QStringLiteral("Back"), QStyle::SP_ArrowBack, QKeySequence(Qt::ALT | Qt::Key_Left));
     forward_ = makeButton("HELP_FORWARD", QStringLiteral("Forward"), QStyle::SP_ArrowForward,
                           QKeySequence(Qt::ALT | Qt::Key_Right));
     auto *buttons = new QHBoxLayout;

@@ -21,8 +21,8 @@ Ink inkFor(QIcon::Mode mode)
         const QColor g1(150, 150, 150), g2(200, 200, 200), g3(120, 120, 120);
         return {g3, QColor(235, 235, 235), g2, g3, g1, g1, g1, g1, g2, g2};
     }
-    return {QColor(30, 30, 30),   QColor(255, 255, 255), QColor(185, 190, 198), QColor(40, 55, 120),
-            QColor(30, 110, 220), QColor(20, 160, 40),   QColor(210, 30, 30),   QColor(150, 95, 45),
+    return {QColor(30, 30, 30),    QColor(255, 255, 255), QColor(185, 190, 198), QColor(40, 55, 120),
+            QColor(30, 110, 220),  QColor(20, 160, 40),   QColor(210, 30, 30),   QColor(150, 95, 45),
             QColor(170, 215, 245), QColor(245, 190, 30)};
 }
 
@@ -195,8 +195,8 @@ void drawExit(QPainter &p, const Ink &ink)
     p.setBrush(ink.outline);
     p.drawEllipse(QPointF(8, 13), 0.8, 0.8);
     QPolygonF arrow;
-    arrow << QPointF(11, 10.5) << QPointF(16, 10.5) << QPointF(16, 7) << QPointF(22, 12)
-          << QPointF(16, 17) << QPointF(16, 13.5) << QPointF(11, 13.5);
+    arrow << QPointF(11, 10.5) << QPointF(16, 10.5) << QPointF(16, 7) << QPointF(22, 12) << QPointF(16, 17)
+          << QPointF(16, 13.5) << QPointF(11, 13.5);
     p.setPen(outlinePen(ink, 1.0));
     p.setBrush(ink.go);
     p.drawPolygon(arrow);
@@ -228,8 +228,8 @@ void drawProgram(QPainter &p, const Ink &ink)
 
 using Painter = void (*)(QPainter &, const Ink &);
 
-constexpr Painter kPainters[] = {drawSave,   drawPrint, drawPlay, drawStop, drawPageUp, drawPageDown,
-                                 drawReset,  drawZoom,  drawHelp, drawExit, drawProgram};
+constexpr Painter kPainters[] = {drawSave,  drawPrint, drawPlay, drawStop, drawPageUp, drawPageDown,
+                                 drawReset, drawZoom,  drawHelp, drawExit, drawProgram};
 static_assert(std::size(kPainters) == std::size_t(IconId::Program) + 1);
 
 class PaintedIconEngine final : public QIconEngine {
@@ -263,7 +263,7 @@ private:
     IconId id_;
 };
 
-} // namespace
+}  // namespace
 
 QIcon vantrelIcon(IconId id)
 {

@@ -18,7 +18,7 @@ std::int32_t viewportTop(const LayoutDesign &d)
     return d.buttonFrameHeight - d.overlap + d.modeFrameHeight - d.overlap;
 }
 
-} // namespace
+}  // namespace
 
 MaximizedLayout maximizedLayout(TwipSize client, LayoutState &state, const LayoutDesign &d)
 {

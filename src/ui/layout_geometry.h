@@ -46,7 +46,7 @@ struct LayoutState {
 struct ScrollBarLayout {
     bool visible = false;
     bool enabled = false;
-    TwipRect rect;          // only meaningful while visible
+    TwipRect rect;  // only meaningful while visible
     std::int32_t minimum = 0;
     std::int32_t maximum = 0;
 };

@@ -1,6 +1,5 @@
 #include "ui/main_window.h"
 
-#include "platform/clock.h"
 #include "datalog/time_remaining.h"
 #include "display/dial_widget.h"
 #include "display/gauge_controller.h"
@@ -19,6 +18,7 @@
 #include "meter/msg_table.h"
 #include "meter/qt_serial_link.h"
 #include "meter/serial_link.h"
+#include "platform/clock.h"
 #include "settings/settings_record.h"
 #include "ui/about_box.h"
 #include "ui/help_viewer.h"
@@ -41,18 +41,17 @@ namespace vantrel {
 namespace {
 // Asked by the window's close and by the desktop's logout alike.
 constexpr char kQuitQuestion[] = "Are you sure to quit?";
-} // namespace
+}  // namespace
 
 MainWindow::MainWindow(const QString &programDir, SerialLink *link, Dialogs *dialogs, Clock *clock, QWidget *parent)
     : MainWindow(portableFolders(programDir), link, dialogs, clock, parent)
-{
-}
+{}
 
-MainWindow::MainWindow(const ProgramFolders &folders, SerialLink *link, Dialogs *dialogs, Clock *clock,
-                       QWidget *parent)
-    : QMainWindow(parent), folders_(folders), programDir_(folders.programDir), ownClock_(clock ? nullptr : std::make_unique<SystemClock>()),
-      link_(link), dialogs_(dialogs), clock_(clock ? clock : ownClock_.get()), schedule_(sampling_, *clock_),
-      bufferLock_(folders.programDir), SAMPLE_TIMER(this)
+MainWindow::MainWindow(const ProgramFolders &folders, SerialLink *link, Dialogs *dialogs, Clock *clock, QWidget *parent)
+    : QMainWindow(parent), folders_(folders), programDir_(folders.programDir),
+      ownClock_(clock ? nullptr : std::make_unique<SystemClock>()), link_(link), dialogs_(dialogs),
+      clock_(clock ? clock : ownClock_.get()), schedule_(sampling_, *clock_), bufferLock_(folders.programDir),
+      SAMPLE_TIMER(this)
 {
     setObjectName(QStringLiteral("MAIN_FRM"));
     if (!dialogs_) {
@@ -67,16 +66,19 @@ MainWindow::MainWindow(const ProgramFolders &folders, SerialLink *link, Dialogs 
     buildPanels();
     buildMenus();
 
-    gauge_ = new GaugeController(reading_, run_, KNOB_ANALOG, [this](const GaugeNeedles &n) {
-        // The scale first: the needles of a new range must lie on it.
-        KNOB_ANALOG->setScaleMaximum(n.scaleMax);
-        KNOB_ANALOG->setScaleMinimum(n.scaleMin);
-        KNOB_ANALOG->setNeedleValue(QStringLiteral("Pointer-MAX"), n.pointerMax);
-        KNOB_ANALOG->setNeedleValue(QStringLiteral("Pointer-MIN"), n.pointerMin);
-        KNOB_ANALOG->setNeedleValue(QStringLiteral("Pointer-FILLMAX"), n.fillMax);
-        KNOB_ANALOG->setNeedleValue(QStringLiteral("Pointer-FILLMIN"), n.fillMin);
-        KNOB_ANALOG->setNeedleValue(QStringLiteral("Pointer-1"), n.pointer1);
-    }, this);
+    gauge_ = new GaugeController(
+        reading_, run_, KNOB_ANALOG,
+        [this](const GaugeNeedles &n) {
+            // The scale first: the needles of a new range must lie on it.
+            KNOB_ANALOG->setScaleMaximum(n.scaleMax);
+            KNOB_ANALOG->setScaleMinimum(n.scaleMin);
+            KNOB_ANALOG->setNeedleValue(QStringLiteral("Pointer-MAX"), n.pointerMax);
+            KNOB_ANALOG->setNeedleValue(QStringLiteral("Pointer-MIN"), n.pointerMin);
+            KNOB_ANALOG->setNeedleValue(QStringLiteral("Pointer-FILLMAX"), n.fillMax);
+            KNOB_ANALOG->setNeedleValue(QStringLiteral("Pointer-FILLMIN"), n.fillMin);
+            KNOB_ANALOG->setNeedleValue(QStringLiteral("Pointer-1"), n.pointer1);
+        },
+        this);
 
     AcquisitionHooks hooks;
     hooks.setRunCommands = [this](bool running) { setRunCommands(running); };
@@ -92,9 +94,7 @@ MainWindow::MainWindow(const ProgramFolders &folders, SerialLink *link, Dialogs 
     };
     hooks.stopSampler = [this] { SAMPLE_TIMER.stop(); };
     hooks.stopGauge = [this] { gauge_->stop(); };
-    hooks.restartGraph = [this] {
-        restartGraphForRun(*GRAPH_CWGraph, plotter_, scales_, sampling_.SAMPLE_PERIOD_MS);
-    };
+    hooks.restartGraph = [this] { restartGraphForRun(*GRAPH_CWGraph, plotter_, scales_, sampling_.SAMPLE_PERIOD_MS); };
     hooks.showReading = [this] {
         SHOW_LCD();
         gauge_->SET_ANALOG();
@@ -415,7 +415,7 @@ void MainWindow::onGraphModeChosen(int index)
 void MainWindow::applyReadouts(const CursorReadouts &r)
 {
     const std::pair<QLabel *, const std::optional<QString> *> labels[] = {
-        {X1_VAL_LBL, &r.X1}, {Y1_VAL_LBL, &r.Y1}, {X2_VAL_LBL, &r.X2},
+        {X1_VAL_LBL, &r.X1}, {Y1_VAL_LBL, &r.Y1},       {X2_VAL_LBL, &r.X2},
         {Y2_VAL_LBL, &r.Y2}, {X1_X2_VAL_LBL, &r.X1_X2}, {Y1_Y2_VAL_LBL, &r.Y1_Y2},
     };
     for (const auto &[label, text] : labels)

@@ -16,8 +16,8 @@
 #include "meter/serial_ports.h"
 #include "platform/program_files.h"
 #include "settings/plot_appearance.h"
-#include "ui/layout_geometry.h"
 #include "ui/dialogs.h"
+#include "ui/layout_geometry.h"
 
 #include <QHash>
 #include <QMainWindow>

@@ -2,8 +2,8 @@
 #include "ui/main_window.h"
 
 #include "datalog/csv_export.h"
-#include "datalog/sample_tick.h"
 #include "datalog/memory_bar.h"
+#include "datalog/sample_tick.h"
 #include "datalog/time_remaining.h"
 #include "display/gauge_controller.h"
 #include "display/lcd_panel.h"
@@ -33,7 +33,7 @@ public:
     BusyPointer &operator=(const BusyPointer &) = delete;
 };
 
-} // namespace
+}  // namespace
 
 void MainWindow::SAMPLE_TIMER_Timer()
 {
@@ -155,8 +155,8 @@ bool MainWindow::chooseExportTarget(const ExportKind &kind, TextExportNames &nam
         request.chosenFilter = &filter;
         const QString answer = dialogs_->saveFileName(request);
         const QString chosen = answer.isEmpty() ? QString()
-                               : complete      ? complete(answer, filter)
-                                               : completeSuffix(answer, kind);
+                               : complete       ? complete(answer, filter)
+                                                : completeSuffix(answer, kind);
         if (chosen.isEmpty())
             return false;
         const QString refusal = exportTargetRefusal(chosen, programDir_, kind);
@@ -165,8 +165,8 @@ bool MainWindow::chooseExportTarget(const ExportKind &kind, TextExportNames &nam
             return false;
         }
         if (QFileInfo::exists(chosen)
-            && dialogs_->message({box.title, replaceQuestionText(chosen), MessageIcon::Exclamation,
-                                  MessageButtons::YesNo, {}})
+            && dialogs_->message(
+                   {box.title, replaceQuestionText(chosen), MessageIcon::Exclamation, MessageButtons::YesNo, {}})
                    != MessageAnswer::Yes)
             continue;  // back to the dialog, as a save dialog does
         return acceptChosenName(names, chosen);
@@ -183,8 +183,7 @@ void MainWindow::writeTextLog()
     if (result.ok) {
         unsaved_.markSaved(buffer_);
         setWindowTitle(result.caption);
-    }
-    else
+    } else
         dialogs_->message(notice(result.message, MessageIcon::Exclamation));
 }
 

@@ -26,8 +26,7 @@ namespace vantrel {
 
 namespace {
 
-template <typename W>
-W *named(QWidget *parent, const char *name)
+template <typename W> W *named(QWidget *parent, const char *name)
 {
     auto *w = new W(parent);
     w->setObjectName(QString::fromLatin1(name));
@@ -44,7 +43,7 @@ Dpi dpiOf(const QWidget &w)
     return {w.logicalDpiX() > 0 ? w.logicalDpiX() : 96.0, w.logicalDpiY() > 0 ? w.logicalDpiY() : 96.0};
 }
 
-} // namespace
+}  // namespace
 
 void MainWindow::buildPanels()
 {
@@ -77,8 +76,8 @@ void MainWindow::buildPanels()
     DATA_LOG_TXT->setLineWrapMode(QPlainTextEdit::NoWrap);
     // The column is narrow by design; a condensed face keeps a whole log line in view.
     QFont logFont;
-    logFont.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Arial Narrow"),
-                         QStringLiteral("Sans Serif")});
+    logFont.setFamilies(
+        {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Arial Narrow"), QStringLiteral("Sans Serif")});
     logFont.setPointSize(8);
     // Fontconfig lists the condensed face under its family's first name; the stretch is what selects it.
     logFont.setStretch(QFont::Condensed);
@@ -101,7 +100,7 @@ void MainWindow::buildPanels()
         readOutLabels_ << caption << value;
     }
     // readOutLabels_ holds caption and value of each READOUT_LABELS row in turn.
-    QLabel **members[] = {&X1_LBL, &X1_VAL_LBL, &Y1_LBL, &Y1_VAL_LBL, &X2_LBL, &X2_VAL_LBL,
+    QLabel **members[] = {&X1_LBL, &X1_VAL_LBL, &Y1_LBL,    &Y1_VAL_LBL,    &X2_LBL,    &X2_VAL_LBL,
                           &Y2_LBL, &Y2_VAL_LBL, &X1_X2_LBL, &X1_X2_VAL_LBL, &Y1_Y2_LBL, &Y1_Y2_VAL_LBL};
     for (int i = 0; i < readOutLabels_.size(); ++i)
         *members[i] = readOutLabels_[i];
@@ -160,7 +159,7 @@ void MainWindow::layOut()
         }
     };
 
-    const WindowShowState show = isMinimized() ? WindowShowState::Minimized
+    const WindowShowState show = isMinimized()   ? WindowShowState::Minimized
                                  : isMaximized() ? WindowShowState::Maximized
                                                  : WindowShowState::Normal;
     QSize maximizedClient = clientArea_->size();
@@ -171,12 +170,23 @@ void MainWindow::layOut()
     if (layout.maximized) {
         const MaximizedLayout &m = *layout.maximized;
         const std::pair<QWidget *, TwipRect> panels[] = {
-            {PIC_MAIN, m.PIC_MAIN},         {BUTTON_FRAME, m.BUTTON_FRAME},   {MODE_FRAME, m.MODE_FRAME},
-            {PIC_NORMAL, m.PIC_NORMAL},     {PIC_SCROLL, m.PIC_SCROLL},       {MAIN_FRAME, m.MAIN_FRAME},
-            {MEMORY_BAR, m.MEMORY_BAR},     {DATA_LOG_TXT, m.DATA_LOG_TXT},   {VIRTUAL_FRAME, m.VIRTUAL_FRAME},
-            {DIGIT_FRAME, m.DIGIT_FRAME},   {KNOB_ANALOG, m.KNOB_ANALOG},     {SCOPE_FRAME, m.SCOPE_FRAME},
-            {CURSOR_FRAME, m.CURSOR_FRAME}, {PIC_GRAPH, m.PIC_GRAPH},         {GRAPH_CWGraph, m.GRAPH_CWGraph},
-            {AMPLITUDE_COMBO, AMPLITUDE_COMBO_RECT}, {SAMPLE_COMBO, SAMPLE_COMBO_RECT},
+            {PIC_MAIN, m.PIC_MAIN},
+            {BUTTON_FRAME, m.BUTTON_FRAME},
+            {MODE_FRAME, m.MODE_FRAME},
+            {PIC_NORMAL, m.PIC_NORMAL},
+            {PIC_SCROLL, m.PIC_SCROLL},
+            {MAIN_FRAME, m.MAIN_FRAME},
+            {MEMORY_BAR, m.MEMORY_BAR},
+            {DATA_LOG_TXT, m.DATA_LOG_TXT},
+            {VIRTUAL_FRAME, m.VIRTUAL_FRAME},
+            {DIGIT_FRAME, m.DIGIT_FRAME},
+            {KNOB_ANALOG, m.KNOB_ANALOG},
+            {SCOPE_FRAME, m.SCOPE_FRAME},
+            {CURSOR_FRAME, m.CURSOR_FRAME},
+            {PIC_GRAPH, m.PIC_GRAPH},
+            {GRAPH_CWGraph, m.GRAPH_CWGraph},
+            {AMPLITUDE_COMBO, AMPLITUDE_COMBO_RECT},
+            {SAMPLE_COMBO, SAMPLE_COMBO_RECT},
             {GRAPH_MODE_COMBO, GRAPH_MODE_COMBO_RECT},
         };
         for (const auto &[widget, rect] : panels)

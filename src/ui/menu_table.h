@@ -17,12 +17,12 @@ namespace vantrel {
 enum class MenuRow { Submenu, Command, Toggle, Choice, Separator };
 
 struct MenuEntry {
-    int depth;            // 0: on the bar, 1: in a bar menu, 2: in a submenu
+    int depth;  // 0: on the bar, 1: in a bar menu, 2: in a submenu
     MenuRow row;
-    const char *name;     // object name of the action (submenus: of the menu and its action)
-    const char *caption;  // with the access key after "&"
-    const char *shortcut; // QKeySequence text, "" for none
-    int topic;            // help topic for F1 on the highlighted item; 0: the enclosing menu's topic
+    const char *name;      // object name of the action (submenus: of the menu and its action)
+    const char *caption;   // with the access key after "&"
+    const char *shortcut;  // QKeySequence text, "" for none
+    int topic;             // help topic for F1 on the highlighted item; 0: the enclosing menu's topic
 };
 
 // A Choice row belongs to the exclusive group of its submenu; the first Choice of each group starts checked.

@@ -38,7 +38,7 @@ QString comEntryText(const QString &programDir, int comPort)
     return QStringLiteral("no link: the built-in port /dev/ttyS%1").arg(comPort - 1);
 }
 
-} // namespace
+}  // namespace
 
 PortAssignDialog::PortAssignDialog(const QString &programDir, const SerialPortList &ports, QWidget *parent,
                                    int refreshMs)
@@ -57,9 +57,8 @@ PortAssignDialog::PortAssignDialog(const QString &programDir, const SerialPortLi
     PORT_LIST->setObjectName(QStringLiteral("PORT_LIST"));
     PORT_LIST->setRootIsDecorated(false);
     PORT_LIST->setUniformRowHeights(true);
-    PORT_LIST->setHeaderLabels({QStringLiteral("Device"), QStringLiteral("Description"),
-                                QStringLiteral("Manufacturer"), QStringLiteral("Serial number"),
-                                QStringLiteral("Stable name (/dev/serial/by-id)")});
+    PORT_LIST->setHeaderLabels({QStringLiteral("Device"), QStringLiteral("Description"), QStringLiteral("Manufacturer"),
+                                QStringLiteral("Serial number"), QStringLiteral("Stable name (/dev/serial/by-id)")});
     PORT_LIST->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     PORT_LIST->header()->setStretchLastSection(true);
     PORT_LIST->setMinimumHeight(140);
@@ -171,8 +170,8 @@ void PortAssignDialog::fillList(const QList<SerialPortEntry> &entries)
     PORT_LIST->clear();
     shown_ = entries;
     for (const SerialPortEntry &e : entries) {
-        auto *item = new QTreeWidgetItem(PORT_LIST, {e.device, e.description, e.manufacturer, e.serialNumber,
-                                                     e.stableName});
+        auto *item =
+            new QTreeWidgetItem(PORT_LIST, {e.device, e.description, e.manufacturer, e.serialNumber, e.stableName});
         item->setToolTip(StableColumn, e.stableName);
         if (e.device == chosen)
             PORT_LIST->setCurrentItem(item);
@@ -221,11 +220,11 @@ void PortAssignDialog::assign(int comPort)
     emit linksChanged();
     // The link is made all the same: the user may be on the way to the group, or plug the adapter in later.
     const QString problem = ports_.accessProblem(device);
-    tellOutcome(problem.isEmpty() ? QStringLiteral("COM %1 now opens %2.").arg(comPort).arg(device)
-                                  : QStringLiteral("COM %1 now opens %2, but it cannot be opened yet: %3")
-                                        .arg(comPort)
-                                        .arg(device, problem),
-                !problem.isEmpty());
+    tellOutcome(
+        problem.isEmpty()
+            ? QStringLiteral("COM %1 now opens %2.").arg(comPort).arg(device)
+            : QStringLiteral("COM %1 now opens %2, but it cannot be opened yet: %3").arg(comPort).arg(device, problem),
+        !problem.isEmpty());
 }
 
 void PortAssignDialog::clear(int comPort)

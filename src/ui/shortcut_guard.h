@@ -15,8 +15,8 @@ class ShortcutGuard final : public QObject {
     Q_OBJECT
 public:
     ShortcutGuard(QList<QKeySequence> keys, QObject *parent);
-    void guard(QWidget *widget);   // the widget no longer claims these keys
-    void watchMenu(QMenu *menu);   // F1 there asks for the highlighted item's topic
+    void guard(QWidget *widget);  // the widget no longer claims these keys
+    void watchMenu(QMenu *menu);  // F1 there asks for the highlighted item's topic
 
 signals:
     void helpTopicRequested(int topic);

@@ -17,7 +17,7 @@ private:
     AcquisitionControl &acquisition_;
 };
 
-} // namespace
+}  // namespace
 
 MessageAnswer WatchdogHeldDialogs::message(const MessageRequest &request)
 {

@@ -5,12 +5,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "csv_rows.h"
 #include "datalog/csv_export.h"
 #include "datalog/data_log_view.h"
 #include "datalog/log_sample.h"
 #include "datalog/sample_schedule.h"
 #include "datalog/sample_text.h"
-#include "csv_rows.h"
 #include "fake_clock.h"
 #include "meter/reading.h"
 #include "meter/run_state.h"
@@ -22,16 +22,22 @@ namespace {
 SampleRecord record(int decimalCode, int count, int prefix, int function)
 {
     SampleRecord r;
-    r.bytes = {9, 5, 3, std::uint8_t(decimalCode), std::uint8_t(count / 100), std::uint8_t(count % 100),
-               std::uint8_t(prefix), std::uint8_t(function)};
+    r.bytes = {9,
+               5,
+               3,
+               std::uint8_t(decimalCode),
+               std::uint8_t(count / 100),
+               std::uint8_t(count % 100),
+               std::uint8_t(prefix),
+               std::uint8_t(function)};
     return r;
 }
 
 // The file's bytes must be UTF-8 without a byte-order mark, every line ending with CR LF.
 bool wellFormed(const QByteArray &bytes)
 {
-    return !bytes.startsWith("\xEF\xBB\xBF") && bytes.endsWith("\r\n") && bytes.count("\r\n") == bytes.count('\n') &&
-           bytes.count('\r') == bytes.count('\n');
+    return !bytes.startsWith("\xEF\xBB\xBF") && bytes.endsWith("\r\n") && bytes.count("\r\n") == bytes.count('\n')
+           && bytes.count('\r') == bytes.count('\n');
 }
 
 // A run of the real sampler on a fake clock: each sample is taken 0.1 s into its second, so its stamp
@@ -81,8 +87,8 @@ struct Run {
                                     .arg(s / 3600, 2, 10, QLatin1Char('0'))
                                     .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
                                     .arg(s % 60, 2, 10, QLatin1Char('0')),
-                                QStringLiteral("%1.%2").arg(count / 10).arg(count % 10),
-                                QStringLiteral("°C"), QStringLiteral("%1.%2").arg(count / 10).arg(count % 10)};
+                                QStringLiteral("%1.%2").arg(count / 10).arg(count % 10), QStringLiteral("°C"),
+                                QStringLiteral("%1.%2").arg(count / 10).arg(count % 10)};
         return true;
     }
     // Samples `n` times, the clock moving on one period before each but the first.
@@ -110,7 +116,7 @@ struct Run {
     }
 };
 
-} // namespace
+}  // namespace
 
 class CsvExportTest : public QObject {
     Q_OBJECT
@@ -124,33 +130,84 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("unit");
         QTest::addColumn<QString>("display");
-        QTest::newRow("1.234 mV") << 4 << 1234 << 3 << 0 << "0.001234" << "V" << "1.234";
-        QTest::newRow("-1.234 V") << 14 << 1234 << 0 << 0 << "-1.234" << "V" << "-1.234";
-        QTest::newRow("whole count") << 1 << 5 << 0 << 2 << "5" << "A" << "5";
-        QTest::newRow("zero") << 1 << 0 << 0 << 0 << "0" << "V" << "0";
-        QTest::newRow("zero keeps its places") << 4 << 0 << 0 << 0 << "0.000" << "V" << "0.000";
-        QTest::newRow("zero kilo-ohm") << 3 << 0 << 4 << 4 << "0" << "ohm" << "0.00";
-        QTest::newRow("123.4 kilo-ohm") << 2 << 1234 << 4 << 4 << "123400" << "ohm" << "123.4";
-        QTest::newRow("3999 mega-ohm") << 1 << 3999 << 5 << 4 << "3999000000" << "ohm" << "3999";
-        QTest::newRow("0.001 uF") << 4 << 1 << 2 << 5 << "0.000000001" << "F" << "0.001";
-        QTest::newRow("123.4 nF") << 2 << 1234 << 1 << 5 << "0.0000001234" << "F" << "123.4";
-        QTest::newRow("0.012") << 4 << 12 << 0 << 6 << "0.012" << "Hz" << "0.012";
-        QTest::newRow("-0.50 mA keeps its trailing zero") << 13 << 50 << 3 << 3 << "-0.00050" << "A AC" << "-0.50";
-        QTest::newRow("9.999 MHz") << 4 << 9999 << 5 << 6 << "9999000" << "Hz" << "9.999";
-        QTest::newRow("message") << 5 << 4 << 0 << 0 << "" << "V" << "OPEn";
-        QTest::newRow("negative message") << 15 << 0 << 0 << 0 << "" << "V" << "- OF ";
-        QTest::newRow("percent") << 2 << 505 << 0 << 7 << "50.5" << "%" << "50.5";
-        QTest::newRow("siemens") << 3 << 1234 << 2 << 8 << "0.00001234" << "S" << "12.34";
-        QTest::newRow("diode") << 4 << 512 << 0 << 9 << "0.512" << "V" << "0.512";
-        QTest::newRow("continuity") << 2 << 123 << 0 << 10 << "12.3" << "ohm" << "12.3";
-        QTest::newRow("hFE") << 1 << 150 << 0 << 11 << "150" << "hFE" << "150";
-        QTest::newRow("logic") << 1 << 4 << 0 << 12 << "4" << "V" << "4";
-        QTest::newRow("dBm") << 12 << 123 << 0 << 13 << "-12.3" << "dBm" << "-12.3";
-        QTest::newRow("°C") << 2 << 250 << 0 << 14 << "25.0" << "°C" << "25.0";
-        QTest::newRow("°F") << 12 << 40 << 0 << 15 << "-4.0" << "°F" << "-4.0";
-        QTest::newRow("damaged: unknown function, prefix, decimal code")
-            << 7 << 1234 << 9 << 16 << "1234" << "" << "1234";
-        QTest::newRow("damaged: count above 9999") << 4 << 25755 << 3 << 0 << "0.025755" << "V" << "25.755";
+        QTest::newRow("1.234 mV") << 4 << 1234 << 3 << 0 << "0.001234"
+                                  << "V"
+                                  << "1.234";
+        QTest::newRow("-1.234 V") << 14 << 1234 << 0 << 0 << "-1.234"
+                                  << "V"
+                                  << "-1.234";
+        QTest::newRow("whole count") << 1 << 5 << 0 << 2 << "5"
+                                     << "A"
+                                     << "5";
+        QTest::newRow("zero") << 1 << 0 << 0 << 0 << "0"
+                              << "V"
+                              << "0";
+        QTest::newRow("zero keeps its places") << 4 << 0 << 0 << 0 << "0.000"
+                                               << "V"
+                                               << "0.000";
+        QTest::newRow("zero kilo-ohm") << 3 << 0 << 4 << 4 << "0"
+                                       << "ohm"
+                                       << "0.00";
+        QTest::newRow("123.4 kilo-ohm") << 2 << 1234 << 4 << 4 << "123400"
+                                        << "ohm"
+                                        << "123.4";
+        QTest::newRow("3999 mega-ohm") << 1 << 3999 << 5 << 4 << "3999000000"
+                                       << "ohm"
+                                       << "3999";
+        QTest::newRow("0.001 uF") << 4 << 1 << 2 << 5 << "0.000000001"
+                                  << "F"
+                                  << "0.001";
+        QTest::newRow("123.4 nF") << 2 << 1234 << 1 << 5 << "0.0000001234"
+                                  << "F"
+                                  << "123.4";
+        QTest::newRow("0.012") << 4 << 12 << 0 << 6 << "0.012"
+                               << "Hz"
+                               << "0.012";
+        QTest::newRow("-0.50 mA keeps its trailing zero") << 13 << 50 << 3 << 3 << "-0.00050"
+                                                          << "A AC"
+                                                          << "-0.50";
+        QTest::newRow("9.999 MHz") << 4 << 9999 << 5 << 6 << "9999000"
+                                   << "Hz"
+                                   << "9.999";
+        QTest::newRow("message") << 5 << 4 << 0 << 0 << ""
+                                 << "V"
+                                 << "OPEn";
+        QTest::newRow("negative message") << 15 << 0 << 0 << 0 << ""
+                                          << "V"
+                                          << "- OF ";
+        QTest::newRow("percent") << 2 << 505 << 0 << 7 << "50.5"
+                                 << "%"
+                                 << "50.5";
+        QTest::newRow("siemens") << 3 << 1234 << 2 << 8 << "0.00001234"
+                                 << "S"
+                                 << "12.34";
+        QTest::newRow("diode") << 4 << 512 << 0 << 9 << "0.512"
+                               << "V"
+                               << "0.512";
+        QTest::newRow("continuity") << 2 << 123 << 0 << 10 << "12.3"
+                                    << "ohm"
+                                    << "12.3";
+        QTest::newRow("hFE") << 1 << 150 << 0 << 11 << "150"
+                             << "hFE"
+                             << "150";
+        QTest::newRow("logic") << 1 << 4 << 0 << 12 << "4"
+                               << "V"
+                               << "4";
+        QTest::newRow("dBm") << 12 << 123 << 0 << 13 << "-12.3"
+                             << "dBm"
+                             << "-12.3";
+        QTest::newRow("°C") << 2 << 250 << 0 << 14 << "25.0"
+                            << "°C"
+                            << "25.0";
+        QTest::newRow("°F") << 12 << 40 << 0 << 15 << "-4.0"
+                            << "°F"
+                            << "-4.0";
+        QTest::newRow("damaged: unknown function, prefix, decimal code") << 7 << 1234 << 9 << 16 << "1234"
+                                                                         << ""
+                                                                         << "1234";
+        QTest::newRow("damaged: count above 9999") << 4 << 25755 << 3 << 0 << "0.025755"
+                                                   << "V"
+                                                   << "25.755";
     }
     void fields()
     {
@@ -187,7 +244,8 @@ private slots:
     void quotingRoundTrips()
     {
         const QStringList fields{QStringLiteral("say \"hi\""), QStringLiteral("a,b"), QStringLiteral("two\r\nlines"),
-                                 QStringLiteral(" OF "), QStringLiteral("°F"), QString(), QStringLiteral("\"")};
+                                 QStringLiteral(" OF "),       QStringLiteral("°F"),  QString(),
+                                 QStringLiteral("\"")};
         QCOMPARE(csvRow({QStringLiteral("plain"), QStringLiteral("a,b"), QStringLiteral("\"q\"")}),
                  QByteArray("plain,\"a,b\",\"\"\"q\"\"\"\r\n"));
         const QTemporaryDir dir;

@@ -15,7 +15,10 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString liveText(qint64 n) { return QStringLiteral("live %1").arg(n); }
+QString liveText(qint64 n)
+{
+    return QStringLiteral("live %1").arg(n);
+}
 
 // One sample as LOG_SAMPLE does it: the live page first, then the buffer.
 LogWindowUpdate logOne(DataLogView &view, SampleBuffer &buffer, qint64 n)
@@ -43,7 +46,7 @@ QString pageOf(qint64 from, qint64 to)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 class DataLogViewTest : public QObject {
     Q_OBJECT
@@ -149,9 +152,10 @@ private slots:
         const LogWindowUpdate u = PAGE_DOWN(log.view, log.buffer);
         QCOMPARE(log.view.VIEW_BLOCK, 1);
         QCOMPARE(u.pageComplete, records == kBlockRecords);
-        QCOMPARE(u.appendText, pageOf(1000, 1000 + records)
-                                   + (records == kBlockRecords ? QString()
-                                                               : unreadRecordsNotice(records + 1, log.buffer.filePath) + kCrLf));
+        QCOMPARE(u.appendText,
+                 pageOf(1000, 1000 + records)
+                     + (records == kBlockRecords ? QString()
+                                                 : unreadRecordsNotice(records + 1, log.buffer.filePath) + kCrLf));
         QVERIFY(u.CMD_PAGEUP_enabled && u.CMD_PAGEDOWN_enabled);
     }
 

@@ -36,8 +36,8 @@ private slots:
         run.STOPPED = stopped;
         Reading reading;
         reading.FUNC_INDEX = FuncIndex(func);
-        const LogSampleResult r =
-            LOG_SAMPLE(view, buffer, run, reading, 100, clockText(100), QDate(2026, 12, 18), QStringLiteral("0"), 1000, QString());
+        const LogSampleResult r = LOG_SAMPLE(view, buffer, run, reading, 100, clockText(100), QDate(2026, 12, 18),
+                                             QStringLiteral("0"), 1000, QString());
         QVERIFY(!r.logged);
         QCOMPARE(buffer.BLOCK_POS, 1);
         QVERIFY(buffer.dates.entries().empty());

@@ -16,7 +16,7 @@ QImage render(double value)
     return bar.grab().toImage();
 }
 
-} // namespace
+}  // namespace
 
 class MemoryBarTest : public QObject {
     Q_OBJECT

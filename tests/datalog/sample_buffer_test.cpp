@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "buffer_fixture.h"
-#include "fifo_guard.h"
 #include "datalog/buffer_lock.h"
 #include "datalog/page_reader.h"
-#include "platform/regular_file.h"
 #include "datalog/sample_text.h"
+#include "fifo_guard.h"
+#include "platform/regular_file.h"
 
 using namespace vantrel;
 
@@ -52,8 +52,9 @@ public:
     explicit SmallFilesystem(qint64 bytes)
     {
         const QByteArray options = "size=" + QByteArray::number(bytes);
-        mounted_ = dir_.isValid()
-                   && ::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", 0, options.constData()) == 0;
+        mounted_ =
+            dir_.isValid()
+            && ::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", 0, options.constData()) == 0;
     }
     ~SmallFilesystem()
     {
@@ -82,7 +83,7 @@ std::vector<SampleRecord> recordsOf(qint64 from, qint64 to)
     return records;
 }
 
-} // namespace
+}  // namespace
 
 class SampleBufferTest : public QObject {
     Q_OBJECT
@@ -143,7 +144,8 @@ private slots:
         QCOMPARE(page.records, kBlockRecords);
         QVERIFY(page.text.startsWith(pageLine(recordForSample(0)) + QStringLiteral("\r\n")));
         QVERIFY(page.text.endsWith(pageLine(recordForSample(999)) + QStringLiteral("\r\n")));
-        QCOMPARE(failed.writeError, parentIsFile ? QString::fromLocal8Bit(std::strerror(ENOTDIR)) : notRegularFileReason());
+        QCOMPARE(failed.writeError,
+                 parentIsFile ? QString::fromLocal8Bit(std::strerror(ENOTDIR)) : notRegularFileReason());
         QVERIFY(blockWriteFailedMessage(buffer.filePath, failed.writeError).contains(buffer.filePath));
 
         QVERIFY(!writePendingBlocks(buffer));  // still in the way
@@ -221,7 +223,7 @@ private slots:
         if (change == "replaced")
             QVERIFY(writeFile(name, other));
         else if (change == "moved")
-                QVERIFY(QFile::rename(name, moved));
+            QVERIFY(QFile::rename(name, moved));
         else if (change == "fifo")
             QCOMPARE(::mkfifo(QFile::encodeName(name).constData(), 0600), 0);
         else if (change == "folder")
@@ -266,8 +268,9 @@ private slots:
         const StoreResult next = STORE_SAMPLE(buffer, recordForSample(3999));
         QVERIFY(!next.blockWriteFailed && next.rewriteNotice.isEmpty());
         QCOMPARE(fileBytes(name), recordBytes(0, 4000));
-        QCOMPARE(QDir(log.dir.path()).entryList(QDir::Files), QStringList{QFileInfo(name).fileName()} +
-                     (change == "moved" ? QStringList{"moved.swp"} : QStringList{}));
+        QCOMPARE(QDir(log.dir.path()).entryList(QDir::Files),
+                 QStringList{QFileInfo(name).fileName()}
+                     + (change == "moved" ? QStringList{"moved.swp"} : QStringList{}));
     }
 
     // The rewrite after the name went cannot be written whole: the name is left as it was, nothing is
@@ -370,7 +373,10 @@ private slots:
     void lockIsFreedWhenTheCopyEnds()
     {
         QTemporaryDir dir;
-        { BufferLock first(dir.path()); QVERIFY(first.tryLock().ok); }
+        {
+            BufferLock first(dir.path());
+            QVERIFY(first.tryLock().ok);
+        }
         BufferLock second(dir.path());
         QVERIFY(second.tryLock().ok);
     }

@@ -25,27 +25,26 @@ private slots:
         QTest::addColumn<Bytes>("bytes");
         QTest::newRow("-1.234 V") << 9 * 3600 + 5 * 60 + 3 << 0 << "V" << 1234.0 << 1000 << 1.0 << false << false << 0
                                   << Bytes{9, 5, 3, 14, 12, 34, 0, 0};
-        QTest::newRow("OPEn, factor 10000 has no code")
-            << 22 * 3600 + 15 * 60 << 4 << "OHM" << 4000.0 << 1 << 10000.0 << true << true << 4
-            << Bytes{22, 15, 0, 5, 0, 4, 0, 4};
-        QTest::newRow("negative message") << 0 << 0 << "mV" << 4000.0 << 10 << 1e-3 << false << true << 0
-                                          << Bytes{0, 0, 0, 15, 0, 0, 3, 0};
-        QTest::newRow("°F is function 15") << 0 << 14 << "°F" << 725.0 << 10 << 1.0 << true << false << 0
-                                           << Bytes{0, 0, 0, 2, 7, 25, 0, 15};
+        QTest::newRow("OPEn, factor 10000 has no code") << 22 * 3600 + 15 * 60 << 4 << "OHM" << 4000.0 << 1 << 10000.0
+                                                        << true << true << 4 << Bytes{22, 15, 0, 5, 0, 4, 0, 4};
+        QTest::newRow("negative message")
+            << 0 << 0 << "mV" << 4000.0 << 10 << 1e-3 << false << true << 0 << Bytes{0, 0, 0, 15, 0, 0, 3, 0};
+        QTest::newRow("°F is function 15")
+            << 0 << 14 << "°F" << 725.0 << 10 << 1.0 << true << false << 0 << Bytes{0, 0, 0, 2, 7, 25, 0, 15};
         QTest::newRow("°C stays 14") << 0 << 14 << "°C" << 250.0 << 10 << 1.0 << true << false << 0
                                      << Bytes{0, 0, 0, 2, 2, 50, 0, 14};
-        QTest::newRow("12:00:05 AM is hour 0, n prefix") << 5 << 5 << "nF" << 9999.0 << 100 << 1e-9 << true << false
-                                                         << 0 << Bytes{0, 0, 5, 3, 99, 99, 1, 5};
-        QTest::newRow("12:00:05 PM is hour 12, u prefix") << 12 * 3600 + 5 << 2 << "uA" << 0.0 << 1 << 1e-6 << true
-                                                          << false << 0 << Bytes{12, 0, 5, 1, 0, 0, 2, 2};
-        QTest::newRow("11:59:59 PM is hour 23, K prefix") << 86399 << 4 << "KOHM" << 1.0 << 1 << 1e3 << true << false
-                                                          << 0 << Bytes{23, 59, 59, 1, 0, 1, 4, 4};
-        QTest::newRow("M prefix, stamp past midnight wraps") << 86400 + 30 << 6 << "MHz" << 1.0 << 1 << 1e6 << true
-                                                             << false << 0 << Bytes{0, 0, 30, 1, 0, 1, 5, 6};
+        QTest::newRow("12:00:05 AM is hour 0, n prefix")
+            << 5 << 5 << "nF" << 9999.0 << 100 << 1e-9 << true << false << 0 << Bytes{0, 0, 5, 3, 99, 99, 1, 5};
+        QTest::newRow("12:00:05 PM is hour 12, u prefix")
+            << 12 * 3600 + 5 << 2 << "uA" << 0.0 << 1 << 1e-6 << true << false << 0 << Bytes{12, 0, 5, 1, 0, 0, 2, 2};
+        QTest::newRow("11:59:59 PM is hour 23, K prefix")
+            << 86399 << 4 << "KOHM" << 1.0 << 1 << 1e3 << true << false << 0 << Bytes{23, 59, 59, 1, 0, 1, 4, 4};
+        QTest::newRow("M prefix, stamp past midnight wraps")
+            << 86400 + 30 << 6 << "MHz" << 1.0 << 1 << 1e6 << true << false << 0 << Bytes{0, 0, 30, 1, 0, 1, 5, 6};
         QTest::newRow("count out of range is clamped, odd divisor as 1")
             << 0 << 0 << "V" << 123456.0 << 7 << 1.0 << true << false << 0 << Bytes{0, 0, 0, 1, 99, 99, 0, 0};
-        QTest::newRow("NaN count stores 0") << 0 << 0 << "V" << qQNaN() << 1 << 1.0 << true << false << 0
-                                            << Bytes{0, 0, 0, 1, 0, 0, 0, 0};
+        QTest::newRow("NaN count stores 0")
+            << 0 << 0 << "V" << qQNaN() << 1 << 1.0 << true << false << 0 << Bytes{0, 0, 0, 1, 0, 0, 0, 0};
     }
     void recordOfReading()
     {

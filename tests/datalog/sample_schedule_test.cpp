@@ -31,11 +31,13 @@ private slots:
         QTest::addColumn<Ints>("intervals");
         const double t0 = 10 * 3600;
         QTest::newRow("polls at 200 ms until the first reading, then the period")
-            << 1000.0 << Times{t0 + 0.2, t0 + 0.4, t0 + 0.6, t0 + 1.2, t0 + 2.2} << Flags{false, false, true, true, true}
-            << Ints{kNone, kNone, int(t0), int(t0) + 1, int(t0) + 2} << Ints{kNone, kNone, 800, 1000, kNone};
+            << 1000.0 << Times{t0 + 0.2, t0 + 0.4, t0 + 0.6, t0 + 1.2, t0 + 2.2}
+            << Flags{false, false, true, true, true} << Ints{kNone, kNone, int(t0), int(t0) + 1, int(t0) + 2}
+            << Ints{kNone, kNone, 800, 1000, kNone};
         QTest::newRow("no reading: nothing logged, schedule waits; 5 s late restarts it")
-            << 1000.0 << Times{t0 + 0.1, t0 + 1.1, t0 + 2.1, t0 + 6.1, t0 + 7.1} << Flags{true, false, false, true, true}
-            << Ints{int(t0), kNone, kNone, int(t0) + 6, int(t0) + 7} << Ints{1000, kNone, kNone, kNone, kNone};
+            << 1000.0 << Times{t0 + 0.1, t0 + 1.1, t0 + 2.1, t0 + 6.1, t0 + 7.1}
+            << Flags{true, false, false, true, true} << Ints{int(t0), kNone, kNone, int(t0) + 6, int(t0) + 7}
+            << Ints{1000, kNone, kNone, kNone, kNone};
         QTest::newRow("3 s late: scheduled stamp, next tick 500 ms sooner")
             << 1000.0 << Times{t0 + 0.1, t0 + 4.1} << Flags{true, true} << Ints{int(t0), int(t0) + 1}
             << Ints{1000, 500};
@@ -45,8 +47,9 @@ private slots:
         QTest::newRow("early sample takes its scheduled second; late in its second pulls 200 ms")
             << 1000.0 << Times{t0 + 0.1, t0 + 0.9} << Flags{true, true} << Ints{int(t0), int(t0) + 1}
             << Ints{1000, 800};
-        QTest::newRow("60 s period crosses midnight") << 60000.0 << Times{86370.1, 30.1, 90.1} << Flags{true, true, true}
-                                                      << Ints{86370, 30, 90} << Ints{60000, kNone, kNone};
+        QTest::newRow("60 s period crosses midnight")
+            << 60000.0 << Times{86370.1, 30.1, 90.1} << Flags{true, true, true} << Ints{86370, 30, 90}
+            << Ints{60000, kNone, kNone};
         QTest::newRow("1 s period crosses midnight to second 0")
             << 1000.0 << Times{86398.1, 86399.1, 0.1, 1.1} << Flags{true, true, true, true} << Ints{86398, 86399, 0, 1}
             << Ints{1000, kNone, kNone, kNone};
@@ -126,10 +129,10 @@ private slots:
         QTest::addColumn<Ints>("stampDays");
         QTest::newRow("late across midnight") << Times{86398.1, 2.1} << Ints{0, 1} << Ints{0, 0};
         QTest::newRow("early across midnight") << Times{86399.1, 86399.9, 0.9} << Ints{0, 0, 1} << Ints{0, 1, 1};
-        QTest::newRow("restart after midnight takes the clock's day") << Times{86398.1, 10.1} << Ints{0, 1}
-                                                                       << Ints{0, 1};
-        QTest::newRow("clock set back over midnight") << Times{100.1, 101.1, 86400 - 3500 + 0.1} << Ints{1, 1, 0}
-                                                      << Ints{1, 1, 0};
+        QTest::newRow("restart after midnight takes the clock's day")
+            << Times{86398.1, 10.1} << Ints{0, 1} << Ints{0, 1};
+        QTest::newRow("clock set back over midnight")
+            << Times{100.1, 101.1, 86400 - 3500 + 0.1} << Ints{1, 1, 0} << Ints{1, 1, 0};
     }
     void stampDateFollowsTheSchedule()
     {

@@ -15,7 +15,7 @@ SampleRecord rec(std::initializer_list<int> b)
         r.bytes[std::size_t(i++)] = std::uint8_t(v);
     return r;
 }
-} // namespace
+}  // namespace
 
 class SampleTextTest : public QObject {
     Q_OBJECT
@@ -159,9 +159,11 @@ private slots:
         char buf[kMaxLineBytes];
         const SampleRecord celsius = rec({13, 0, 0, 2, 2, 50, 0, 14});
         const QByteArray line(buf, writeExportLine(celsius, buf) - buf);
-        QCOMPARE(line, QByteArray("01:00:00 PM        25.0\xB0" "C\r\n"));
+        QCOMPARE(line, QByteArray("01:00:00 PM        25.0\xB0"
+                                  "C\r\n"));
         const QByteArray page(buf, writePageLine(celsius, buf) - buf);
-        QCOMPARE(page, QByteArray("01:00:00 PM    25.0 \xB0" "C\r\n"));
+        QCOMPARE(page, QByteArray("01:00:00 PM    25.0 \xB0"
+                                  "C\r\n"));
     }
 
     void longestDamagedLineFits()

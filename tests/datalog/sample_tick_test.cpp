@@ -136,8 +136,8 @@ private slots:
         reading.DP_DIVISOR = 1000;
         const qint64 before = log.buffer.samplesLogged();
 
-        const SampleTickResult r = SAMPLE_TICK(schedule, nullptr, withBuffer ? &log.buffer : nullptr, run, reading,
-                                               1000, QString());
+        const SampleTickResult r =
+            SAMPLE_TICK(schedule, nullptr, withBuffer ? &log.buffer : nullptr, run, reading, 1000, QString());
         QVERIFY(r.sample.has_value());
         QVERIFY(!r.logWindow);
         QCOMPARE(r.sample->record.bytes, makeSampleRecord(86399, reading).bytes);

@@ -11,10 +11,10 @@
 #include <unistd.h>
 
 #include "buffer_fixture.h"
-#include "file_faults.h"
 #include "datalog/csv_export.h"
 #include "datalog/sample_text.h"
 #include "datalog/text_export.h"
+#include "file_faults.h"
 #include "graph/graph_image.h"
 #include "platform/safe_file_writer.h"
 
@@ -51,7 +51,7 @@ bool makeSocket(const QString &path)
     return ::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0;
 }
 
-} // namespace
+}  // namespace
 
 Q_DECLARE_METATYPE(Fault)
 Q_DECLARE_METATYPE(NoRoom)
@@ -74,7 +74,10 @@ private slots:
         for (qint64 n = 0; n < 2010; ++n)
             expected += exportLine(recordForSample(n)).toLatin1() + "\r\n";
         QCOMPARE(fileBytes(target), expected);
-        QVERIFY(expected.contains("\xB0" "C\r\n") && expected.contains("\xB0" "F\r\n"));
+        QVERIFY(expected.contains("\xB0"
+                                  "C\r\n")
+                && expected.contains("\xB0"
+                                     "F\r\n"));
         QVERIFY(!expected.contains("\xC2"));  // no UTF-8 degree sign
 
         // The second save replaces the file.
@@ -151,7 +154,8 @@ private slots:
         if (namesBufferFile)
             QVERIFY2(r.message.contains(QDir::toNativeSeparators(log.buffer.filePath)), qPrintable(r.message));
         QCOMPARE(fileBytes(log.path("log.txt")), QByteArray("old contents\r\n"));
-        QCOMPARE(int(QDir(log.dir.path()).entryList(QDir::Files | QDir::Hidden).size()), filesBefore);  // no temporary left
+        QCOMPARE(int(QDir(log.dir.path()).entryList(QDir::Files | QDir::Hidden).size()),
+                 filesBefore);  // no temporary left
     }
 
     // A few lines stay in a buffer until the end, a long log is written as it goes: both must fail whole,
@@ -191,8 +195,9 @@ private slots:
         }
         QVERIFY(!r.ok);
         QVERIFY(r.caption.isEmpty());
-        QVERIFY2(r.message.startsWith(QStringLiteral("Cannot save the data log to ") + QDir::toNativeSeparators(target)),
-                 qPrintable(r.message));
+        QVERIFY2(
+            r.message.startsWith(QStringLiteral("Cannot save the data log to ") + QDir::toNativeSeparators(target)),
+            qPrintable(r.message));
         QCOMPARE(fileBytes(target), old);
         QCOMPARE(filesIn(folder), before);  // no temporary left
     }
@@ -217,9 +222,15 @@ private slots:
             if (!makeNullDevice(target))
                 QSKIP("cannot make a device node here");
             break;
-        case Node::Fifo: QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0644), 0); break;
-        case Node::Socket: QVERIFY(makeSocket(target)); break;
-        case Node::Folder: QVERIFY(QDir().mkdir(target)); break;
+        case Node::Fifo:
+            QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0644), 0);
+            break;
+        case Node::Socket:
+            QVERIFY(makeSocket(target));
+            break;
+        case Node::Folder:
+            QVERIFY(QDir().mkdir(target));
+            break;
         }
         struct stat before {};
         QCOMPARE(::stat(QFile::encodeName(target).constData(), &before), 0);
@@ -281,7 +292,8 @@ private slots:
         QTest::newRow("same name in another folder") << "BUFFER.SWP" << false << Export::Text << text;
         const QString csv = QStringLiteral("the CSV file");
         QTest::newRow("CSV: buffer file") << "prog/BUFFER.SWP" << true << Export::Csv << csv;
-        QTest::newRow("CSV: settings file through a linked folder") << "linkdir/DEFAULT.CFG" << true << Export::Csv << csv;
+        QTest::newRow("CSV: settings file through a linked folder")
+            << "linkdir/DEFAULT.CFG" << true << Export::Csv << csv;
         QTest::newRow("CSV: same name in another folder") << "BUFFER.SWP" << false << Export::Csv << csv;
         const QString image = QStringLiteral("the image");
         QTest::newRow("image: settings file, not there yet") << "prog/DEFAULT.CFG" << true << Export::Image << image;
@@ -308,8 +320,12 @@ private slots:
         const QString target = dir.filePath(name);
         ExportResult r;
         switch (exportAs) {
-        case Export::Text: r = WRITE_TEXT_LOG(buffer, target, programDir); break;
-        case Export::Csv: r = WRITE_CSV_LOG(buffer, target, programDir); break;
+        case Export::Text:
+            r = WRITE_TEXT_LOG(buffer, target, programDir);
+            break;
+        case Export::Csv:
+            r = WRITE_CSV_LOG(buffer, target, programDir);
+            break;
         case Export::Image:
             r = writeExport(target, programDir, kGraphImageExport, [](SafeFileWriter &file) {
                 return file.write(QByteArrayLiteral("an image")) ? QString() : file.errorString();
@@ -350,12 +366,18 @@ private slots:
     {
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("saved");
-        QTest::newRow("bare name") << "/home/u/log" << "/home/u/log.txt";
-        QTest::newRow("the suffix typed") << "/home/u/log.txt" << "/home/u/log.txt";
-        QTest::newRow("another suffix") << "/home/u/log.dat" << "/home/u/log.dat";
-        QTest::newRow("a dot in the folder only") << "/home/u.v/log" << "/home/u.v/log.txt";
-        QTest::newRow("hidden name") << "/home/u/.log" << "/home/u/.log.txt";
-        QTest::newRow("cancelled") << "" << "";
+        QTest::newRow("bare name") << "/home/u/log"
+                                   << "/home/u/log.txt";
+        QTest::newRow("the suffix typed") << "/home/u/log.txt"
+                                          << "/home/u/log.txt";
+        QTest::newRow("another suffix") << "/home/u/log.dat"
+                                        << "/home/u/log.dat";
+        QTest::newRow("a dot in the folder only") << "/home/u.v/log"
+                                                  << "/home/u.v/log.txt";
+        QTest::newRow("hidden name") << "/home/u/.log"
+                                     << "/home/u/.log.txt";
+        QTest::newRow("cancelled") << ""
+                                   << "";
     }
     void bareNameTakesTheSuffix()
     {

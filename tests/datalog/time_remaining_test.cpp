@@ -47,14 +47,14 @@ private slots:
             << 0 << 30 << false << 1000.0 << "4 Days 23 Hrs 59 Mins" << false << "" << 0.0;
         QTest::newRow("a minute less") << 0 << 62 << false << 1000.0 << "4 Days 23 Hrs 59 Mins" << true
                                        << "4 Days 23 Hrs 58 Mins" << 100.0 - 61.0 / 432000 * 100;
-        QTest::newRow("ten samples left at 2 s") << 431 << 991 << false << 2000.0 << "x" << true << "0 Min"
-                                                 << 100.0 - 431990.0 / 432000 * 100;
+        QTest::newRow("ten samples left at 2 s")
+            << 431 << 991 << false << 2000.0 << "x" << true << "0 Min" << 100.0 - 431990.0 / 432000 * 100;
         QTest::newRow("half full, period changed to 60 s")
             << 216 << 1 << false << 60000.0 << "2 Days 12 Hrs 0 Min" << true << "150 Days 0 Hr 0 Min" << 50.0;
-        QTest::newRow("an unknown period counts 1 s") << 216 << 1 << false << 1500.0 << "" << true
-                                                      << "2 Days 12 Hrs 0 Min" << 50.0;
-        QTest::newRow("full whatever the counters say") << 3 << 17 << true << 60000.0 << "0 Min" << true << "0 Min"
-                                                        << 0.0;
+        QTest::newRow("an unknown period counts 1 s")
+            << 216 << 1 << false << 1500.0 << "" << true << "2 Days 12 Hrs 0 Min" << 50.0;
+        QTest::newRow("full whatever the counters say")
+            << 3 << 17 << true << 60000.0 << "0 Min" << true << "0 Min" << 0.0;
     }
     void bar()
     {

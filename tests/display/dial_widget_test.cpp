@@ -42,7 +42,7 @@ QImage render(const QString &name, double value)
     return dial.grab().toImage();
 }
 
-} // namespace
+}  // namespace
 
 class DialWidgetTest : public QObject {
     Q_OBJECT
@@ -51,8 +51,8 @@ private slots:
     void redrawsOnlyOnChange_data()
     {
         QTest::addColumn<QString>("name");
-        for (const char *name : {"Pointer-1", "Pointer-MAX", "Pointer-MIN", "Pointer-FILLMAX", "Pointer-FILLMIN",
-                                 "min", "max"})
+        for (const char *name :
+             {"Pointer-1", "Pointer-MAX", "Pointer-MIN", "Pointer-FILLMAX", "Pointer-FILLMIN", "min", "max"})
             QTest::newRow(name) << QString(name);
     }
     void redrawsOnlyOnChange()

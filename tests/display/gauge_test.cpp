@@ -34,7 +34,7 @@ RunState running()
     return run;
 }
 
-} // namespace
+}  // namespace
 
 class GaugeTest : public QObject {
     Q_OBJECT
@@ -136,9 +136,8 @@ private slots:
         QTest::newRow("downwards") << 0.0 << -1200.0 << QList<double>{-500, -1000, -1200};
         QTest::newRow("exactly one step") << 100.0 << -400.0 << QList<double>{-400};
         QTest::newRow("full swing in 16 ticks")
-            << -4000.0 << 4000.0
-            << QList<double>{-3500, -3000, -2500, -2000, -1500, -1000, -500, 0, 500, 1000, 1500, 2000, 2500,
-                             3000, 3500, 4000};
+            << -4000.0 << 4000.0 << QList<double>{-3500, -3000, -2500, -2000, -1500, -1000, -500, 0,
+                                                  500,   1000,  1500,  2000,  2500,  3000,  3500, 4000};
     }
     void needleTravel()
     {

@@ -25,7 +25,7 @@ MeterDisplay with(MeterDisplay d, bool MeterDisplay::*flag)
     return d;
 }
 
-} // namespace
+}  // namespace
 
 class LcdStateTest : public QObject {
     Q_OBJECT
@@ -41,19 +41,27 @@ private slots:
 
         MeterDisplay millivolts = show(0, "12.34");
         millivolts.prefix = UnitPrefix::Milli;
-        QTest::newRow("plain number") << millivolts << "12.34" << false << "mV" << "" << false;
-        QTest::newRow("leading zeros go") << show(0, "0012") << "12" << false << "V" << "" << false;
+        QTest::newRow("plain number") << millivolts << "12.34" << false << "mV"
+                                      << "" << false;
+        QTest::newRow("leading zeros go") << show(0, "0012") << "12" << false << "V"
+                                          << "" << false;
         QTest::newRow("negative: sign apart from the digits")
-            << with(show(0, "1.5"), &MeterDisplay::negative) << "1.5" << true << "V" << "" << false;
+            << with(show(0, "1.5"), &MeterDisplay::negative) << "1.5" << true << "V"
+            << "" << false;
         QTest::newRow("negative overflow keeps its blanks")
-            << with(show(0, " OF "), &MeterDisplay::negative) << " OF " << true << "V" << "" << false;
-        QTest::newRow("MIN") << with(show(0, "1"), &MeterDisplay::min) << "1" << false << "V" << "" << true;
+            << with(show(0, " OF "), &MeterDisplay::negative) << " OF " << true << "V"
+            << "" << false;
+        QTest::newRow("MIN") << with(show(0, "1"), &MeterDisplay::min) << "1" << false << "V"
+                             << "" << true;
         QTest::newRow("MIN and MAX together")
-            << with(with(show(0, "1"), &MeterDisplay::min), &MeterDisplay::max) << "1" << false << "V" << "MAX"
-            << true;
-        QTest::newRow("REL") << with(show(0, "1"), &MeterDisplay::rel) << "1" << false << "V" << "REL" << false;
-        QTest::newRow("diode") << show(19, "0.612") << "0.612" << false << "V" << "DIODE" << false;
-        QTest::newRow("temperature") << show(25, "25.0") << "25.0" << false << "\u00B0C" << "" << false;
+            << with(with(show(0, "1"), &MeterDisplay::min), &MeterDisplay::max) << "1" << false << "V"
+            << "MAX" << true;
+        QTest::newRow("REL") << with(show(0, "1"), &MeterDisplay::rel) << "1" << false << "V"
+                             << "REL" << false;
+        QTest::newRow("diode") << show(19, "0.612") << "0.612" << false << "V"
+                               << "DIODE" << false;
+        QTest::newRow("temperature") << show(25, "25.0") << "25.0" << false << "\u00B0C"
+                                     << "" << false;
     }
     void labels()
     {
@@ -96,11 +104,21 @@ private slots:
         QTest::addColumn<QString>("hold");
         QTest::addColumn<QString>("autoRange");
         QTest::addColumn<QString>("battery");
-        QTest::newRow("none") << 0x02 << "" << "" << "";
-        QTest::newRow("AUTO") << 0x03 << "" << "AUTO" << "";
-        QTest::newRow("HOLD") << 0x12 << "HOLD" << "" << "";
-        QTest::newRow("BAT") << 0x22 << "" << "" << "BAT";
-        QTest::newRow("all") << 0x33 << "HOLD" << "AUTO" << "BAT";
+        QTest::newRow("none") << 0x02 << ""
+                              << ""
+                              << "";
+        QTest::newRow("AUTO") << 0x03 << ""
+                              << "AUTO"
+                              << "";
+        QTest::newRow("HOLD") << 0x12 << "HOLD"
+                              << ""
+                              << "";
+        QTest::newRow("BAT") << 0x22 << ""
+                             << ""
+                             << "BAT";
+        QTest::newRow("all") << 0x33 << "HOLD"
+                             << "AUTO"
+                             << "BAT";
     }
     void annunciators()
     {

@@ -54,7 +54,7 @@ QList<int> stampsOf(const QStringList &lines)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 class EndToEndLogTest : public QObject {
     Q_OBJECT
@@ -115,7 +115,8 @@ private slots:
         QVERIFY(!window.button(QStringLiteral("CMD_PAGEDOWN"))->isEnabled());
 
         const QList<int> run = stampsOf(runInBlock0) + stampsOf(live);
-        QVERIFY2(consecutive(run), qPrintable(block0.mid(kEarlier).join(QLatin1Char('|')) + live.join(QLatin1Char('|'))));
+        QVERIFY2(consecutive(run),
+                 qPrintable(block0.mid(kEarlier).join(QLatin1Char('|')) + live.join(QLatin1Char('|'))));
 
         // The export: every sample, oldest first, the run's lines with the same stamps.
         const QString saved = dir_.filePath(QStringLiteral("run.txt"));

@@ -54,7 +54,7 @@ struct Lcd {
     bool negative = false, min = false;
 };
 
-} // namespace
+}  // namespace
 
 class EndToEndTest : public QObject {
     Q_OBJECT
@@ -67,10 +67,10 @@ class EndToEndTest : public QObject {
     QLabel *label(const char *name) { return window_->findChild<QLabel *>(QString::fromLatin1(name)); }
     bool shows(const Lcd &e)
     {
-        return label("DIGIT_LBL")->text() == e.digits && label("MODE_LBL")->text() == e.unit &&
-               label("FUNCTION_LBL")->text() == e.function && label("HOLD_LBL")->text() == e.hold &&
-               label("AUTO_LBL")->text() == e.autoRange && label("BATTERY_LBL")->text() == e.battery &&
-               !label("NEG_LBL")->isHidden() == e.negative && !label("MIN_LBL")->isHidden() == e.min;
+        return label("DIGIT_LBL")->text() == e.digits && label("MODE_LBL")->text() == e.unit
+               && label("FUNCTION_LBL")->text() == e.function && label("HOLD_LBL")->text() == e.hold
+               && label("AUTO_LBL")->text() == e.autoRange && label("BATTERY_LBL")->text() == e.battery
+               && !label("NEG_LBL")->isHidden() == e.negative && !label("MIN_LBL")->isHidden() == e.min;
     }
 
 private slots:

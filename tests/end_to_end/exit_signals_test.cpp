@@ -31,7 +31,7 @@ bool catches(qint64 pid, int signalNumber)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 class ExitSignalsTest : public QObject {
     Q_OBJECT
@@ -80,7 +80,7 @@ private slots:
             (void)QTest::qWaitFor([&] { return catches(vantrel.processId(), signalNumber); }, 30000);
         } else if (state == QLatin1String("logging")) {
             QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lock), 30000);  // Start has claimed the buffer
-            QTest::qWait(1500);  // a few samples logged
+            QTest::qWait(1500);                                    // a few samples logged
         } else {
             // The box opens before the program's own event loop has ever run: a signal must end it there too.
             QByteArray shown;

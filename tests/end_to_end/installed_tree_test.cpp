@@ -9,8 +9,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QLabel>
-#include <QPushButton>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -31,7 +31,7 @@ QStringList treeOf(const QString &folder)
     return entries;
 }
 
-} // namespace
+}  // namespace
 
 class InstalledTreeTest : public QObject {
     Q_OBJECT
@@ -50,11 +50,10 @@ private slots:
         QVERIFY(install.waitForFinished(120000));
         QVERIFY2(install.exitCode() == 0, install.readAllStandardError().constData());
         installed_ = treeOf(prefix_.path());
-        for (const char *file : {"bin/vantrel", "bin/vantrel-meter-sim", "share/vantrel/VANTREL.HLP/100.html",
-                                 "share/vantrel/scenarios/demo.sim",
-                                 "share/applications/example.vantrel.Vantrel.desktop",
-                                 "share/metainfo/example.vantrel.Vantrel.metainfo.xml",
-                                 "share/icons/hicolor/48x48/apps/vantrel.png"})
+        for (const char *file :
+             {"bin/vantrel", "bin/vantrel-meter-sim", "share/vantrel/VANTREL.HLP/100.html",
+              "share/vantrel/scenarios/demo.sim", "share/applications/example.vantrel.Vantrel.desktop",
+              "share/metainfo/example.vantrel.Vantrel.metainfo.xml", "share/icons/hicolor/48x48/apps/vantrel.png"})
             QVERIFY2(installed_.contains(QString::fromLatin1(file)), file);
     }
 
@@ -126,8 +125,8 @@ private slots:
         program.setWorkingDirectory(home.path());
         program.start(bin() + QStringLiteral("/vantrel"));
         QVERIFY(program.waitForStarted());
-        const QString data = xdgSet ? xdg + QStringLiteral("/vantrel")
-                                    : home.path() + QStringLiteral("/.local/share/vantrel");
+        const QString data =
+            xdgSet ? xdg + QStringLiteral("/vantrel") : home.path() + QStringLiteral("/.local/share/vantrel");
         QVERIFY(QTest::qWaitFor([&] { return QFileInfo(data).isDir(); }, 10000));
         QTest::qWait(300);
         QCOMPARE(program.state(), QProcess::Running);

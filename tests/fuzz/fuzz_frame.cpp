@@ -45,7 +45,7 @@ void requireValid(const QByteArray &chunk, const FrameSearchResult &r)
         __builtin_trap();
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     for (int b = 0; b <= buffer.BLOCK_COUNT + 1; ++b) {
         const LogPage page = readPage(buffer, b);
-        if (page.records < 0 || page.records > kBlockRecords || (page.complete && b < buffer.BLOCK_COUNT &&
-                                                                  page.records != kBlockRecords))
+        if (page.records < 0 || page.records > kBlockRecords
+            || (page.complete && b < buffer.BLOCK_COUNT && page.records != kBlockRecords))
             std::abort();
     }
     return 0;

@@ -15,13 +15,13 @@ namespace {
 
 bool valid(const SettingsRecord &r)
 {
-    const bool period = std::find(SAMPLING_PERIODS_S.begin(), SAMPLING_PERIODS_S.end(), r.samplingPeriod) !=
-                        SAMPLING_PERIODS_S.end();
-    return r.port >= 1 && r.port <= 4 && period && r.lineWidth >= 0 && r.lineWidth <= 5 &&
-           r.lineStyleIndex >= 0 && r.lineStyleIndex <= 4 && r.pointStyleIndex >= 0 && r.pointStyleIndex <= 6;
+    const bool period =
+        std::find(SAMPLING_PERIODS_S.begin(), SAMPLING_PERIODS_S.end(), r.samplingPeriod) != SAMPLING_PERIODS_S.end();
+    return r.port >= 1 && r.port <= 4 && period && r.lineWidth >= 0 && r.lineWidth <= 5 && r.lineStyleIndex >= 0
+           && r.lineStyleIndex <= 4 && r.pointStyleIndex >= 0 && r.pointStyleIndex <= 6;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!file.open(QIODevice::ReadOnly))
         std::abort();
     const QByteArray after = file.readAll();
-    if (contents.size() > SettingsRecord::kSize &&
-        after.mid(SettingsRecord::kSize) != contents.mid(SettingsRecord::kSize))
+    if (contents.size() > SettingsRecord::kSize
+        && after.mid(SettingsRecord::kSize) != contents.mid(SettingsRecord::kSize))
         std::abort();
     return 0;
 }

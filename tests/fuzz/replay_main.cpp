@@ -25,7 +25,7 @@ bool replayFile(const QString &path)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[])
 {

@@ -10,8 +10,7 @@ using namespace vantrel;
 
 Q_DECLARE_METATYPE(ReadoutForm)
 
-namespace
-{
+namespace {
 
 // Twelve samples logged two seconds apart, both cursors snapping, on samples 3 and 10.
 void twoSecondRun(PlotFixture &f, double y3, double y10)
@@ -27,10 +26,9 @@ void twoSecondRun(PlotFixture &f, double y3, double y10)
     f.graph.setCursorX(2, 10);
 }
 
-} // namespace
+}  // namespace
 
-class CursorReadoutsTest : public QObject
-{
+class CursorReadoutsTest : public QObject {
     Q_OBJECT
 private slots:
     void refresh_data()
@@ -96,7 +94,7 @@ private slots:
         QTest::addColumn<double>("samples");
         QTest::addColumn<double>("period");
         QTest::addColumn<QString>("time");
-        QTest::addColumn<QString>("span"); // "" = not written
+        QTest::addColumn<QString>("span");  // "" = not written
         QTest::newRow("1 s: sample numbers") << 7.0 << 1000.0 << "7s"
                                              << "7s";
         QTest::newRow("60 s") << 7.0 << 60000.0 << "420s"
@@ -125,8 +123,7 @@ private slots:
     {
         PlotFixture f;
         twoSecondRun(f, 0, 0);
-        QCOMPARE(refreshReadouts(f.graph, f.plotter, f.reading, ReadoutForm::Magnitude).X1_X2,
-                 QStringLiteral("14s"));
+        QCOMPARE(refreshReadouts(f.graph, f.plotter, f.reading, ReadoutForm::Magnitude).X1_X2, QStringLiteral("14s"));
         restartGraphForRun(f.graph, f.plotter, f.scales, 1500);
         QVERIFY(!refreshReadouts(f.graph, f.plotter, f.reading, ReadoutForm::Magnitude).X1_X2);
     }

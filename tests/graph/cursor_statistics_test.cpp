@@ -12,8 +12,7 @@
 
 using namespace vantrel;
 
-namespace
-{
+namespace {
 
 constexpr double kMessage = std::numeric_limits<double>::quiet_NaN();
 // What the meter's message puts on the graph in place of a value: far above every real sample here.
@@ -32,10 +31,9 @@ void cursorRun(PlotFixture &f, const QList<double> &values, double periodMs)
     }
 }
 
-} // namespace
+}  // namespace
 
-class CursorStatisticsTest : public QObject
-{
+class CursorStatisticsTest : public QObject {
     Q_OBJECT
 private slots:
     void text_data()
@@ -46,10 +44,10 @@ private slots:
         QTest::addColumn<int>("cursor2");
         QTest::addColumn<QString>("text");
         const QList<double> ramp{0.001, 0.002, 0.003, 0.004, 0.005, 0.006};
-        QTest::newRow("rising, 2 s period") << ramp << 2000.0 << 0 << 4
-                                            << "Count: 5\nMin: 1.0mV\nMax: 5.0mV\nMean: 3.0mV\nRate: 0.5mV/s";
-        QTest::newRow("cursor 2 left of cursor 1") << ramp << 2000.0 << 4 << 0
-                                                   << "Count: 5\nMin: 1.0mV\nMax: 5.0mV\nMean: 3.0mV\nRate: 0.5mV/s";
+        QTest::newRow("rising, 2 s period")
+            << ramp << 2000.0 << 0 << 4 << "Count: 5\nMin: 1.0mV\nMax: 5.0mV\nMean: 3.0mV\nRate: 0.5mV/s";
+        QTest::newRow("cursor 2 left of cursor 1")
+            << ramp << 2000.0 << 4 << 0 << "Count: 5\nMin: 1.0mV\nMax: 5.0mV\nMean: 3.0mV\nRate: 0.5mV/s";
         QTest::newRow("falling, 1 s period") << QList<double>{4, 3, 1, 2} << 1000.0 << 0 << 3
                                              << "Count: 4\nMin: 1.0V\nMax: 4.0V\nMean: 2.5V\nRate: -0.66667V/s";
         QTest::newRow("messages counted apart, rate between measured ends")
@@ -57,11 +55,11 @@ private slots:
             << "Count: 5 (3 messages)\nMin: 1.0V\nMax: 3.0V\nMean: 2.0V\nRate: 1.0V/s";
         QTest::newRow("one message") << QList<double>{1, kMessage, 2} << 1000.0 << 0 << 2
                                      << "Count: 3 (1 message)\nMin: 1.0V\nMax: 2.0V\nMean: 1.5V\nRate: 0.5V/s";
-        QTest::newRow("one sample: no rate") << ramp << 1000.0 << 2 << 2
-                                             << "Count: 1\nMin: 3.0mV\nMax: 3.0mV\nMean: 3.0mV";
-        QTest::newRow("one measured among messages: no rate") << QList<double>{kMessage, -2, kMessage} << 1000.0
-                                                               << 0 << 2
-                                                               << "Count: 3 (2 messages)\nMin: -2.0V\nMax: -2.0V\nMean: -2.0V";
+        QTest::newRow("one sample: no rate")
+            << ramp << 1000.0 << 2 << 2 << "Count: 1\nMin: 3.0mV\nMax: 3.0mV\nMean: 3.0mV";
+        QTest::newRow("one measured among messages: no rate")
+            << QList<double>{kMessage, -2, kMessage} << 1000.0 << 0 << 2
+            << "Count: 3 (2 messages)\nMin: -2.0V\nMax: -2.0V\nMean: -2.0V";
         QTest::newRow("messages only") << QList<double>{kMessage, kMessage} << 1000.0 << 0 << 1
                                        << "Count: 2 (2 messages)";
     }
@@ -97,7 +95,8 @@ private slots:
         readoutsAfterCursorMove(f.graph, f.plotter, f.reading, 2, 2, 3.0);
         QVERIFY(f.graph.cornerNote().startsWith("Count: 3\nMin: 1.0V\nMax: 3.0V\nMean: 2.0V"));
 
-        f.plot(FuncIndex::DcVolts, 9, "V");  // the cursors stay on 0 and 2, but the sample is new: the note is written again
+        f.plot(FuncIndex::DcVolts, 9,
+               "V");  // the cursors stay on 0 and 2, but the sample is new: the note is written again
         QCOMPARE(f.graph.cornerNote(), cursorStatisticsText(f.graph, f.plotter, f.reading));
         f.graph.setCursorX(2, 3);
         f.plot(FuncIndex::DcVolts, 10, "V");

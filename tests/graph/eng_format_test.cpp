@@ -4,8 +4,7 @@
 
 using namespace vantrel;
 
-class EngFormatTest : public QObject
-{
+class EngFormatTest : public QObject {
     Q_OBJECT
 private slots:
     void format_data()

@@ -41,7 +41,7 @@ void appendAll(GraphWidget &graph, std::initializer_list<double> values)
         graph.appendValue(v);
 }
 
-} // namespace
+}  // namespace
 
 class GraphWidgetTest : public QObject {
     Q_OBJECT

@@ -6,8 +6,7 @@
 
 using namespace vantrel;
 
-class PlotSampleTest : public QObject
-{
+class PlotSampleTest : public QObject {
     Q_OBJECT
 private slots:
     void restart_data()
@@ -50,7 +49,7 @@ private slots:
             QCOMPARE(f.plotter.GRAPH_MIN, 2.5);
             QCOMPARE(f.plotter.GRAPH_MAX, 2.5);
             QCOMPARE(f.plotter.PLOTTED_UNIT, caption);
-            QCOMPARE(f.reading.BASE_UNIT, caption); // the temperature caption is written back
+            QCOMPARE(f.reading.BASE_UNIT, caption);  // the temperature caption is written back
         }
         QVERIFY(!f.run.MINMAX_RESET);
         QVERIFY(!f.plotter.GRAPH_EMPTY);
@@ -142,7 +141,7 @@ private slots:
         PlotFixture f;
         f.plot(FuncIndex::DcVolts, 10, "V");
         f.plot(FuncIndex::DcVolts, 12, "V");
-        f.run.MINMAX_RESET = true; // Start or Clear memory
+        f.run.MINMAX_RESET = true;  // Start or Clear memory
         f.plot(FuncIndex::DcVolts, 3, "V");
         QCOMPARE(f.graph.y.minimum, 2.9);
         QCOMPARE(f.graph.y.maximum, 3.1);
@@ -223,8 +222,9 @@ private slots:
             if (n == kCursorsSettledPoints)
                 settled = mid;
             const double expected1 = draggedAt && n > draggedAt ? 0 : n <= kCursorsSettledPoints ? mid : settled;
-            const double expected2 = draggedAt && n > draggedAt ? std::round((draggedAt - 1) / 2.0)
-                                     : n <= kCursorsSettledPoints ? mid : settled;
+            const double expected2 = draggedAt && n > draggedAt   ? std::round((draggedAt - 1) / 2.0)
+                                     : n <= kCursorsSettledPoints ? mid
+                                                                  : settled;
             QCOMPARE(f.graph.cursorX(1), expected1);
             QCOMPARE(f.graph.cursorX(2), expected2);
             if (n == draggedAt) {

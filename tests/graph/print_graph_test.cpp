@@ -5,8 +5,8 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QLocale>
 #include <QFontMetrics>
+#include <QLocale>
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -66,7 +66,7 @@ void verifyScreenAppearance(const GraphWidget &graph, bool fill)
     QCOMPARE(graph.axisLabelFormat(GraphAxis::X), QString());
 }
 
-} // namespace
+}  // namespace
 
 class PrintGraphTest : public QObject {
     Q_OBJECT
@@ -77,9 +77,12 @@ private slots:
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("line");
-        QTest::newRow("en_US") << "en_US" << "12/18/26\t6:16:07 PM";
-        QTest::newRow("de_DE") << "de_DE" << "18.12.26\t18:16:07";
-        QTest::newRow("zone first") << "zh_CN" << "2026/12/18\t18:16:07";
+        QTest::newRow("en_US") << "en_US"
+                               << "12/18/26\t6:16:07 PM";
+        QTest::newRow("de_DE") << "de_DE"
+                               << "18.12.26\t18:16:07";
+        QTest::newRow("zone first") << "zh_CN"
+                                    << "2026/12/18\t18:16:07";
         QTest::newRow("ja_JP") << "ja_JP" << QString::fromUtf8("2026/12/18\t18\u664216\u520607\u79d2");
     }
     void dateTimeLine()

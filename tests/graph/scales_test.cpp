@@ -11,15 +11,14 @@
 
 using namespace vantrel;
 
-class ScalesTest : public QObject
-{
+class ScalesTest : public QObject {
     Q_OBJECT
 private slots:
     void selectorEntries()
     {
         QCOMPARE(amplitudeEntries(),
-                 QStringList({"AUTO Amplitude Scale", "4n", "40n", "400n", "4u", "40u", "400u", "4m", "40m",
-                              "0.4", "4", "40", "400", "4K", "40K", "400K", "4M", "40M"}));
+                 QStringList({"AUTO Amplitude Scale", "4n", "40n", "400n", "4u", "40u", "400u", "4m", "40m", "0.4", "4",
+                              "40", "400", "4K", "40K", "400K", "4M", "40M"}));
         QCOMPARE(sampleEntries(), QStringList({"AUTO Sample Scale", "10 samples", "20 samples", "50 samples",
                                                "100 samples", "200 samples", "500 samples", "1000 samples"}));
         QCOMPARE(graphModeEntries(), QStringList({"Zoom", "Pan", "Cursor"}));
@@ -29,9 +28,8 @@ private slots:
         QCOMPARE(sampleWindow(7), std::int16_t(1000));
         QCOMPARE(amplitudeTooltip(17), QStringLiteral("Manual amplitude range"));
         QCOMPARE(sampleTooltip(0), QStringLiteral("Time scale will automatically adjust to fit all samples"));
-        QCOMPARE(graphModeTooltip(1),
-                 QStringLiteral("Pressing the mouse button and drag along the graph will pan "
-                                "the whole screen to any direction you want"));
+        QCOMPARE(graphModeTooltip(1), QStringLiteral("Pressing the mouse button and drag along the graph will pan "
+                                                     "the whole screen to any direction you want"));
     }
 
     // An emptied combo box reports index -1; nothing may change.
@@ -95,7 +93,7 @@ private slots:
         QCOMPARE(f.graph.y.maximum, 4.0);
 
         // Every plotted value re-applies the manual range.
-        f.graph.setAxisRange(GraphAxis::Y, 1, 2); // a zoom
+        f.graph.setAxisRange(GraphAxis::Y, 1, 2);  // a zoom
         PLOT_SAMPLE(f.graph, f.reading, f.run, f.plotter, f.scales, f.mode);
         QCOMPARE(f.graph.y.minimum, yMin);
         QCOMPARE(f.graph.y.maximum, 4.0);

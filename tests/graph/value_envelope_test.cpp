@@ -23,7 +23,7 @@ ValueEnvelope randomEnvelope(int count, std::vector<double> &values)
     return envelope;
 }
 
-} // namespace
+}  // namespace
 
 class ValueEnvelopeTest : public QObject {
     Q_OBJECT

@@ -26,8 +26,7 @@ class PtyReader {
 public:
     explicit PtyReader(const QString &path)
         : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK))
-    {
-    }
+    {}
     explicit PtyReader(int fd) : fd_(fd) {}  // taken over: closed here
     PtyReader(const PtyReader &) = delete;
     PtyReader &operator=(const PtyReader &) = delete;
@@ -53,8 +52,7 @@ public:
 
     // What arrives until `done` holds for all of it, or timeoutMs is over: a wait for what is expected,
     // not a time the machine must keep to.
-    template <typename Done>
-    QByteArray readUntil(Done done, int timeoutMs)
+    template <typename Done> QByteArray readUntil(Done done, int timeoutMs)
     {
         QByteArray out;
         QDeadlineTimer deadline(timeoutMs);
@@ -166,8 +164,8 @@ private slots:
         ShownText decoder;
         const QStringList frames = decoder.framesIn(bytes);
         QCOMPARE(frames.size(), 18);
-        QCOMPARE(collapsed(frames), (QStringList{"1.234 V", "-0.512 V", "2.000 V", "4.700 KOHM", "23.5 °C",
-                                                 "\" OF \" V HOLD"}));
+        QCOMPARE(collapsed(frames),
+                 (QStringList{"1.234 V", "-0.512 V", "2.000 V", "4.700 KOHM", "23.5 °C", "\" OF \" V HOLD"}));
         // 18 frames, 3 x 2 junk bytes and 12 bytes of garbage: nothing lost, nothing added.
         QCOMPARE(bytes.size(), 18 * kFrameLength + 6 + 12);
     }
@@ -287,8 +285,8 @@ private slots:
         sim.start(kSimulator, loopArgs() << "--device" << line.device());
         QVERIFY(sim.waitForStarted(30000));
 
-        const QByteArray bytes = reader.readUntil(
-            [](const QByteArray &b) { return collapsed(ShownText().framesIn(b)).size() >= 2; }, 30000);
+        const QByteArray bytes =
+            reader.readUntil([](const QByteArray &b) { return collapsed(ShownText().framesIn(b)).size() >= 2; }, 30000);
         stop(sim);
         QCOMPARE(sim.exitCode(), 0);
         QVERIFY(sim.readAllStandardOutput().isEmpty());

@@ -44,8 +44,7 @@ private slots:
         QTest::addColumn<QString>("script");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("dc volts") << "func DCV\nshow 1.234\nshow -0.512" << QStringList{"1.234 V", "-0.512 V"};
-        QTest::newRow("function by code, prefix")
-            << "func 1\nprefix m\nshow 385.2" << QStringList{"385.2 mV AC"};
+        QTest::newRow("function by code, prefix") << "func 1\nprefix m\nshow 385.2" << QStringList{"385.2 mV AC"};
         QTest::newRow("kilo-ohm and open circuit")
             << "func OHM\nprefix K\nshow 4.700\nshow OPEn" << QStringList{"4.700 KOHM", "\"OPEn\" KOHM"};
         QTest::newRow("prefix m and M differ")
@@ -57,8 +56,8 @@ private slots:
         QTest::newRow("annunciators on and off")
             << "func DCV\non HOLD\nshow 1.000\noff HOLD\non REL\nshow 0.100\non MINUS\nshow \" OF \""
             << QStringList{"1.000 V HOLD", "0.100 V REL", "\" OF \" V REL"};
-        QTest::newRow("ramp interpolates counts")
-            << "func DCV\nramp 0.00 to 1.00 in 5 steps" << QStringList{"0.00 V", "0.25 V", "0.50 V", "0.75 V", "1.00 V"};
+        QTest::newRow("ramp interpolates counts") << "func DCV\nramp 0.00 to 1.00 in 5 steps"
+                                                  << QStringList{"0.00 V", "0.25 V", "0.50 V", "0.75 V", "1.00 V"};
         QTest::newRow("ramp through zero takes the finer decimals")
             << "func DCV\nramp -1 to 0.5 in 4 steps" << QStringList{"-1.0 V", "-0.5 V", "0.0 V", "0.5 V"};
         QTest::newRow("nested repeat")
@@ -114,25 +113,42 @@ private slots:
     {
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("error");
-        QTest::newRow("unknown command") << "func DCV\nshwo 1" << "line 2: unknown command \"shwo\"";
-        QTest::newRow("five digits") << "show 12345" << "line 1: cannot show \"12345\"";
-        QTest::newRow("letter the meter cannot spell") << "show \"WXYZ\"" << "line 1: cannot show \"WXYZ\"";
-        QTest::newRow("bad duration") << "show 1 for soon" << "line 1: \"soon\" is not a duration";
-        QTest::newRow("zero duration") << "silence 0s" << "line 1: duration \"0s\" is out of range";
-        QTest::newRow("unclosed quote") << "show \" OF" << "line 1: missing closing \"";
-        QTest::newRow("diode symbol in DC V") << "on DIODE\nshow 1.000" << "line 2: the program's frame checks refuse";
-        QTest::newRow("MIN with REL") << "on MIN REL\nshow 1.000" << "line 2: the program's frame checks refuse";
-        QTest::newRow("unknown annunciator") << "on HOLDD" << "line 1: unknown annunciator \"HOLDD\"";
-        QTest::newRow("unknown function") << "func 26" << "line 1: unknown function \"26\"";
-        QTest::newRow("unit on a function without one") << "func DCV C" << "line 1: only func TEMP takes a unit";
-        QTest::newRow("prefix is case sensitive") << "prefix k" << "line 1: prefix takes one of";
-        QTest::newRow("split past the frame") << "show 1 split 9" << "line 1: split takes";
-        QTest::newRow("not a hex byte") << "bytes 00 1FF" << "line 1: \"1FF\" is not a hexadecimal byte";
-        QTest::newRow("end without repeat") << "show 1\nend" << "line 2: end without repeat";
-        QTest::newRow("repeat without end") << "show 1\nrepeat 2\nshow 2" << "line 2: repeat without end";
-        QTest::newRow("repeats that would never fit in memory")
-            << "repeat 1000\nrepeat 1000\nshow 1\nend\nend" << "line 5: the scenario is longer than";
-        QTest::newRow("nothing to send") << "# only a comment\nfunc DCV" << "the scenario sends nothing";
+        QTest::newRow("unknown command") << "func DCV\nshwo 1"
+                                         << "line 2: unknown command \"shwo\"";
+        QTest::newRow("five digits") << "show 12345"
+                                     << "line 1: cannot show \"12345\"";
+        QTest::newRow("letter the meter cannot spell") << "show \"WXYZ\""
+                                                       << "line 1: cannot show \"WXYZ\"";
+        QTest::newRow("bad duration") << "show 1 for soon"
+                                      << "line 1: \"soon\" is not a duration";
+        QTest::newRow("zero duration") << "silence 0s"
+                                       << "line 1: duration \"0s\" is out of range";
+        QTest::newRow("unclosed quote") << "show \" OF"
+                                        << "line 1: missing closing \"";
+        QTest::newRow("diode symbol in DC V") << "on DIODE\nshow 1.000"
+                                              << "line 2: the program's frame checks refuse";
+        QTest::newRow("MIN with REL") << "on MIN REL\nshow 1.000"
+                                      << "line 2: the program's frame checks refuse";
+        QTest::newRow("unknown annunciator") << "on HOLDD"
+                                             << "line 1: unknown annunciator \"HOLDD\"";
+        QTest::newRow("unknown function") << "func 26"
+                                          << "line 1: unknown function \"26\"";
+        QTest::newRow("unit on a function without one") << "func DCV C"
+                                                        << "line 1: only func TEMP takes a unit";
+        QTest::newRow("prefix is case sensitive") << "prefix k"
+                                                  << "line 1: prefix takes one of";
+        QTest::newRow("split past the frame") << "show 1 split 9"
+                                              << "line 1: split takes";
+        QTest::newRow("not a hex byte") << "bytes 00 1FF"
+                                        << "line 1: \"1FF\" is not a hexadecimal byte";
+        QTest::newRow("end without repeat") << "show 1\nend"
+                                            << "line 2: end without repeat";
+        QTest::newRow("repeat without end") << "show 1\nrepeat 2\nshow 2"
+                                            << "line 2: repeat without end";
+        QTest::newRow("repeats that would never fit in memory") << "repeat 1000\nrepeat 1000\nshow 1\nend\nend"
+                                                                << "line 5: the scenario is longer than";
+        QTest::newRow("nothing to send") << "# only a comment\nfunc DCV"
+                                         << "the scenario sends nothing";
     }
     void refused()
     {
@@ -153,7 +169,8 @@ private slots:
             QFile f(dir.filePath(name));
             QVERIFY(f.open(QIODevice::ReadOnly));
             QString error;
-            QVERIFY2(parseScenario(QString::fromUtf8(f.readAll()), &error), qPrintable(name + QStringLiteral(": ") + error));
+            QVERIFY2(parseScenario(QString::fromUtf8(f.readAll()), &error),
+                     qPrintable(name + QStringLiteral(": ") + error));
         }
     }
 

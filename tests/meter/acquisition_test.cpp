@@ -46,7 +46,7 @@ void verifyCommands(WindowRig &rig, bool running)
     QCOMPARE(rig.window->runState().RUNNING, running);
 }
 
-} // namespace
+}  // namespace
 
 class AcquisitionTest : public QObject {
     Q_OBJECT
@@ -347,9 +347,9 @@ private slots:
         buffer.BLOCK_POS = kBlockRecords;  // the next sample completes the last block
         bool quietWhileShown = false;
         rig.dialogs.whileOpen = [&] {
-            quietWhileShown = !rig.link.isOpen() && !rig.window->sampleTimer().isActive() &&
-                              !rig.window->acquisition().UNLINK_TIMER().isActive() &&
-                              panel<MemoryBar>(*rig.window, "MEMORY_BAR")->value() == 0.0;
+            quietWhileShown = !rig.link.isOpen() && !rig.window->sampleTimer().isActive()
+                              && !rig.window->acquisition().UNLINK_TIMER().isActive()
+                              && panel<MemoryBar>(*rig.window, "MEMORY_BAR")->value() == 0.0;
         };
         rig.window->START_ACQUISITION();
         rig.send(WindowRig::volts("1.234"));
@@ -357,7 +357,8 @@ private slots:
         QTRY_COMPARE(rig.dialogs.messages.size(), 1);
         QVERIFY(quietWhileShown);  // port closed, timers off and the bar at 0 before the message
         rig.dialogs.whileOpen = nullptr;
-        QCOMPARE(rig.dialogs.messages.first().text, QStringLiteral("Buffer Full! Please reset buffer before continue."));
+        QCOMPARE(rig.dialogs.messages.first().text,
+                 QStringLiteral("Buffer Full! Please reset buffer before continue."));
         QVERIFY(rig.window->sampleBuffer().BUFFER_FULL);
         verifyCommands(rig, false);
         QVERIFY(!rig.link.isOpen());
@@ -367,7 +368,8 @@ private slots:
 
         // Start is refused with the same message until the buffer is cleared.
         rig.button("CMD_PLAY")->click();
-        QCOMPARE(rig.dialogs.texts(), QStringList(2, QStringLiteral("Buffer Full! Please reset buffer before continue.")));
+        QCOMPARE(rig.dialogs.texts(),
+                 QStringList(2, QStringLiteral("Buffer Full! Please reset buffer before continue.")));
         verifyCommands(rig, false);
         rig.dialogs.answers = {MessageAnswer::Yes};
         rig.item("CLEAR_LOG")->trigger();

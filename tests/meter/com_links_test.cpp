@@ -45,8 +45,8 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("mine");
         }
-        for (const ComLinkResult &r : {assignComLink(dir.path(), 3, QStringLiteral("/dev/ttyUSB0")),
-                                       clearComLink(dir.path(), 3)}) {
+        for (const ComLinkResult &r :
+             {assignComLink(dir.path(), 3, QStringLiteral("/dev/ttyUSB0")), clearComLink(dir.path(), 3)}) {
             QVERIFY(!r.ok);
             QVERIFY2(r.message.contains(folder ? QStringLiteral("is a folder, not a link")
                                                : QStringLiteral("is a file, not a link")),

@@ -14,8 +14,8 @@ constexpr std::uint8_t B = 0x00, D0 = 0xD7, D1 = 0x50, D2 = 0xB5, D3 = 0xF1, D4 
 constexpr std::uint8_t LO = 0xD7, LF = 0x27, LC = 0x87, LH = 0x76, LI = 0x06, LL = 0x86, LP = 0x37, LE = 0xA7,
                        Ln = 0x64, LS = 0xE3, Lh = 0x66, Lr = 0x24, Lt = 0xA6, Ld = 0xF4, Lb = 0xE6;
 
-MeterFrame frame(std::uint8_t mode, std::uint8_t flags1, std::uint8_t flags2, std::uint8_t left,
-                 std::uint8_t second, std::uint8_t third, std::uint8_t right, std::uint8_t flags3 = 0x02)
+MeterFrame frame(std::uint8_t mode, std::uint8_t flags1, std::uint8_t flags2, std::uint8_t left, std::uint8_t second,
+                 std::uint8_t third, std::uint8_t right, std::uint8_t flags3 = 0x02)
 {
     MeterFrame f;
     f.FRAME_MODE = mode;
@@ -50,32 +50,19 @@ struct FunctionCase {
 };
 
 constexpr FunctionCase kFunctionTable[] = {
-    {0, 0, u"V", u"V", 0x02, 0x00, 0x02, "-m"},
-    {1, 1, u"V AC", u"V AC", 0x02, 0x00, 0x06, "-m"},
-    {2, 2, u"A", u"A", 0x04, 0x00, 0x02, "-mu"},
-    {3, 2, u"A", u"A", 0x04, 0x00, 0x02, "-mu"},
-    {4, 2, u"A", u"A", 0x04, 0x00, 0x02, "-mu"},
-    {5, 3, u"A AC", u"A AC", 0x04, 0x00, 0x06, "-mu"},
-    {6, 3, u"A AC", u"A AC", 0x04, 0x00, 0x06, "-mu"},
-    {7, 3, u"A AC", u"A AC", 0x04, 0x00, 0x06, "-mu"},
-    {8, 4, u"OHM", u"ohm", 0x40, 0x00, 0x02, "-mKM"},
-    {9, 5, u"F", u"F", 0x08, 0x00, 0x02, "-nu"},
-    {10, 6, u"Hz", u"Hz", 0x80, 0x00, 0x02, "-KM"},
-    {11, 6, u"Hz", u"Hz", 0x80, 0x00, 0x02, "-KM"},
-    {12, 6, u"Hz", u"Hz", 0x80, 0x00, 0x02, "-KM"},
-    {13, 7, u"%", u"%", 0x00, 0x08, 0x02, "-"},
-    {14, 7, u"%", u"%", 0x00, 0x08, 0x02, "-"},
-    {15, 7, u"%", u"%", 0x00, 0x08, 0x02, "-"},
-    {16, 8, u"S", u"S", 0x00, 0x10, 0x02, "-mnu"},
-    {17, 8, u"S", u"S", 0x00, 0x10, 0x02, "-mnu"},
-    {18, 8, u"S", u"S", 0x00, 0x10, 0x02, "-mnu"},
-    {19, 9, u"V", u"V", 0x02, 0x00, 0x42, "-"},
-    {20, 10, u"CONT", u"ohm", 0x00, 0x00, 0x82, "-"},
-    {21, 11, u"hFE", u"hFE", 0x00, 0x04, 0x02, "-"},
-    {22, 12, u"V", u"V", 0x02, 0x00, 0x02, "-"},
-    {23, 13, u"dBm", u"dBm", 0x00, 0x20, 0x02, "-"},
-    {24, 15, u"", u"", 0x00, 0x00, 0x02, "-"},
-    {25, 14, u"\u00B0C", u"\u00B0C", 0x00, 0x00, 0x02, "-"},
+    {0, 0, u"V", u"V", 0x02, 0x00, 0x02, "-m"},        {1, 1, u"V AC", u"V AC", 0x02, 0x00, 0x06, "-m"},
+    {2, 2, u"A", u"A", 0x04, 0x00, 0x02, "-mu"},       {3, 2, u"A", u"A", 0x04, 0x00, 0x02, "-mu"},
+    {4, 2, u"A", u"A", 0x04, 0x00, 0x02, "-mu"},       {5, 3, u"A AC", u"A AC", 0x04, 0x00, 0x06, "-mu"},
+    {6, 3, u"A AC", u"A AC", 0x04, 0x00, 0x06, "-mu"}, {7, 3, u"A AC", u"A AC", 0x04, 0x00, 0x06, "-mu"},
+    {8, 4, u"OHM", u"ohm", 0x40, 0x00, 0x02, "-mKM"},  {9, 5, u"F", u"F", 0x08, 0x00, 0x02, "-nu"},
+    {10, 6, u"Hz", u"Hz", 0x80, 0x00, 0x02, "-KM"},    {11, 6, u"Hz", u"Hz", 0x80, 0x00, 0x02, "-KM"},
+    {12, 6, u"Hz", u"Hz", 0x80, 0x00, 0x02, "-KM"},    {13, 7, u"%", u"%", 0x00, 0x08, 0x02, "-"},
+    {14, 7, u"%", u"%", 0x00, 0x08, 0x02, "-"},        {15, 7, u"%", u"%", 0x00, 0x08, 0x02, "-"},
+    {16, 8, u"S", u"S", 0x00, 0x10, 0x02, "-mnu"},     {17, 8, u"S", u"S", 0x00, 0x10, 0x02, "-mnu"},
+    {18, 8, u"S", u"S", 0x00, 0x10, 0x02, "-mnu"},     {19, 9, u"V", u"V", 0x02, 0x00, 0x42, "-"},
+    {20, 10, u"CONT", u"ohm", 0x00, 0x00, 0x82, "-"},  {21, 11, u"hFE", u"hFE", 0x00, 0x04, 0x02, "-"},
+    {22, 12, u"V", u"V", 0x02, 0x00, 0x02, "-"},       {23, 13, u"dBm", u"dBm", 0x00, 0x20, 0x02, "-"},
+    {24, 15, u"", u"", 0x00, 0x00, 0x02, "-"},         {25, 14, u"\u00B0C", u"\u00B0C", 0x00, 0x00, 0x02, "-"},
 };
 
 struct PrefixBits {
@@ -92,7 +79,7 @@ constexpr PrefixBits kPrefixBits[] = {
 const MeterFrame kOverflow = volts(B, LO, LF, B);
 const MeterFrame kNegativeOverflow = volts(B, LO, LF, B, 0, kMinus);
 
-} // namespace
+}  // namespace
 
 class DecodeReadingTest : public QObject {
     Q_OBJECT
@@ -110,53 +97,52 @@ private slots:
         QTest::addColumn<QString>("message");  // "" for a number
         QTest::addColumn<double>("value");
 
-        QTest::newRow("12.34 mV") << frame(0, 0x03, 0, D1, D2, D3 | P, D4) << 0 << "mV" << "V" << 1e-3 << 100
-                                  << 1234.0 << true << "" << 0.01234;
-        QTest::newRow("n wins over u") << frame(9, 0x08, 0xC0, B, D4, D5, D0) << 5 << "nF" << "F" << 1e-9 << 1
-                                       << 450.0 << true << "" << 450e-9;
-        QTest::newRow("leftmost decimal point wins") << volts(D1, D2 | P, D3, D4 | P) << 0 << "V" << "V" << 1.0
-                                                     << 1000 << 1234.0 << true << "" << 1.234;
-        QTest::newRow("point left of the rightmost digit") << volts(D1, D2, D3, D4 | P) << 0 << "V" << "V" << 1.0
-                                                           << 10 << 1234.0 << true << "" << 123.4;
-        QTest::newRow("negative, blanks count as 0") << volts(B, B, D4, D0, 0, kMinus) << 0 << "V" << "V" << 1.0
-                                                     << 1 << 40.0 << false << "" << -40.0;
-        QTest::newRow("KOHM") << frame(8, 0x60, 0, D1, D0, D0, D0) << 4 << "KOHM" << "ohm" << 1e3 << 1 << 1000.0
-                              << true << "" << 1e6;
-        QTest::newRow("M prefix") << frame(8, 0x50, 0, D1, D0, D0, D0) << 4 << "MOHM" << "ohm" << 1e6 << 1
-                                  << 1000.0 << true << "" << 1e9;
-        QTest::newRow("u prefix on amps") << frame(2, 0x04, 0x80, D1, D2, D3, D4) << 2 << "uA" << "A" << 1e-6 << 1
-                                          << 1234.0 << true << "" << 1234e-6;
-        QTest::newRow("A AC") << frame(6, 0x04, 0, B, B, B, D1, 0x06) << 3 << "A AC" << "A AC" << 1.0 << 1 << 1.0
-                              << true << "" << 1.0;
-        QTest::newRow("continuity") << frame(20, 0, 0, B, B, B, D5, 0x82) << 10 << "CONT" << "ohm" << 1.0 << 1
-                                    << 5.0 << true << "" << 5.0;
-        QTest::newRow("logic") << frame(22, 0x02, 0, B, B, B, D1) << 12 << "V" << "V" << 1.0 << 1 << 1.0 << true
-                               << "" << 1.0;
-        QTest::newRow("function 24 has no unit") << frame(24, 0, 0, B, B, B, D1) << 15 << "" << "" << 1.0 << 1
-                                                 << 1.0 << true << "" << 1.0;
-        QTest::newRow("25.0 degrees C") << frame(25, 0, 0, D2, D5, D0 | P, LC) << 14 << "\u00B0C" << "\u00B0C"
-                                        << 1.0 << 10 << 250.0 << true << "" << 25.0;
-        QTest::newRow("2.50 degrees F") << frame(25, 0, 0, D2, D5 | P, D0, LF) << 14 << "\u00B0F" << "\u00B0F"
-                                        << 1.0 << 100 << 250.0 << true << "" << 2.5;
+        QTest::newRow("12.34 mV") << frame(0, 0x03, 0, D1, D2, D3 | P, D4) << 0 << "mV"
+                                  << "V" << 1e-3 << 100 << 1234.0 << true << "" << 0.01234;
+        QTest::newRow("n wins over u") << frame(9, 0x08, 0xC0, B, D4, D5, D0) << 5 << "nF"
+                                       << "F" << 1e-9 << 1 << 450.0 << true << "" << 450e-9;
+        QTest::newRow("leftmost decimal point wins") << volts(D1, D2 | P, D3, D4 | P) << 0 << "V"
+                                                     << "V" << 1.0 << 1000 << 1234.0 << true << "" << 1.234;
+        QTest::newRow("point left of the rightmost digit") << volts(D1, D2, D3, D4 | P) << 0 << "V"
+                                                           << "V" << 1.0 << 10 << 1234.0 << true << "" << 123.4;
+        QTest::newRow("negative, blanks count as 0") << volts(B, B, D4, D0, 0, kMinus) << 0 << "V"
+                                                     << "V" << 1.0 << 1 << 40.0 << false << "" << -40.0;
+        QTest::newRow("KOHM") << frame(8, 0x60, 0, D1, D0, D0, D0) << 4 << "KOHM"
+                              << "ohm" << 1e3 << 1 << 1000.0 << true << "" << 1e6;
+        QTest::newRow("M prefix") << frame(8, 0x50, 0, D1, D0, D0, D0) << 4 << "MOHM"
+                                  << "ohm" << 1e6 << 1 << 1000.0 << true << "" << 1e9;
+        QTest::newRow("u prefix on amps") << frame(2, 0x04, 0x80, D1, D2, D3, D4) << 2 << "uA"
+                                          << "A" << 1e-6 << 1 << 1234.0 << true << "" << 1234e-6;
+        QTest::newRow("A AC") << frame(6, 0x04, 0, B, B, B, D1, 0x06) << 3 << "A AC"
+                              << "A AC" << 1.0 << 1 << 1.0 << true << "" << 1.0;
+        QTest::newRow("continuity") << frame(20, 0, 0, B, B, B, D5, 0x82) << 10 << "CONT"
+                                    << "ohm" << 1.0 << 1 << 5.0 << true << "" << 5.0;
+        QTest::newRow("logic") << frame(22, 0x02, 0, B, B, B, D1) << 12 << "V"
+                               << "V" << 1.0 << 1 << 1.0 << true << "" << 1.0;
+        QTest::newRow("function 24 has no unit") << frame(24, 0, 0, B, B, B, D1) << 15 << ""
+                                                 << "" << 1.0 << 1 << 1.0 << true << "" << 1.0;
+        QTest::newRow("25.0 degrees C") << frame(25, 0, 0, D2, D5, D0 | P, LC) << 14 << "\u00B0C"
+                                        << "\u00B0C" << 1.0 << 10 << 250.0 << true << "" << 25.0;
+        QTest::newRow("2.50 degrees F") << frame(25, 0, 0, D2, D5 | P, D0, LF) << 14 << "\u00B0F"
+                                        << "\u00B0F" << 1.0 << 100 << 250.0 << true << "" << 2.5;
         QTest::newRow("point before the unit letter") << frame(25, 0, 0, D2, D5, D0, LC | P) << 14 << "\u00B0C"
                                                       << "\u00B0C" << 1.0 << 1 << 250.0 << true << "" << 250.0;
         QTest::newRow("overflow: full scale of the range") << frame(0, 0x03, 0, B, LO, LF | P, B) << 0 << "mV"
-                                                           << "V" << 1e-3 << 100 << 4000.0 << true << " OF "
-                                                           << 0.04;
-        QTest::newRow("negative overflow") << kNegativeOverflow << 0 << "V" << "V" << 1.0 << 1 << 4000.0 << false
-                                           << " OF " << -4000.0;
-        QTest::newRow("temperature overflow") << frame(25, 0, 0, B, LO, LF, B) << 14 << "" << "\u00B0C" << 1.0
-                                              << 1 << 1000.0 << true << " OF " << 1000.0;
-        QTest::newRow("logic high") << frame(22, 0x02, 0, B, LH, LI, B) << 12 << "Logic" << "V" << 1.0 << 1000
-                                    << 4000.0 << true << " HI " << 4.0;
-        QTest::newRow("logic low") << frame(22, 0x02, 0, B, LL, LO, B) << 12 << "Logic" << "V" << 1.0 << 1 << 0.0
-                                   << true << " LO " << 0.0;
-        QTest::newRow("open") << frame(8, 0x60, 0, LO, LP, LE, Ln) << 4 << "KOHM" << "ohm" << 10000.0 << 1
-                              << 4000.0 << true << "OPEn" << 4e7;
-        QTest::newRow("short") << frame(20, 0, 0, LS, Lh, Lr, Lt, 0x82) << 10 << "CONT" << "ohm" << 1.0 << 1 << 0.0
-                               << true << "Shrt" << 0.0;
-        QTest::newRow("unknown text") << volts(B, Ld, Lb, B) << 0 << "V" << "V" << 1.0 << 1 << 0.0 << true << "----"
-                                      << 0.0;
+                                                           << "V" << 1e-3 << 100 << 4000.0 << true << " OF " << 0.04;
+        QTest::newRow("negative overflow") << kNegativeOverflow << 0 << "V"
+                                           << "V" << 1.0 << 1 << 4000.0 << false << " OF " << -4000.0;
+        QTest::newRow("temperature overflow") << frame(25, 0, 0, B, LO, LF, B) << 14 << ""
+                                              << "\u00B0C" << 1.0 << 1 << 1000.0 << true << " OF " << 1000.0;
+        QTest::newRow("logic high") << frame(22, 0x02, 0, B, LH, LI, B) << 12 << "Logic"
+                                    << "V" << 1.0 << 1000 << 4000.0 << true << " HI " << 4.0;
+        QTest::newRow("logic low") << frame(22, 0x02, 0, B, LL, LO, B) << 12 << "Logic"
+                                   << "V" << 1.0 << 1 << 0.0 << true << " LO " << 0.0;
+        QTest::newRow("open") << frame(8, 0x60, 0, LO, LP, LE, Ln) << 4 << "KOHM"
+                              << "ohm" << 10000.0 << 1 << 4000.0 << true << "OPEn" << 4e7;
+        QTest::newRow("short") << frame(20, 0, 0, LS, Lh, Lr, Lt, 0x82) << 10 << "CONT"
+                               << "ohm" << 1.0 << 1 << 0.0 << true << "Shrt" << 0.0;
+        QTest::newRow("unknown text") << volts(B, Ld, Lb, B) << 0 << "V"
+                                      << "V" << 1.0 << 1 << 0.0 << true << "----" << 0.0;
     }
     void decode()
     {
@@ -212,13 +198,14 @@ private slots:
                 f.FRAME_FLAGS2 |= p.flags2;
                 const bool accepted = std::strchr(c.prefixes, p.letter) != nullptr;
                 QTest::addRow("%d %c", c.code, p.letter)
-                    << f << accepted << c.funcIndex << QChar(p.letter) + QString::fromUtf16(c.unit) << base
-                    << p.factor;
+                    << f << accepted << c.funcIndex << QChar(p.letter) + QString::fromUtf16(c.unit) << base << p.factor;
             }
         }
-        QTest::newRow("25 F") << frame(25, 0, 0, D2, D5, D0, LF) << true << 14 << "\u00B0F" << "\u00B0F" << 1.0;
+        QTest::newRow("25 F") << frame(25, 0, 0, D2, D5, D0, LF) << true << 14 << "\u00B0F"
+                              << "\u00B0F" << 1.0;
         // Any other letter: no unit on the LCD, and the axis keeps the previous frame's unit.
-        QTest::newRow("25 other") << frame(25, 0, 0, D2, D5, D0, LH) << true << 14 << "" << "kept" << 1.0;
+        QTest::newRow("25 other") << frame(25, 0, 0, D2, D5, D0, LH) << true << 14 << ""
+                                  << "kept" << 1.0;
     }
     void functionTable()
     {
@@ -229,9 +216,8 @@ private slots:
         QFETCH(QString, baseUnit);
         QFETCH(double, factor);
 
-        const std::uint8_t bytes[] = {frame.FRAME_MODE,   frame.FRAME_FLAGS1, frame.FRAME_FLAGS2,
-                                      frame.FRAME_DIGIT1, frame.FRAME_DIGIT2, frame.FRAME_DIGIT3,
-                                      frame.FRAME_DIGIT4, frame.FRAME_FLAGS3};
+        const std::uint8_t bytes[] = {frame.FRAME_MODE,   frame.FRAME_FLAGS1, frame.FRAME_FLAGS2, frame.FRAME_DIGIT1,
+                                      frame.FRAME_DIGIT2, frame.FRAME_DIGIT3, frame.FRAME_DIGIT4, frame.FRAME_FLAGS3};
         QCOMPARE(CHECK_FRAME(bytes), accepted);
         if (!accepted)
             return;

@@ -153,7 +153,7 @@ QString describe(const MeterDisplay &d, int mask)
         .arg(mask, 9, 2, QChar(u'0'));
 }
 
-} // namespace
+}  // namespace
 
 class FrameRoundTripTest : public QObject {
     Q_OBJECT
@@ -193,8 +193,8 @@ private slots:
                         MeterFrame frame;
                         const bool canShow = meterCanShow(function, prefix.prefix, mask);
                         if (READ_FRAME(bytes, frame, 9).accepted != canShow)
-                            QFAIL(qPrintable(describe(d, mask) + (canShow ? QStringLiteral(": refused")
-                                                                          : QStringLiteral(": accepted"))));
+                            QFAIL(qPrintable(describe(d, mask)
+                                             + (canShow ? QStringLiteral(": refused") : QStringLiteral(": accepted"))));
                         if (!canShow)
                             continue;
                         ++accepted;

@@ -1,8 +1,8 @@
 #include "meter/frame_search.h"
 
-#include "meter/decode_reading.h"
 #include "display/gauge.h"
 #include "display/lcd_state.h"
+#include "meter/decode_reading.h"
 
 #include <QTest>
 #include <array>
@@ -63,24 +63,50 @@ bool referenceCheck(const std::uint8_t *b)
     const bool plainB8 = only(b8, {0, 1, 3, 4, 5});
     const bool acB8 = bit(b8, 2) && only(b8, {0, 1, 2, 3, 4, 5});
     switch (b[0]) {
-    case 0: return bit(b2, 1) && only(b2, {0, 1}) && only(b3, {0, 1}) && plainB8;
-    case 1: return bit(b2, 1) && only(b2, {0, 1}) && only(b3, {0, 1}) && acB8;
-    case 2: case 3: case 4: return bit(b2, 2) && only(b2, {0, 2}) && only(b3, {0, 1, 7}) && plainB8;
-    case 5: case 6: case 7: return bit(b2, 2) && only(b2, {0, 2}) && only(b3, {0, 1, 7}) && acB8;
-    case 8: return bit(b2, 6) && !bit(b2, 7) && only(b3, {0, 1}) && plainB8;
-    case 9: return b2 == 0x08 && only(b3, {0, 1, 6, 7}) && plainB8;
-    case 10: case 11: case 12:
-        return (bit(b2, 4) || bit(b2, 5) || bit(b2, 6) || bit(b2, 7)) && only(b2, {4, 5, 6, 7}) &&
-               only(b3, {0, 1}) && plainB8;
-    case 13: case 14: case 15: return b2 == 0 && bit(b3, 3) && only(b3, {0, 1, 3}) && plainB8;
-    case 16: case 17: case 18: return only(b2, {0}) && bit(b3, 4) && only(b3, {0, 1, 4, 6, 7}) && plainB8;
-    case 19: return b2 == 0x02 && b3 == 0 && !max && bit(b8, 6) && only(b8, {0, 1, 3, 4, 5, 6});
-    case 20: return b2 == 0 && b3 == 0 && !max && bit(b8, 7) && only(b8, {0, 1, 3, 4, 5, 7});
-    case 21: return b2 == 0 && b3 == 0x04 && !max && plainB8;
-    case 22: return only(b2, {1}) && b3 == 0 && !max && plainB8;
-    case 23: return b2 == 0 && b3 == 0x20 && !max && plainB8;
-    case 24: case 25: return b2 == 0 && b3 == 0 && !max && plainB8;
-    default: return false;
+    case 0:
+        return bit(b2, 1) && only(b2, {0, 1}) && only(b3, {0, 1}) && plainB8;
+    case 1:
+        return bit(b2, 1) && only(b2, {0, 1}) && only(b3, {0, 1}) && acB8;
+    case 2:
+    case 3:
+    case 4:
+        return bit(b2, 2) && only(b2, {0, 2}) && only(b3, {0, 1, 7}) && plainB8;
+    case 5:
+    case 6:
+    case 7:
+        return bit(b2, 2) && only(b2, {0, 2}) && only(b3, {0, 1, 7}) && acB8;
+    case 8:
+        return bit(b2, 6) && !bit(b2, 7) && only(b3, {0, 1}) && plainB8;
+    case 9:
+        return b2 == 0x08 && only(b3, {0, 1, 6, 7}) && plainB8;
+    case 10:
+    case 11:
+    case 12:
+        return (bit(b2, 4) || bit(b2, 5) || bit(b2, 6) || bit(b2, 7)) && only(b2, {4, 5, 6, 7}) && only(b3, {0, 1})
+               && plainB8;
+    case 13:
+    case 14:
+    case 15:
+        return b2 == 0 && bit(b3, 3) && only(b3, {0, 1, 3}) && plainB8;
+    case 16:
+    case 17:
+    case 18:
+        return only(b2, {0}) && bit(b3, 4) && only(b3, {0, 1, 4, 6, 7}) && plainB8;
+    case 19:
+        return b2 == 0x02 && b3 == 0 && !max && bit(b8, 6) && only(b8, {0, 1, 3, 4, 5, 6});
+    case 20:
+        return b2 == 0 && b3 == 0 && !max && bit(b8, 7) && only(b8, {0, 1, 3, 4, 5, 7});
+    case 21:
+        return b2 == 0 && b3 == 0x04 && !max && plainB8;
+    case 22:
+        return only(b2, {1}) && b3 == 0 && !max && plainB8;
+    case 23:
+        return b2 == 0 && b3 == 0x20 && !max && plainB8;
+    case 24:
+    case 25:
+        return b2 == 0 && b3 == 0 && !max && plainB8;
+    default:
+        return false;
     }
 }
 
@@ -108,7 +134,7 @@ Expected referenceSearch(const QByteArray &chunk)
     return e;
 }
 
-} // namespace
+}  // namespace
 
 class FrameSearchTest : public QObject {
     Q_OBJECT
@@ -131,8 +157,8 @@ private slots:
         QTest::newRow("ten bytes, frame at 1") << QByteArray(1, '\x55') + a << 10 << 1 << 9;
         QTest::newRow("frame at 3") << QByteArray(3, '\x00') + a << 9 << 3 << 9;
         QTest::newRow("frame at 4 is never tried") << QByteArray(4, '\x00') + a << 9 << -1 << 10;
-        QTest::newRow("frame at 3 of a 11-byte chunk does not fit") << QByteArray(3, '\x00') + a.left(8) << 10
-                                                                     << -1 << 9;
+        QTest::newRow("frame at 3 of a 11-byte chunk does not fit")
+            << QByteArray(3, '\x00') + a.left(8) << 10 << -1 << 9;
         QByteArray badSum = a;
         badSum[8] = static_cast<char>(badSum[8] + 1);
         QTest::newRow("checksum off by one") << badSum << 9 << -1 << 10;
@@ -287,8 +313,8 @@ private slots:
             QVERIFY(!lcd.DIGIT_LBL.isEmpty());
             SET_ANALOG(reading, run, gauge);
             gaugeTick(reading, gauge);
-            QVERIFY(reading.DP_DIVISOR == 1 || reading.DP_DIVISOR == 10 || reading.DP_DIVISOR == 100 ||
-                    reading.DP_DIVISOR == 1000);
+            QVERIFY(reading.DP_DIVISOR == 1 || reading.DP_DIVISOR == 10 || reading.DP_DIVISOR == 100
+                    || reading.DP_DIVISOR == 1000);
         }
         QVERIFY2(acceptedCount > 1000, "the random chunks must reach the decoder often");
     }

@@ -109,7 +109,7 @@ struct MeterOnCom1 {
     }
 };
 
-} // namespace
+}  // namespace
 
 class QtSerialLinkTest : public QObject {
     Q_OBJECT
@@ -234,11 +234,16 @@ private slots:
     {
         QTest::addColumn<QString>("entry");  // what COM1 is: "dir", "file", "link-missing", "link-dir", "link-file"
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing device") << "link-missing" << "No such device";
-        QTest::newRow("link to a directory") << "link-dir" << "is a directory";
-        QTest::newRow("link to a regular file") << "link-file" << "is a regular file";
-        QTest::newRow("regular file as COM1") << "file" << "is a regular file";
-        QTest::newRow("directory as COM1") << "dir" << "is a directory";
+        QTest::newRow("missing device") << "link-missing"
+                                        << "No such device";
+        QTest::newRow("link to a directory") << "link-dir"
+                                             << "is a directory";
+        QTest::newRow("link to a regular file") << "link-file"
+                                                << "is a regular file";
+        QTest::newRow("regular file as COM1") << "file"
+                                              << "is a regular file";
+        QTest::newRow("directory as COM1") << "dir"
+                                           << "is a directory";
     }
     void openErrorsSayWhatToFix()
     {
@@ -291,8 +296,8 @@ private slots:
             QSKIP("needs root to become another user");
         MeterOnCom1 f;
         QVERIFY(f.plugIn());
-        QVERIFY(QFile::setPermissions(f.dir.path(), QFile::permissions(f.dir.path()) | QFile::ExeOther |
-                                                        QFile::ReadOther));
+        QVERIFY(
+            QFile::setPermissions(f.dir.path(), QFile::permissions(f.dir.path()) | QFile::ExeOther | QFile::ReadOther));
         const group *dialout = ::getgrnam("dialout");
         if (!dialout)
             QSKIP("no group 'dialout' on this machine");
@@ -323,8 +328,7 @@ private slots:
         ::waitpid(child, nullptr, 0);
 
         QVERIFY2(detail.contains("Permission denied on " + f.meter->slave().toUtf8()), detail.constData());
-        QVERIFY2(detail.contains("Add your user to the group 'dialout' and log in again."),
-                 detail.constData());
+        QVERIFY2(detail.contains("Add your user to the group 'dialout' and log in again."), detail.constData());
     }
 
     // The other side going away closes the line, tells the window, and leaves the processor idle,

@@ -24,7 +24,8 @@ private slots:
         const QString byId = root.filePath(QStringLiteral("dev/serial/by-id"));
         // udev's links are relative, ../../ttyUSB0.
         QVERIFY(QFile::link(QStringLiteral("../../ttyUSB0"), byId + QStringLiteral("/usb-Prolific_A1B2-if00-port0")));
-        QVERIFY(QFile::link(root.filePath(QStringLiteral("dev/ttyUSB1")), byId + QStringLiteral("/usb-FTDI_C3-if00-port0")));
+        QVERIFY(QFile::link(root.filePath(QStringLiteral("dev/ttyUSB1")),
+                            byId + QStringLiteral("/usb-FTDI_C3-if00-port0")));
 
         QCOMPARE(QtSerialPortList::stableNameOf(root.filePath(QStringLiteral("dev/ttyUSB0")), byId),
                  byId + QStringLiteral("/usb-Prolific_A1B2-if00-port0"));

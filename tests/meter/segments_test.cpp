@@ -16,7 +16,7 @@ MeterFrame showing(std::uint8_t left, std::uint8_t second, std::uint8_t third, s
     return f;
 }
 
-} // namespace
+}  // namespace
 
 class SegmentsTest : public QObject {
     Q_OBJECT

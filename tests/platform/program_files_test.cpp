@@ -25,7 +25,7 @@ QString makeTree(const QString &root, int tree)
     return exe;
 }
 
-} // namespace
+}  // namespace
 
 class ProgramFilesTest : public QObject {
     Q_OBJECT
@@ -72,10 +72,14 @@ private slots:
     {
         QTest::addColumn<QString>("xdgDataHome");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("set") << "/data/me" << "/data/me/vantrel";
-        QTest::newRow("set with a trailing slash") << "/data/me/" << "/data/me/vantrel";
-        QTest::newRow("unset or empty") << "" << "/home/me/.local/share/vantrel";
-        QTest::newRow("relative: ignored, as the XDG rule says") << "data" << "/home/me/.local/share/vantrel";
+        QTest::newRow("set") << "/data/me"
+                             << "/data/me/vantrel";
+        QTest::newRow("set with a trailing slash") << "/data/me/"
+                                                   << "/data/me/vantrel";
+        QTest::newRow("unset or empty") << ""
+                                        << "/home/me/.local/share/vantrel";
+        QTest::newRow("relative: ignored, as the XDG rule says") << "data"
+                                                                 << "/home/me/.local/share/vantrel";
     }
     void userDataFolder()
     {

@@ -75,8 +75,7 @@ PlotAppearance appearance(int width, int line, int point, bool fill, bool grid)
     return a;
 }
 
-template <typename Items>
-QStringList checkedNames(const PlotAppearance &a, const Items &items)
+template <typename Items> QStringList checkedNames(const PlotAppearance &a, const Items &items)
 {
     QStringList names;
     for (const auto &item : items) {
@@ -86,7 +85,7 @@ QStringList checkedNames(const PlotAppearance &a, const Items &items)
     return names;
 }
 
-} // namespace
+}  // namespace
 
 Q_DECLARE_METATYPE(PlotAppearance)
 Q_DECLARE_METATYPE(LineStyle)
@@ -104,16 +103,16 @@ private slots:
         QTest::addColumn<bool>("fill");
         QTest::addColumn<bool>("grid");
         QTest::newRow("defaults") << PlotAppearance{} << 0 << LineStyle::Solid << PointStyle::None << false << true;
-        QTest::newRow("last items") << appearance(5, 4, 6, true, false) << 5 << LineStyle::DashDot
-                                    << PointStyle::Cross << true << false;
+        QTest::newRow("last items") << appearance(5, 4, 6, true, false) << 5 << LineStyle::DashDot << PointStyle::Cross
+                                    << true << false;
         QTest::newRow("dash, asterisk") << appearance(2, 2, 5, false, true) << 2 << LineStyle::Dash
                                         << PointStyle::Asterisk << false << true;
-        QTest::newRow("step, empty diamond") << appearance(1, 1, 3, true, true) << 1 << LineStyle::Step
-                                             << PointStyle::EmptyDiamond << true << true;
+        QTest::newRow("step, empty diamond")
+            << appearance(1, 1, 3, true, true) << 1 << LineStyle::Step << PointStyle::EmptyDiamond << true << true;
         QTest::newRow("out of range draws the first items")
             << appearance(6, 5, 7, false, false) << 0 << LineStyle::Solid << PointStyle::None << false << false;
-        QTest::newRow("negative") << appearance(-1, -1, -1, false, true) << 0 << LineStyle::Solid
-                                  << PointStyle::None << false << true;
+        QTest::newRow("negative") << appearance(-1, -1, -1, false, true) << 0 << LineStyle::Solid << PointStyle::None
+                                  << false << true;
     }
     void appliesEveryChoiceToTheGraph()
     {
@@ -140,7 +139,7 @@ private slots:
         // These indexes are what DEFAULT.CFG holds; reordering them would change old files' meaning.
         const LineStyle lines[] = {LineStyle::Solid, LineStyle::Step, LineStyle::Dash, LineStyle::Dot,
                                    LineStyle::DashDot};
-        const PointStyle points[] = {PointStyle::None,         PointStyle::EmptySquare, PointStyle::SolidSquare,
+        const PointStyle points[] = {PointStyle::None,         PointStyle::EmptySquare,  PointStyle::SolidSquare,
                                      PointStyle::EmptyDiamond, PointStyle::SolidDiamond, PointStyle::Asterisk,
                                      PointStyle::Cross};
         for (int i = 0; i < 5; ++i) {
@@ -180,8 +179,8 @@ private slots:
             const bool known = name == "WIDTH6" || name == "solid" || name.isEmpty() || name == "FILL_TO_BASE";
             QCOMPARE(chooseAppearanceItem(a, name), !known);
         }
-        QStringList marks = checkedNames(a, LINE_WIDTH_ITEMS) + checkedNames(a, LINE_STYLE_ITEMS) +
-                            checkedNames(a, POINT_STYLE_ITEMS);
+        QStringList marks =
+            checkedNames(a, LINE_WIDTH_ITEMS) + checkedNames(a, LINE_STYLE_ITEMS) + checkedNames(a, POINT_STYLE_ITEMS);
         for (const AppearanceItem &toggle : {FILL_ITEM, GRID_ITEM}) {
             if (appearanceItemChecked(a, toggle.name))
                 marks << toggle.name;

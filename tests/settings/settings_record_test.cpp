@@ -48,13 +48,13 @@ SettingsRecord record(int port, int period, int width, int line, int point, bool
 // What every menu group relies on: each field holds a value its group has an item for.
 bool acceptable(const SettingsRecord &r)
 {
-    const bool periodOk = std::find(SAMPLING_PERIODS_S.begin(), SAMPLING_PERIODS_S.end(), r.samplingPeriod) !=
-                          SAMPLING_PERIODS_S.end();
-    return r.port >= 1 && r.port <= 4 && periodOk && r.lineWidth >= 0 && r.lineWidth <= 5 &&
-           r.lineStyleIndex >= 0 && r.lineStyleIndex <= 4 && r.pointStyleIndex >= 0 && r.pointStyleIndex <= 6;
+    const bool periodOk =
+        std::find(SAMPLING_PERIODS_S.begin(), SAMPLING_PERIODS_S.end(), r.samplingPeriod) != SAMPLING_PERIODS_S.end();
+    return r.port >= 1 && r.port <= 4 && periodOk && r.lineWidth >= 0 && r.lineWidth <= 5 && r.lineStyleIndex >= 0
+           && r.lineStyleIndex <= 4 && r.pointStyleIndex >= 0 && r.pointStyleIndex <= 6;
 }
 
-} // namespace
+}  // namespace
 
 Q_DECLARE_METATYPE(SettingsRecord)
 
@@ -92,7 +92,8 @@ private slots:
         QTest::newRow("4 bytes") << hex("031E0202") << record(3, 30, 2, 2, 0, false, false);
         QTest::newRow("5 bytes") << hex("031E020205") << record(3, 30, 2, 2, 5, false, false);
         QTest::newRow("6 bytes") << hex("031E02020501") << record(3, 30, 2, 2, 5, true, false);
-        QTest::newRow("10 bytes, the tail ignored") << hex("031E0202050100FFFFFF") << record(3, 30, 2, 2, 5, true, false);
+        QTest::newRow("10 bytes, the tail ignored")
+            << hex("031E0202050100FFFFFF") << record(3, 30, 2, 2, 5, true, false);
     }
     void loadsFileBytes()
     {

@@ -23,7 +23,7 @@ constexpr qint64 kSamples = 12000;
 constexpr qint64 kSamples = kBufferSamples;
 #endif
 constexpr qint64 kMiB = 1024 * 1024;
-} // namespace
+}  // namespace
 
 class FiveDaysTest : public QObject {
     Q_OBJECT
@@ -53,7 +53,8 @@ private slots:
         const qint64 residentAfterFirstBlock = residentBytes();
         logSamples(rig, log, kSamples - 1000);
         const qint64 residentAtEnd = residentBytes();
-        qInfo("%lld samples in %.1f s, peak resident size %.1f MiB, resident growth after the first 1000 samples %.1f MiB",
+        qInfo("%lld samples in %.1f s, peak resident size %.1f MiB, resident growth after the first 1000 samples %.1f "
+              "MiB",
               kSamples, wall.elapsed() / 1000.0, double(peakResidentBytes()) / kMiB,
               double(residentAtEnd - residentAfterFirstBlock) / kMiB);
 #ifndef VANTREL_SANITIZE
@@ -98,7 +99,8 @@ private slots:
             QCOMPARE(lines.size(), qsizetype(kSamples) + 1);
             for (std::size_t i = 0; i < log.size(); ++i)
                 if (lines[qsizetype(i)] + '\n' != log[i].exportLine())
-                    QFAIL(qPrintable(QStringLiteral("export line %1: %2").arg(i).arg(QString::fromLatin1(lines[qsizetype(i)]))));
+                    QFAIL(qPrintable(
+                        QStringLiteral("export line %1: %2").arg(i).arg(QString::fromLatin1(lines[qsizetype(i)]))));
         }
 
         // A full buffer refuses to start, with the same message.

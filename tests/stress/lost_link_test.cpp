@@ -66,7 +66,7 @@ struct PtyWindow {
     }
 };
 
-} // namespace
+}  // namespace
 
 class LostLinkTest : public QObject {
     Q_OBJECT
@@ -124,7 +124,7 @@ private slots:
     {
         QTest::addColumn<QString>("meterAt");
         QTest::addColumn<int>("leaves");
-        QTest::addColumn<bool>("gap");      // the port stays away for a while
+        QTest::addColumn<bool>("gap");  // the port stays away for a while
         QTest::addColumn<bool>("comesBack");
         using L = PtyMeter::Leaves;
         QTest::newRow("link dangling, back") << "COM1" << int(L::DanglingLink) << true << true;

@@ -3,8 +3,8 @@
 #include "panel.h"
 #include "window_rig.h"
 
-#include "graph/graph_widget.h"
 #include "datalog/sample_schedule.h"
+#include "graph/graph_widget.h"
 #include "settings/plot_appearance.h"
 
 #include <QRandomGenerator>
@@ -17,8 +17,7 @@ namespace {
 constexpr int kFilesPerLength = 12;
 
 // The one checked item of a group; "" when none or several are checked.
-template <typename Items, typename Name>
-QString onlyChecked(const WindowRig &rig, const Items &items, Name nameOf)
+template <typename Items, typename Name> QString onlyChecked(const WindowRig &rig, const Items &items, Name nameOf)
 {
     QString checked;
     for (const auto &item : items) {
@@ -31,15 +30,14 @@ QString onlyChecked(const WindowRig &rig, const Items &items, Name nameOf)
     }
     return checked;
 }
-template <typename Items>
-QString onlyChecked(const WindowRig &rig, const Items &items)
+template <typename Items> QString onlyChecked(const WindowRig &rig, const Items &items)
 {
     return onlyChecked(rig, items, [](const auto &item) { return item.name; });
 }
 
 constexpr const char *kPortItems[] = {"COM1", "COM2", "COM3", "COM4"};
 
-} // namespace
+}  // namespace
 
 class SettingsFileTest : public QObject {
     Q_OBJECT

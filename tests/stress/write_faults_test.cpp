@@ -7,9 +7,9 @@
 #include "file_faults.h"
 
 #include "datalog/page_reader.h"
-#include "platform/regular_file.h"
-#include "graph/graph_widget.h"
 #include "datalog/sample_buffer.h"
+#include "graph/graph_widget.h"
+#include "platform/regular_file.h"
 
 #include <QDir>
 #include <QPlainTextEdit>
@@ -59,7 +59,7 @@ void verifyExport(WindowRig &rig, const ExpectedLog &log, const QString &path)
     QVERIFY(written == expected);
 }
 
-} // namespace
+}  // namespace
 
 class WriteFaultsTest : public QObject {
     Q_OBJECT
@@ -361,7 +361,8 @@ private slots:
             QVERIFY(!w.runState().RUNNING);
             QCOMPARE(rig.dialogs.texts(), QStringList{blockWriteFailedMessage(bufferFile, notRegularFileReason())});
             struct stat st {};
-            QVERIFY(::lstat(QFile::encodeName(bufferFile).constData(), &st) == 0 && S_ISFIFO(st.st_mode));  // left alone
+            QVERIFY(::lstat(QFile::encodeName(bufferFile).constData(), &st) == 0
+                    && S_ISFIFO(st.st_mode));  // left alone
         } else {
             QCOMPARE(log.size(), std::size_t(3500));
             QVERIFY(w.runState().RUNNING);

@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "platform/clock.h"
 #include "datalog/sample_buffer.h"
+#include "platform/clock.h"
 
 namespace vantrel {
 
@@ -18,9 +18,9 @@ inline SampleRecord recordForSample(qint64 n)
     static constexpr std::uint8_t kDecimalCodes[] = {1, 2, 3, 4, 5, 11, 12, 13, 14, 15};
     SampleRecord r;
     const qint64 stamp = n % 86400;
-    r.bytes = {std::uint8_t(stamp / 3600),  std::uint8_t(stamp / 60 % 60), std::uint8_t(stamp % 60),
-               kDecimalCodes[n % 10],       std::uint8_t(n / 7 % 100),     std::uint8_t(n % 100),
-               std::uint8_t(n % 6),         std::uint8_t(n % 16)};
+    r.bytes = {std::uint8_t(stamp / 3600), std::uint8_t(stamp / 60 % 60), std::uint8_t(stamp % 60),
+               kDecimalCodes[n % 10],      std::uint8_t(n / 7 % 100),     std::uint8_t(n % 100),
+               std::uint8_t(n % 6),        std::uint8_t(n % 16)};
     if (r.bytes[3] % 10 == 5) {
         r.bytes[4] = 0;
         r.bytes[5] = std::uint8_t(n % 15);

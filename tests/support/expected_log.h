@@ -12,10 +12,10 @@
 namespace vantrel {
 
 struct LoggedSample {
-    std::int32_t second = 0;  // of the day
+    std::int32_t second = 0;    // of the day
     std::uint8_t decimals = 0;  // places after the point, 0..3
     bool negative = false;
-    std::int16_t count = 0;     // 1000..3999: four digits, the first never 0
+    std::int16_t count = 0;  // 1000..3999: four digits, the first never 0
 
     // Varied so that neighbouring records differ in every value byte.
     static LoggedSample number(qint64 n, int second)
@@ -50,9 +50,14 @@ struct LoggedSample {
     }
     QByteArray record() const
     {
-        const char bytes[] = {char(second / 3600), char(second / 60 % 60), char(second % 60),
-                              char(decimals + 1 + (negative ? 10 : 0)), char(count / 100), char(count % 100),
-                              0, 0};
+        const char bytes[] = {char(second / 3600),
+                              char(second / 60 % 60),
+                              char(second % 60),
+                              char(decimals + 1 + (negative ? 10 : 0)),
+                              char(count / 100),
+                              char(count % 100),
+                              0,
+                              0};
         return QByteArray(bytes, 8);
     }
     // h:mm:ss AM/PM; with twoDigitHour the hour has its leading zero, as read back from a record.
@@ -67,8 +72,14 @@ struct LoggedSample {
             .arg(h24 < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
     }
     QString sign() const { return negative ? QStringLiteral("-") : QString(); }
-    QString liveLine() const { return clockText(false) + QStringLiteral("    ") + sign() + digits() + QStringLiteral(" V"); }
-    QString pageLine() const { return clockText(true) + QStringLiteral("    ") + sign() + digits() + QStringLiteral(" V"); }
+    QString liveLine() const
+    {
+        return clockText(false) + QStringLiteral("    ") + sign() + digits() + QStringLiteral(" V");
+    }
+    QString pageLine() const
+    {
+        return clockText(true) + QStringLiteral("    ") + sign() + digits() + QStringLiteral(" V");
+    }
     QByteArray exportLine() const
     {
         return (clockText(true) + QStringLiteral("        ") + sign() + digits() + QStringLiteral("V\r\n")).toLatin1();

@@ -10,8 +10,7 @@
 
 namespace vantrel {
 
-class FakeGraph : public GraphControl
-{
+class FakeGraph : public GraphControl {
 public:
     struct Axis {
         double minimum = 0;
@@ -36,7 +35,7 @@ public:
     Cursor cursors[2];
     InteractionMode mode = InteractionMode::Zoom;
     int redraws = 0;
-    bool sawInvertedRange = false; // some step left a maximum under its minimum
+    bool sawInvertedRange = false;  // some step left a maximum under its minimum
 
     void appendValue(double value) override { append(value, false); }
     void appendMessage(double standIn) override { append(standIn, true); }

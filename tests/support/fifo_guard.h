@@ -1,6 +1,7 @@
 #pragma once
 // For a test of something that must never wait in the open of a FIFO: should it, a writer opened at
-// the FIFO (and only a FIFO) after a few seconds lets the open return, so the test fails instead of hanging, and says why.
+// the FIFO (and only a FIFO) after a few seconds lets the open return, so the test fails instead of hanging, and says
+// why.
 #include <QByteArray>
 #include <QFile>
 #include <QString>

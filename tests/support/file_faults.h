@@ -58,7 +58,8 @@ public:
         if (::mount("vantrel-test", where.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0755") == 0)
             mounted_ = true;
         else
-            why_ = QStringLiteral("cannot mount a small tmpfs to fill up (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+            why_ = QStringLiteral("cannot mount a small tmpfs to fill up (%1)")
+                       .arg(QString::fromLocal8Bit(std::strerror(errno)));
     }
     ~FullFilesystem()
     {
@@ -109,10 +110,10 @@ inline bool makeNullDevice(const QString &path)
     return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
 }
 
-#define SKIP_UNLESS_MOUNTED(fs)                                                                                        \
-    do {                                                                                                               \
-        if (!(fs).isMounted())                                                                                         \
-            QSKIP(qPrintable((fs).whyNot()));                                                                          \
+#define SKIP_UNLESS_MOUNTED(fs)               \
+    do {                                      \
+        if (!(fs).isMounted())                \
+            QSKIP(qPrintable((fs).whyNot())); \
     } while (false)
 
 }  // namespace vantrel

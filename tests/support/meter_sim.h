@@ -24,8 +24,8 @@ struct MeterSim {
         const QString link = folder + QStringLiteral("/COM1");
         process.start(QStringLiteral(VANTREL_BIN_DIR "/meter-sim"),
                       QStringList{QStringLiteral("--scenario"), file.fileName(), QStringLiteral("--link"), link,
-                                  QStringLiteral("--rate"), QStringLiteral("10")} +
-                          extra);
+                                  QStringLiteral("--rate"), QStringLiteral("10")}
+                          + extra);
         return process.waitForStarted() && QTest::qWaitFor([&] { return QFileInfo(link).isSymLink(); }, 5000);
     }
 

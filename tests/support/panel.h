@@ -8,8 +8,7 @@ namespace vantrel {
 
 // The one widget of type T named `name` under `window`; the test stops at once when there is none or more
 // than one, since every later step would be about the wrong widget.
-template <class T>
-T *panel(const QWidget &window, const char *name)
+template <class T> T *panel(const QWidget &window, const char *name)
 {
     const QList<T *> found = window.findChildren<T *>(QString::fromLatin1(name));
     if (found.size() != 1)

@@ -17,8 +17,8 @@ QString ScriptedDialogs::saveFileName(const SaveRequest &request)
 {
     saves << request;
     holdOpen();
-    const QString filter = saveFilters.isEmpty() ? request.filter.section(QStringLiteral(";;"), 0, 0)
-                                                 : saveFilters.takeFirst();
+    const QString filter =
+        saveFilters.isEmpty() ? request.filter.section(QStringLiteral(";;"), 0, 0) : saveFilters.takeFirst();
     if (request.chosenFilter)
         *request.chosenFilter = filter;
     return saveNames.isEmpty() ? QString() : saveNames.takeFirst();

@@ -12,11 +12,11 @@ class ScriptedDialogs final : public Dialogs {
 public:
     // Answers in order; an empty queue answers No to a question and OK to a notice.
     QList<MessageAnswer> answers;
-    QStringList saveNames;      // "" answers as a cancel; an empty queue cancels too
-    QStringList saveFilters;    // the filter left selected with each name; an empty queue: the first one
-    QList<bool> printAnswers;   // an empty queue cancels
+    QStringList saveNames;     // "" answers as a cancel; an empty queue cancels too
+    QStringList saveFilters;   // the filter left selected with each name; an empty queue: the first one
+    QList<bool> printAnswers;  // an empty queue cancels
     int printCopies = 1;
-    QString printFile;          // when set, an accepted print dialog sends the printer to this PDF file
+    QString printFile;  // when set, an accepted print dialog sends the printer to this PDF file
 
     // Runs while any box or dialog is "open", before it is answered: lets a test act inside the modal wait.
     std::function<void()> whileOpen;

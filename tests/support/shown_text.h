@@ -16,9 +16,8 @@ struct ShownText {
     QString describe(const MeterFrame &frame)
     {
         DECODE_READING(frame, reading, run);
-        QString text = reading.MSG_FLAG
-                           ? QStringLiteral("\"%1\"").arg(reading.MSG_TEXT)
-                           : (reading.POSITIVE ? QString() : QStringLiteral("-")) + PACK_DIGIT(reading);
+        QString text = reading.MSG_FLAG ? QStringLiteral("\"%1\"").arg(reading.MSG_TEXT)
+                                        : (reading.POSITIVE ? QString() : QStringLiteral("-")) + PACK_DIGIT(reading);
         text += u' ' + reading.UNIT_TEXT;
         if (frame.FRAME_FLAGS3 & 0x10)
             text += QStringLiteral(" HOLD");

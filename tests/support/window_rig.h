@@ -2,8 +2,8 @@
 // A real main window on a fake port, scripted dialogs and a fake clock, in a folder of its own.
 #include "fake_clock.h"
 #include "fake_serial_link.h"
-#include "scripted_dialogs.h"
 #include "meter/frame_encoder.h"
+#include "scripted_dialogs.h"
 #include "ui/main_window.h"
 
 #include <QAction>
@@ -24,8 +24,10 @@ struct WindowRig {
 
     QAction *item(const char *name) const { return window->menuItem(QString::fromLatin1(name)); }
     QToolButton *button(const char *name) const { return window->button(QString::fromLatin1(name)); }
-    template <typename W>
-    W *widget(const char *name) const { return window->findChild<W *>(QString::fromLatin1(name)); }
+    template <typename W> W *widget(const char *name) const
+    {
+        return window->findChild<W *>(QString::fromLatin1(name));
+    }
 
     // The frame the meter sends for this display, fed to the port in one chunk.
     void send(const MeterDisplay &display) { link.feed(encodeFrame(display)); }

@@ -17,8 +17,10 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QRect>("twips");
-        QTest::newRow("ABOUT_LBL") << "ABOUT_LBL" << "K7-340 Vantrel" << QRect(1920, 360, 3252, 372);
-        QTest::newRow("ABOUT_VER_LBL") << "ABOUT_VER_LBL" << "Version 1.0" << QRect(2520, 840, 1932, 372);
+        QTest::newRow("ABOUT_LBL") << "ABOUT_LBL"
+                                   << "K7-340 Vantrel" << QRect(1920, 360, 3252, 372);
+        QTest::newRow("ABOUT_VER_LBL") << "ABOUT_VER_LBL"
+                                       << "Version 1.0" << QRect(2520, 840, 1932, 372);
     }
     void showsNameAndVersion()
     {

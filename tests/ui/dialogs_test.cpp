@@ -22,10 +22,12 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("box");  // the text of the box the dialog opened, "" for none
         QTest::addColumn<bool>("returned");
-        QTest::newRow("new file in an existing folder") << "log.txt" << "" << true;
-        QTest::newRow("folder that does not exist") << "missing/log.txt" << "The folder %1/missing does not exist."
-                                                     << false;
-        QTest::newRow("existing file asks before overwriting") << "old.txt" << "old.txt" << false;
+        QTest::newRow("new file in an existing folder") << "log.txt"
+                                                        << "" << true;
+        QTest::newRow("folder that does not exist") << "missing/log.txt"
+                                                    << "The folder %1/missing does not exist." << false;
+        QTest::newRow("existing file asks before overwriting") << "old.txt"
+                                                               << "old.txt" << false;
     }
     void saveDialogKeepsToNamesItMayWrite()
     {
@@ -81,8 +83,8 @@ private slots:
         QTest::addColumn<QString>("informative");
         QTest::addColumn<MessageAnswer>("defaultAnswer");
         QTest::newRow("plain question, Return is Yes") << "" << MessageAnswer::Yes;
-        QTest::newRow("samples at stake, Return is No") << "12 samples logged and not saved will be lost."
-                                                        << MessageAnswer::No;
+        QTest::newRow("samples at stake, Return is No")
+            << "12 samples logged and not saved will be lost." << MessageAnswer::No;
     }
     void questionShowsItsInformativeTextAndDefault()
     {
@@ -98,8 +100,11 @@ private slots:
         });
         QWidget parent;
         WidgetDialogs dialogs(&parent);
-        MessageRequest request{QStringLiteral("Vantrel"), QStringLiteral("Are you sure to quit?"), MessageIcon::Question,
-                               MessageButtons::YesNo, {}};
+        MessageRequest request{QStringLiteral("Vantrel"),
+                               QStringLiteral("Are you sure to quit?"),
+                               MessageIcon::Question,
+                               MessageButtons::YesNo,
+                               {}};
         request.informative = informative;
         request.defaultAnswer = defaultAnswer;
         QCOMPARE(dialogs.message(request), defaultAnswer);
@@ -124,8 +129,11 @@ private slots:
         });
         QWidget parent;
         WidgetDialogs dialogs(&parent);
-        MessageRequest request{QStringLiteral("Vantrel"), QStringLiteral("Are you sure to quit?"), MessageIcon::Question,
-                               MessageButtons::YesNo, {}};
+        MessageRequest request{QStringLiteral("Vantrel"),
+                               QStringLiteral("Are you sure to quit?"),
+                               MessageIcon::Question,
+                               MessageButtons::YesNo,
+                               {}};
         request.update = [&] { return stake; };
         QCOMPARE(dialogs.message(request), MessageAnswer::No);
         QCOMPARE(first, QString());
@@ -138,10 +146,14 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("answer");  // what the closed one returns, and every later one at once
-        QTest::newRow("question") << "question" << "No";
-        QTest::newRow("notice") << "notice" << "Ok";
-        QTest::newRow("save dialog") << "save" << "";
-        QTest::newRow("save dialog with its own box open") << "save, box" << "";
+        QTest::newRow("question") << "question"
+                                  << "No";
+        QTest::newRow("notice") << "notice"
+                                << "Ok";
+        QTest::newRow("save dialog") << "save"
+                                     << "";
+        QTest::newRow("save dialog with its own box open") << "save, box"
+                                                           << "";
     }
     void endClosesWhatIsOpenAndAnswersTheRestUnseen()
     {
@@ -160,8 +172,8 @@ private slots:
             }
             const MessageButtons buttons =
                 kind == QLatin1String("question") ? MessageButtons::YesNo : MessageButtons::Ok;
-            const MessageRequest request{QStringLiteral("Vantrel"), QStringLiteral("Cannot open COM 1!"),
-                                         MessageIcon::Exclamation, buttons, {}};
+            const MessageRequest request{
+                QStringLiteral("Vantrel"), QStringLiteral("Cannot open COM 1!"), MessageIcon::Exclamation, buttons, {}};
             const MessageAnswer a = dialogs.message(request);
             if (a == MessageAnswer::Ok)
                 return QStringLiteral("Ok");

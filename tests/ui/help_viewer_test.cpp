@@ -54,7 +54,7 @@ int visibleCount(const QListWidget *list)
     return n;
 }
 
-} // namespace
+}  // namespace
 
 class HelpViewerTest : public QObject {
     Q_OBJECT
@@ -203,9 +203,10 @@ private slots:
         QTest::addColumn<QStringList>("said");
         QTest::newRow("Export CSV") << "Export CSV" << QStringList{"*.csv", "caption", "counts as a save"};
         QTest::newRow("CSV columns") << "CSV file columns (date, time, value, unit, display)"
-                                     << QStringList{"date,time,value,unit,display", "RFC 4180", "0.001234",
-                                                    "midnight", "empty for a display message"};
-        QTest::newRow("Save Graph Image") << "Save Graph Image" << QStringList{".png", ".pdf", ".svg", "cursor statistics"};
+                                     << QStringList{"date,time,value,unit,display", "RFC 4180", "0.001234", "midnight",
+                                                    "empty for a display message"};
+        QTest::newRow("Save Graph Image")
+            << "Save Graph Image" << QStringList{".png", ".pdf", ".svg", "cursor statistics"};
         QTest::newRow("Statistics") << "Statistics between the cursors"
                                     << QStringList{"Count: 12 (3 messages)", "Min", "Mean", "Rate", "Print Graph"};
     }
@@ -360,16 +361,15 @@ private slots:
         QTest::newRow("unread page") << unreadRecordsNotice(999, QStringLiteral("path")).replace("999", "n");
         SampleBuffer buffer;
         buffer.filePath = dir.filePath(QString::fromLatin1(kBufferFileName));
-        QTest::newRow("own file refused")
-            << named(WRITE_TEXT_LOG(buffer, buffer.filePath, dir.path()).message);
+        QTest::newRow("own file refused") << named(WRITE_TEXT_LOG(buffer, buffer.filePath, dir.path()).message);
         BufferLock first(dir.path()), second(dir.path());
         QVERIFY(first.tryLock().ok);
         QTest::newRow("another copy") << named(second.tryLock().message);
         QTemporaryDir other;
         QVERIFY(QDir().mkdir(other.filePath(QLatin1String(kBufferLockFileName))));
         BufferLock inTheWay(other.path());
-        QTest::newRow("lock in the way")
-            << inTheWay.tryLock().message.replace(QDir::toNativeSeparators(other.path()), "folder");
+        QTest::newRow("lock in the way") << inTheWay.tryLock().message.replace(QDir::toNativeSeparators(other.path()),
+                                                                               "folder");
         BufferLock nowhere(dir.filePath(QStringLiteral("gone")));
         QTest::newRow("cannot lock") << nowhere.tryLock().message.replace(
             QDir::toNativeSeparators(dir.filePath(QStringLiteral("gone"))), "folder");

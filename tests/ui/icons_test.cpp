@@ -7,9 +7,8 @@ using namespace vantrel;
 
 namespace {
 
-constexpr IconId kAll[] = {IconId::Save, IconId::Print,  IconId::Play, IconId::Stop,
-                           IconId::PageUp, IconId::PageDown, IconId::Reset, IconId::Zoom,
-                           IconId::Help, IconId::Exit,   IconId::Program};
+constexpr IconId kAll[] = {IconId::Save,  IconId::Print, IconId::Play, IconId::Stop, IconId::PageUp, IconId::PageDown,
+                           IconId::Reset, IconId::Zoom,  IconId::Help, IconId::Exit, IconId::Program};
 
 QImage render(IconId id, int size, QIcon::Mode mode = QIcon::Normal)
 {
@@ -25,7 +24,7 @@ double coverage(const QImage &image)
     return double(opaque) / (image.width() * image.height());
 }
 
-} // namespace
+}  // namespace
 
 class IconsTest : public QObject {
     Q_OBJECT

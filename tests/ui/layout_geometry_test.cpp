@@ -7,13 +7,12 @@ using namespace vantrel;
 Q_DECLARE_METATYPE(TwipRect)
 
 namespace QTest {
-template <>
-char *toString(const TwipRect &r)
+template <> char *toString(const TwipRect &r)
 {
-    return qstrdup(QByteArray::number(r.left) + "," + QByteArray::number(r.top) + " " +
-                   QByteArray::number(r.width) + "x" + QByteArray::number(r.height));
+    return qstrdup(QByteArray::number(r.left) + "," + QByteArray::number(r.top) + " " + QByteArray::number(r.width)
+                   + "x" + QByteArray::number(r.height));
 }
-} // namespace QTest
+}  // namespace QTest
 
 namespace {
 
@@ -26,7 +25,7 @@ constexpr std::int32_t bottom(const TwipRect &r)
     return r.top + r.height;
 }
 
-} // namespace
+}  // namespace
 
 class LayoutGeometryTest : public QObject {
     Q_OBJECT
@@ -69,7 +68,7 @@ private slots:
         QTest::newRow("5000: side by side") << 5000 << 0 << 3132;
         QTest::newRow("8544: centred, halves just fit") << 8544 << 0 << 3432;
         QTest::newRow("12000: centred") << 12000 << 864 << 6024;
-        QTest::newRow("12002: quarter of an odd strip") << 12002 << 864 << 6026; // 864.5 and 6025.5 to even
+        QTest::newRow("12002: quarter of an odd strip") << 12002 << 864 << 6026;  // 864.5 and 6025.5 to even
     }
     void liveReadingStripSwitchesToCentring()
     {

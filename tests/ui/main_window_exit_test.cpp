@@ -39,7 +39,7 @@ QByteArray settingsBytes(const WindowRig &rig)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-} // namespace
+}  // namespace
 
 class MainWindowExitTest : public QObject {
     Q_OBJECT
@@ -76,26 +76,35 @@ private slots:
         QTest::addColumn<QString>("informative");
         for (const QString &q : {kQuit, kClear}) {
             const QByteArray which = q == kQuit ? "quit" : "clear";
-            QTest::addRow("%s: nothing logged", which.data()) << q << "" << "";
-            QTest::addRow("%s: one sample, never saved", which.data())
-                << q << "log1" << "1 sample logged and not saved will be lost.";
+            QTest::addRow("%s: nothing logged", which.data()) << q << ""
+                                                              << "";
+            QTest::addRow("%s: one sample, never saved", which.data()) << q << "log1"
+                                                                       << "1 sample logged and not saved will be lost.";
             QTest::addRow("%s: three samples, never saved", which.data())
-                << q << "log3" << "3 samples logged and not saved will be lost.";
-            QTest::addRow("%s: all saved", which.data()) << q << "log3 save" << "";
+                << q << "log3"
+                << "3 samples logged and not saved will be lost.";
+            QTest::addRow("%s: all saved", which.data()) << q << "log3 save"
+                                                         << "";
             QTest::addRow("%s: two more since the save", which.data())
-                << q << "log3 save log2" << "2 samples logged since the last save will be lost.";
-            QTest::addRow("%s: the save failed", which.data())
-                << q << "log3 fail" << "3 samples logged and not saved will be lost.";
+                << q << "log3 save log2"
+                << "2 samples logged since the last save will be lost.";
+            QTest::addRow("%s: the save failed", which.data()) << q << "log3 fail"
+                                                               << "3 samples logged and not saved will be lost.";
             QTest::addRow("%s: saved, then a save failed", which.data())
-                << q << "log3 save log1 fail" << "1 sample logged since the last save will be lost.";
+                << q << "log3 save log1 fail"
+                << "1 sample logged since the last save will be lost.";
             QTest::addRow("%s: saved, then the buffer cleared", which.data())
-                << q << "log3 save clear log2" << "2 samples logged and not saved will be lost.";
-            QTest::addRow("%s: saved, cleared, nothing logged", which.data()) << q << "log3 save clear" << "";
-            QTest::addRow("%s: exported as CSV", which.data()) << q << "log3 csv" << "";
+                << q << "log3 save clear log2"
+                << "2 samples logged and not saved will be lost.";
+            QTest::addRow("%s: saved, cleared, nothing logged", which.data()) << q << "log3 save clear"
+                                                                              << "";
+            QTest::addRow("%s: exported as CSV", which.data()) << q << "log3 csv"
+                                                               << "";
             QTest::addRow("%s: two more since the CSV export", which.data())
-                << q << "log3 csv log2" << "2 samples logged since the last save will be lost.";
-            QTest::addRow("%s: the CSV export failed", which.data())
-                << q << "log3 csvfail" << "3 samples logged and not saved will be lost.";
+                << q << "log3 csv log2"
+                << "2 samples logged since the last save will be lost.";
+            QTest::addRow("%s: the CSV export failed", which.data()) << q << "log3 csvfail"
+                                                                     << "3 samples logged and not saved will be lost.";
         }
     }
     void questionsSayWhatWouldBeLost()

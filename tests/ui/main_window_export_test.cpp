@@ -24,8 +24,7 @@ using namespace vantrel;
 
 Q_DECLARE_METATYPE(GraphImageFormat)
 
-namespace
-{
+namespace {
 
 // Each display logged as one sample, a second apart; a pair gives the digits and the minus sign.
 void logVolts(WindowRig &rig, const QList<std::pair<const char *, bool>> &displays)
@@ -57,10 +56,9 @@ QString pdfInfo(const QString &path)
     return QString::fromUtf8(info.readAllStandardOutput());
 }
 
-} // namespace
+}  // namespace
 
-class MainWindowExportTest : public QObject
-{
+class MainWindowExportTest : public QObject {
     Q_OBJECT
 private slots:
     void csvExportWritesEverySampleAndLeavesTheTextExportAlone()
@@ -133,12 +131,24 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("fault");
-        QTest::newRow("CSV onto a FIFO") << "EXPORT_CSV" << "pipe.csv" << "fifo";
-        QTest::newRow("image onto a FIFO") << "SAVE_GRAPH_IMAGE" << "pipe.png" << "fifo";
-        QTest::newRow("CSV past the file size limit") << "EXPORT_CSV" << "big.csv" << "limit";
-        QTest::newRow("image past the file size limit") << "SAVE_GRAPH_IMAGE" << "big.png" << "limit";
-        QTest::newRow("CSV into a missing folder") << "EXPORT_CSV" << "gone/log.csv" << "folder";
-        QTest::newRow("CSV as the buffer file") << "EXPORT_CSV" << "BUFFER.SWP" << "own";
+        QTest::newRow("CSV onto a FIFO") << "EXPORT_CSV"
+                                         << "pipe.csv"
+                                         << "fifo";
+        QTest::newRow("image onto a FIFO") << "SAVE_GRAPH_IMAGE"
+                                           << "pipe.png"
+                                           << "fifo";
+        QTest::newRow("CSV past the file size limit") << "EXPORT_CSV"
+                                                      << "big.csv"
+                                                      << "limit";
+        QTest::newRow("image past the file size limit") << "SAVE_GRAPH_IMAGE"
+                                                        << "big.png"
+                                                        << "limit";
+        QTest::newRow("CSV into a missing folder") << "EXPORT_CSV"
+                                                   << "gone/log.csv"
+                                                   << "folder";
+        QTest::newRow("CSV as the buffer file") << "EXPORT_CSV"
+                                                << "BUFFER.SWP"
+                                                << "own";
     }
     void refusalsAndFailuresAreTold()
     {
@@ -183,8 +193,8 @@ private slots:
             QCOMPARE(bytesOf(path), before);
         }
         // No temporary is left beside the target.
-        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList({QStringLiteral("*.tmp*"), QStringLiteral(".*")},
-                                                                 QDir::Files | QDir::Hidden),
+        QCOMPARE(QDir(QFileInfo(path).absolutePath())
+                     .entryList({QStringLiteral("*.tmp*"), QStringLiteral(".*")}, QDir::Files | QDir::Hidden),
                  QStringList());
     }
 
@@ -200,8 +210,7 @@ private slots:
         QTest::newRow("bare name: the filter's suffix added") << "g" << 1 << "g.pdf" << GraphImageFormat::Pdf;
         QTest::newRow("bare name, SVG filter") << "g" << 2 << "g.svg" << GraphImageFormat::Svg;
         QTest::newRow("a trailing dot") << "g." << 0 << "g.png" << GraphImageFormat::Png;
-        QTest::newRow("another suffix is part of the name") << "run.v2" << 0 << "run.v2.png"
-                                                            << GraphImageFormat::Png;
+        QTest::newRow("another suffix is part of the name") << "run.v2" << 0 << "run.v2.png" << GraphImageFormat::Png;
     }
     void imageTarget()
     {

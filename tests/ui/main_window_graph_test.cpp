@@ -42,7 +42,7 @@ void runCommand(WindowRig &rig, const QString &command)
         rig.window->button(command)->click();
 }
 
-} // namespace
+}  // namespace
 
 class GraphWindowTest : public QObject {
     Q_OBJECT
@@ -53,12 +53,30 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("valueLabel");
         QTest::addColumn<QString>("tooltip");
-        QTest::newRow("X1") << "X1_LBL" << "X1" << "X1_VAL_LBL" << "Cursor 1 - Sample No.";
-        QTest::newRow("Y1") << "Y1_LBL" << "Y1" << "Y1_VAL_LBL" << "Cursor 1 - Amplitude";
-        QTest::newRow("X2") << "X2_LBL" << "X2" << "X2_VAL_LBL" << "Cursor 2 - Sample No.";
-        QTest::newRow("Y2") << "Y2_LBL" << "Y2" << "Y2_VAL_LBL" << "Cursor 2 - Amplitude";
-        QTest::newRow("X1-X2") << "X1_X2_LBL" << "X1-X2" << "X1_X2_VAL_LBL" << "Time : Cursor 1 to Cursor 2";
-        QTest::newRow("Y1-Y2") << "Y1_Y2_LBL" << "Y1-Y2" << "Y1_Y2_VAL_LBL" << "Amplitude : Cursor 1 to Cursor 2 ";
+        QTest::newRow("X1") << "X1_LBL"
+                            << "X1"
+                            << "X1_VAL_LBL"
+                            << "Cursor 1 - Sample No.";
+        QTest::newRow("Y1") << "Y1_LBL"
+                            << "Y1"
+                            << "Y1_VAL_LBL"
+                            << "Cursor 1 - Amplitude";
+        QTest::newRow("X2") << "X2_LBL"
+                            << "X2"
+                            << "X2_VAL_LBL"
+                            << "Cursor 2 - Sample No.";
+        QTest::newRow("Y2") << "Y2_LBL"
+                            << "Y2"
+                            << "Y2_VAL_LBL"
+                            << "Cursor 2 - Amplitude";
+        QTest::newRow("X1-X2") << "X1_X2_LBL"
+                               << "X1-X2"
+                               << "X1_X2_VAL_LBL"
+                               << "Time : Cursor 1 to Cursor 2";
+        QTest::newRow("Y1-Y2") << "Y1_Y2_LBL"
+                               << "Y1-Y2"
+                               << "Y1_Y2_VAL_LBL"
+                               << "Amplitude : Cursor 1 to Cursor 2 ";
     }
     void readOutLabels()
     {
@@ -123,10 +141,7 @@ private slots:
         QCOMPARE(panel<QLabel>(w, "Y1_Y2_VAL_LBL")->text(), QStringLiteral("1.0V"));
     }
 
-    void zoomAllFitsEverything_data()
-    {
-        commandRows("AUTO_ZOOM", "CMD_ZOOM");
-    }
+    void zoomAllFitsEverything_data() { commandRows("AUTO_ZOOM", "CMD_ZOOM"); }
     void zoomAllFitsEverything()
     {
         QFETCH(QString, command);
@@ -152,10 +167,7 @@ private slots:
         QCOMPARE(sampleCombo->currentIndex(), 0);
     }
 
-    void printGoesThroughThePrintDialog_data()
-    {
-        commandRows("MENU_PRINT_GRAPH", "CMD_PRINT");
-    }
+    void printGoesThroughThePrintDialog_data() { commandRows("MENU_PRINT_GRAPH", "CMD_PRINT"); }
     void printGoesThroughThePrintDialog()
     {
         QFETCH(QString, command);
@@ -190,8 +202,8 @@ private slots:
         QTest::addColumn<LineStyle>("line");
         QTest::addColumn<PointStyle>("point");
         for (int width = 0; width <= 5; ++width)
-            QTest::addRow("WIDTH%d", width) << QStringLiteral("WIDTH%1").arg(width) << width << LineStyle::Dot
-                                            << PointStyle::SolidSquare;
+            QTest::addRow("WIDTH%d", width)
+                << QStringLiteral("WIDTH%1").arg(width) << width << LineStyle::Dot << PointStyle::SolidSquare;
         const std::pair<const char *, LineStyle> lines[] = {
             {"SOLID", LineStyle::Solid}, {"STEP", LineStyle::Step},        {"DASH", LineStyle::Dash},
             {"DOT", LineStyle::Dot},     {"DASH_DOT", LineStyle::DashDot},

@@ -53,8 +53,7 @@ QStringList widgetLines(const MainWindow &w)
         if (c->objectName().isEmpty() || c->objectName().startsWith(QLatin1String("qt_")))
             continue;
         QString line = QStringLiteral("widget %1 [%2] enabled=%3 hidden=%4 tooltip=\"%5\"")
-                           .arg(pathOf(c), classOf(c), yesNo(c->isEnabled()),
-                                yesNo(c->isHidden()), c->toolTip());
+                           .arg(pathOf(c), classOf(c), yesNo(c->isEnabled()), yesNo(c->isHidden()), c->toolTip());
         if (const auto *l = qobject_cast<const QLabel *>(c))
             line += QStringLiteral(" text=\"%1\"").arg(l->text());
         if (const auto *b = qobject_cast<const QAbstractButton *>(c))
@@ -65,7 +64,8 @@ QStringList widgetLines(const MainWindow &w)
             QStringList items;
             for (int i = 0; i < combo->count(); ++i)
                 items << combo->itemText(i);
-            line += QStringLiteral(" current=%1 items=\"%2\"").arg(combo->currentIndex()).arg(items.join(QLatin1Char('|')));
+            line +=
+                QStringLiteral(" current=%1 items=\"%2\"").arg(combo->currentIndex()).arg(items.join(QLatin1Char('|')));
         }
         if (const auto *e = qobject_cast<const QPlainTextEdit *>(c))
             line += QStringLiteral(" readOnly=%1 text=\"%2\"").arg(yesNo(e->isReadOnly()), e->toPlainText());
@@ -76,7 +76,8 @@ QStringList widgetLines(const MainWindow &w)
         if (const auto *dial = qobject_cast<const DialWidget *>(c)) {
             line += QStringLiteral(" scale=%1..%2").arg(dial->scaleMinimum()).arg(dial->scaleMaximum());
             for (const char *needle : {"Pointer-MAX", "Pointer-MIN", "Pointer-FILLMAX", "Pointer-FILLMIN", "Pointer-1"})
-                line += QStringLiteral(" %1=%2").arg(QLatin1String(needle)).arg(dial->needleValue(QLatin1String(needle)));
+                line +=
+                    QStringLiteral(" %1=%2").arg(QLatin1String(needle)).arg(dial->needleValue(QLatin1String(needle)));
         }
         lines << line;
     }
@@ -173,7 +174,7 @@ QStringList startUpState(const WindowRig &rig)
     return lines;
 }
 
-} // namespace
+}  // namespace
 
 class MainWindowStartUpTest : public QObject {
     Q_OBJECT

@@ -8,12 +8,12 @@
 #include "datalog/memory_bar.h"
 #include "datalog/sample_buffer.h"
 #include "datalog/sample_record.h"
-#include "meter/reading.h"
 #include "display/dial_widget.h"
 #include "display/gauge_controller.h"
 #include "display/lcd_panel.h"
 #include "graph/graph_widget.h"
 #include "meter/acquisition.h"
+#include "meter/reading.h"
 #include "ui/about_box.h"
 #include "ui/help_viewer.h"
 
@@ -25,12 +25,12 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QScreen>
-#include <QScrollBar>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -92,7 +92,7 @@ void writeSettings(const WindowRig &rig, const QByteArray &bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-} // namespace
+}  // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -116,9 +116,8 @@ private slots:
         QCOMPARE(itemTexts(amplitudeCombo),
                  QStringList({"AUTO Amplitude Scale", "4n", "40n", "400n", "4u", "40u", "400u", "4m", "40m", "0.4", "4",
                               "40", "400", "4K", "40K", "400K", "4M", "40M"}));
-        QCOMPARE(itemTexts(sampleCombo),
-                 QStringList({"AUTO Sample Scale", "10 samples", "20 samples", "50 samples", "100 samples",
-                              "200 samples", "500 samples", "1000 samples"}));
+        QCOMPARE(itemTexts(sampleCombo), QStringList({"AUTO Sample Scale", "10 samples", "20 samples", "50 samples",
+                                                      "100 samples", "200 samples", "500 samples", "1000 samples"}));
         for (const QComboBox *c : {graphModeCombo, amplitudeCombo, sampleCombo})
             QCOMPARE(c->currentIndex(), 0);
 
@@ -150,9 +149,8 @@ private slots:
         QCOMPARE(rig.link.settingsGiven, QStringList{QStringLiteral("4800,n,8,1")});
 
         // Every timer stopped, each with its period.
-        const std::pair<const QTimer *, int> timers[] = {{&w.acquisition().UNLINK_TIMER(), 15000},
-                                                         {&w.gauge().ANALOG_TIMER(), 200},
-                                                         {&w.sampleTimer(), 1000}};
+        const std::pair<const QTimer *, int> timers[] = {
+            {&w.acquisition().UNLINK_TIMER(), 15000}, {&w.gauge().ANALOG_TIMER(), 200}, {&w.sampleTimer(), 1000}};
         for (const auto &[timer, period] : timers) {
             QVERIFY2(!timer->isActive(), qPrintable(timer->objectName()));
             QCOMPARE(timer->interval(), period);
@@ -167,8 +165,8 @@ private slots:
             bar << a->text();
         QCOMPARE(bar, QStringList({"&File", "&Run", "&Option", "&Tools", "&Help"}));
         QCOMPARE(menuRows(rig.widget<QMenu>("file")),
-                 QStringList({"&Save", "Save &As...", "Export &CSV...", "-", "&Print Graph", "Save &Graph Image...", "-",
-                              "&Exit"}));
+                 QStringList({"&Save", "Save &As...", "Export &CSV...", "-", "&Print Graph", "Save &Graph Image...",
+                              "-", "&Exit"}));
         QCOMPARE(menuRows(rig.widget<QMenu>("run")), QStringList({"&Start", "-", "&Stop"}));
         QCOMPARE(menuRows(rig.widget<QMenu>("option")),
                  QStringList({"&COM Port", "-", "&Sampling Rate", "-", "Line &Width", "-", "Line &Style",
@@ -176,18 +174,18 @@ private slots:
         QCOMPARE(menuRows(rig.widget<QMenu>("COM")),
                  QStringList({"COM 1", "COM 2", "COM 3", "COM 4", "-", "Assign Ports..."}));
         QVERIFY(!rig.item("ASSIGN_PORTS")->isCheckable());  // a command, outside the group of the four ports
-        QCOMPARE(menuRows(rig.widget<QMenu>("TOOLS")),
-                 QStringList({"&Clear Data Log Buffer", "-", "&Auto Zoom All"}));
+        QCOMPARE(menuRows(rig.widget<QMenu>("TOOLS")), QStringList({"&Clear Data Log Buffer", "-", "&Auto Zoom All"}));
         QCOMPARE(menuRows(rig.widget<QMenu>("help")),
                  QStringList({"&Content...", "&Index...", "-", "&About  Vantrel"}));
         QCOMPARE(menuRows(rig.widget<QMenu>("POINT")),
-                 QStringList({"NONE", "Empty Square", "Solid Square", "Empty Diamond", "Solid Diamond", "Asterisk",
-                              "Cross"}));
+                 QStringList(
+                     {"NONE", "Empty Square", "Solid Square", "Empty Diamond", "Solid Diamond", "Asterisk", "Cross"}));
         QCOMPARE(rig.item("file_separator1")->isSeparator(), true);
 
         const QList<std::pair<const char *, const char *>> shortcuts = {
-            {"Save", "Ctrl+S"},        {"Save_As", "Ctrl+A"},    {"MENU_PRINT_GRAPH", "Ctrl+P"}, {"Exit", "Ctrl+X"},
-            {"MENU_START", "Ctrl+F5"}, {"MENU_STOP", "Shift+F5"}, {"Content", "F1"}};
+            {"Save", "Ctrl+S"}, {"Save_As", "Ctrl+A"},     {"MENU_PRINT_GRAPH", "Ctrl+P"},
+            {"Exit", "Ctrl+X"}, {"MENU_START", "Ctrl+F5"}, {"MENU_STOP", "Shift+F5"},
+            {"Content", "F1"}};
         for (const auto &[name, keys] : shortcuts)
             QCOMPARE(rig.item(name)->shortcut(), QKeySequence(QString::fromLatin1(keys)));
         QCOMPARE(rig.item("SEC2")->property("helpTopic").toInt(), 30);
@@ -216,12 +214,16 @@ private slots:
     void buttonsNameTheirCommand()
     {
         WindowRig rig;
-        const QList<std::pair<const char *, const char *>> tips = {
-            {"CMD_SAVE", "Save To File"},      {"CMD_PRINT", "Print Graph"},
-            {"CMD_PLAY", "Start linkage"},     {"CMD_STOP", "Stop linkage"},
-            {"CMD_PAGEUP", "Page Up Data Log"}, {"CMD_PAGEDOWN", "Page Down Data Log"},
-            {"CMD_RESET", "Clear Memory Buffer"}, {"CMD_ZOOM", "Zoom all data "},
-            {"CMD_HELP", "Help"},              {"CMD_EXIT", "Exit"}};
+        const QList<std::pair<const char *, const char *>> tips = {{"CMD_SAVE", "Save To File"},
+                                                                   {"CMD_PRINT", "Print Graph"},
+                                                                   {"CMD_PLAY", "Start linkage"},
+                                                                   {"CMD_STOP", "Stop linkage"},
+                                                                   {"CMD_PAGEUP", "Page Up Data Log"},
+                                                                   {"CMD_PAGEDOWN", "Page Down Data Log"},
+                                                                   {"CMD_RESET", "Clear Memory Buffer"},
+                                                                   {"CMD_ZOOM", "Zoom all data "},
+                                                                   {"CMD_HELP", "Help"},
+                                                                   {"CMD_EXIT", "Exit"}};
         QWidget *previous = nullptr;
         for (const auto &[name, tip] : tips) {
             QToolButton *b = rig.button(name);
@@ -462,7 +464,7 @@ private slots:
         QTest::addColumn<QString>("digits");
         QTest::addColumn<bool>("negative");
         QTest::addColumn<int>("prefix");
-        QTest::addColumn<QString>("flags");  // h hold, a auto, b bat, n min, x max, r rel
+        QTest::addColumn<QString>("flags");      // h hold, a auto, b bat, n min, x max, r rel
         QTest::addColumn<QStringList>("shown");  // DIGIT, MODE, FUNCTION, HOLD, AUTO, BATTERY, NEG, MIN
 
         QTest::newRow("decimal") << 0 << "3.999" << false << int(UnitPrefix::None) << ""
@@ -476,7 +478,7 @@ private slots:
         QTest::newRow("min and max") << 0 << "1.000" << false << int(UnitPrefix::None) << "nx"
                                      << QStringList({"1.000", "V", "MAX", "", "", "", "hidden", "MIN"});
         QTest::newRow("diode") << 19 << "0.512" << false << int(UnitPrefix::None) << ""
-                                         << QStringList({"0.512", "V", "DIODE", "", "", "", "hidden", "hidden"});
+                               << QStringList({"0.512", "V", "DIODE", "", "", "", "hidden", "hidden"});
     }
     void lcdShowsWhatTheMeterShows()
     {
@@ -524,21 +526,30 @@ private slots:
             QVERIFY(l->font().bold());
         }
         QCOMPARE(rig.widget<QLabel>("NEG_LBL")->palette().color(QPalette::Window), QColor(0, 255, 0));
-        QVERIFY(rig.widget<QLabel>("DIGIT_LBL")->font().pixelSize() > rig.widget<QLabel>("MODE_LBL")->font().pixelSize());
+        QVERIFY(rig.widget<QLabel>("DIGIT_LBL")->font().pixelSize()
+                > rig.widget<QLabel>("MODE_LBL")->font().pixelSize());
     }
 
     void widestTextsFitTheirPanels_data()
     {
         QTest::addColumn<QString>("widget");
         QTest::addColumn<QString>("text");
-        QTest::newRow("digits") << "DIGIT_LBL" << "8888.";
-        QTest::newRow("prefixed ohm") << "MODE_LBL" << "MOHM";
-        QTest::newRow("prefixed AC unit") << "MODE_LBL" << "mA AC";
-        QTest::newRow("logic") << "MODE_LBL" << "Logic";
-        QTest::newRow("diode") << "FUNCTION_LBL" << "DIODE";
-        QTest::newRow("log line, ohm") << "DATA_LOG_TXT" << "12:00:00 PM    -3.999 MOHM";
-        QTest::newRow("log line, AC") << "DATA_LOG_TXT" << "12:00:00 PM    -388.8 mA AC";
-        QTest::newRow("page line, degrees") << "DATA_LOG_TXT" << "12:00:00 PM    -388 \u00B0C";
+        QTest::newRow("digits") << "DIGIT_LBL"
+                                << "8888.";
+        QTest::newRow("prefixed ohm") << "MODE_LBL"
+                                      << "MOHM";
+        QTest::newRow("prefixed AC unit") << "MODE_LBL"
+                                          << "mA AC";
+        QTest::newRow("logic") << "MODE_LBL"
+                               << "Logic";
+        QTest::newRow("diode") << "FUNCTION_LBL"
+                               << "DIODE";
+        QTest::newRow("log line, ohm") << "DATA_LOG_TXT"
+                                       << "12:00:00 PM    -3.999 MOHM";
+        QTest::newRow("log line, AC") << "DATA_LOG_TXT"
+                                      << "12:00:00 PM    -388.8 mA AC";
+        QTest::newRow("page line, degrees") << "DATA_LOG_TXT"
+                                            << "12:00:00 PM    -388 \u00B0C";
     }
     void widestTextsFitTheirPanels()
     {
@@ -557,8 +568,9 @@ private slots:
             room = label->contentsRect().width();
             font = label->font();
         }
-        QVERIFY2(QFontMetrics(font).horizontalAdvance(text) <= room,
-                 qPrintable(QStringLiteral("%1 px in %2 px").arg(QFontMetrics(font).horizontalAdvance(text)).arg(room)));
+        QVERIFY2(
+            QFontMetrics(font).horizontalAdvance(text) <= room,
+            qPrintable(QStringLiteral("%1 px in %2 px").arg(QFontMetrics(font).horizontalAdvance(text)).arg(room)));
     }
 
     void gaugeTravelsTowardsTheReading()
@@ -632,8 +644,7 @@ private slots:
         rig.clock.set(9 * 3600 + 5 * 60 + 5.1);
         rig.send(WindowRig::volts("2.000"));
         QTRY_COMPARE(rig.window->sampleBuffer().BLOCK_POS, std::int16_t(3));
-        QCOMPARE(logText->toPlainText(),
-                 QStringLiteral("9:05:03 AM    -1.234 V\n9:05:04 AM    2.000 V\n"));
+        QCOMPARE(logText->toPlainText(), QStringLiteral("9:05:03 AM    -1.234 V\n9:05:04 AM    2.000 V\n"));
         QVERIFY(logText->textCursor().atEnd());
         const SampleRecord &late = rig.window->sampleBuffer().BLOCK_RECORDS[1];
         QCOMPARE((QList<int>{late.bytes[0], late.bytes[1], late.bytes[2]}), (QList<int>{9, 5, 4}));
@@ -662,7 +673,7 @@ private slots:
         rig.window->START_ACQUISITION();
         rig.send(WindowRig::volts("1.234"));
         QTRY_COMPARE(rig.window->sampleBuffer().BLOCK_COUNT, std::int16_t(1));  // the sample completed block 0
-        rig.send(WindowRig::volts("2.000"));  // the next one starts a new live page
+        rig.send(WindowRig::volts("2.000"));                                    // the next one starts a new live page
         QTRY_COMPARE_WITH_TIMEOUT(rig.window->sampleBuffer().BLOCK_POS, std::int16_t(2), 3000);
         rig.window->STOP_ACQUISITION();
         QVERIFY(rig.button("CMD_PAGEUP")->isEnabled());
@@ -717,13 +728,24 @@ private slots:
             bool operator==(const Seen &) const = default;
         };
         auto seen = [&] {
-            return Seen{w.sampleBuffer().BLOCK_COUNT, w.sampleBuffer().BLOCK_POS, graph->pointCount(),
-                        int(rig.link.settingsGiven.size()), rig.link.discardCalls, rig.link.openCalls,
-                        rig.link.closeCalls, rig.button("CMD_PAGEUP")->isEnabled(),
-                        rig.button("CMD_PAGEDOWN")->isEnabled(), w.runState().NEW_READING,
-                        graph->axisAutomatic(GraphAxis::X), digits->isHidden(), knob->isHidden(),
-                        logText->toPlainText(), w.windowTitle(),
-                        memoryBar->toolTip(), memoryBar->value(), graph->axisMinimum(GraphAxis::X)};
+            return Seen{w.sampleBuffer().BLOCK_COUNT,
+                        w.sampleBuffer().BLOCK_POS,
+                        graph->pointCount(),
+                        int(rig.link.settingsGiven.size()),
+                        rig.link.discardCalls,
+                        rig.link.openCalls,
+                        rig.link.closeCalls,
+                        rig.button("CMD_PAGEUP")->isEnabled(),
+                        rig.button("CMD_PAGEDOWN")->isEnabled(),
+                        w.runState().NEW_READING,
+                        graph->axisAutomatic(GraphAxis::X),
+                        digits->isHidden(),
+                        knob->isHidden(),
+                        logText->toPlainText(),
+                        w.windowTitle(),
+                        memoryBar->toolTip(),
+                        memoryBar->value(),
+                        graph->axisMinimum(GraphAxis::X)};
         };
         const Seen before = seen();
         QVERIFY(before.pageUp);
@@ -813,7 +835,7 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("txtExists");
-        QTest::addColumn<bool>("replace");  // the answer, when the question comes
+        QTest::addColumn<bool>("replace");     // the answer, when the question comes
         QTest::addColumn<QString>("written");  // "" when nothing is
         QTest::newRow("bare name") << "log" << false << false << "log.txt";
         QTest::newRow("bare name, log.txt there, replaced") << "log" << true << true << "log.txt";

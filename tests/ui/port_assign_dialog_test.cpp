@@ -53,7 +53,7 @@ void choose(PortAssignDialog &d, int row)
     d.PORT_LIST->setCurrentItem(d.PORT_LIST->topLevelItem(row));
 }
 
-} // namespace
+}  // namespace
 
 class PortAssignDialogTest : public QObject {
     Q_OBJECT
@@ -113,13 +113,19 @@ private slots:
     void typedPath_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("link");     // empty: none made
+        QTest::addColumn<QString>("link");  // empty: none made
         QTest::addColumn<QString>("message");
-        QTest::newRow("a device not listed") << "/dev/ttyACM3" << "/dev/ttyACM3" << "COM 3 now opens /dev/ttyACM3.";
-        QTest::newRow("spaces around it") << "  /dev/ttyACM3 " << "/dev/ttyACM3" << "COM 3 now opens /dev/ttyACM3.";
-        QTest::newRow("a relative name") << "ttyUSB0" << ""
+        QTest::newRow("a device not listed") << "/dev/ttyACM3"
+                                             << "/dev/ttyACM3"
+                                             << "COM 3 now opens /dev/ttyACM3.";
+        QTest::newRow("spaces around it") << "  /dev/ttyACM3 "
+                                          << "/dev/ttyACM3"
+                                          << "COM 3 now opens /dev/ttyACM3.";
+        QTest::newRow("a relative name") << "ttyUSB0"
+                                         << ""
                                          << "Give the device as a full path, such as /dev/ttyUSB0.";
-        QTest::newRow("a shell command") << "$(touch x); /dev/ttyUSB0" << ""
+        QTest::newRow("a shell command") << "$(touch x); /dev/ttyUSB0"
+                                         << ""
                                          << "Give the device as a full path, such as /dev/ttyUSB0.";
         QTest::newRow("a name with spaces") << "/dev/serial/by-id/usb-My Adapter-port0"
                                             << "/dev/serial/by-id/usb-My Adapter-port0"
@@ -163,8 +169,9 @@ private slots:
         // may come later.
         d.assignButton(1)->click();
         QCOMPARE(linkOf(dir, 1), kAdapter.stableName);
-        QCOMPARE(d.PORT_MESSAGE_LBL->text(),
-                 QStringLiteral("COM 1 now opens %1, but it cannot be opened yet: %2").arg(kAdapter.stableName, kNoGroup));
+        QCOMPARE(
+            d.PORT_MESSAGE_LBL->text(),
+            QStringLiteral("COM 1 now opens %1, but it cannot be opened yet: %2").arg(kAdapter.stableName, kNoGroup));
     }
 
     void entryThatIsNoLinkIsLeftAlone_data()
@@ -188,7 +195,8 @@ private slots:
         FakePorts ports;
         PortAssignDialog d(dir.path(), ports);
         const QString kind = folder ? QStringLiteral("folder") : QStringLiteral("file");
-        QCOMPARE(d.comTarget(4)->text(), QStringLiteral("a %1 named COM4 is there, not a link; it is left alone").arg(kind));
+        QCOMPARE(d.comTarget(4)->text(),
+                 QStringLiteral("a %1 named COM4 is there, not a link; it is left alone").arg(kind));
         QVERIFY(!d.clearButton(4)->isEnabled());
 
         QSignalSpy changed(&d, &PortAssignDialog::linksChanged);

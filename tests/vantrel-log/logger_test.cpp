@@ -76,7 +76,7 @@ struct Rig {
     }
 };
 
-} // namespace
+}  // namespace
 
 class LoggerTest : public QObject {
     Q_OBJECT
@@ -93,13 +93,14 @@ private slots:
         using A = LoggerCommandLine::Action;
         const int run = int(A::Run), bad = int(A::UsageError);
         QTest::newRow("defaults") << QStringList{} << run << "COM1" << 1000 << qint64(0) << qint64(0);
-        QTest::newRow("all") << QStringList{"--port", "COM3", "--rate", "60", "--format", "csv", "--output", "x",
-                                            "--samples", "10", "--duration", "1.5h", "--buffer", "b"}
+        QTest::newRow("all") << QStringList{"--port",     "COM3",     "--rate",   "60",        "--format",
+                                            "csv",        "--output", "x",        "--samples", "10",
+                                            "--duration", "1.5h",     "--buffer", "b"}
                              << run << "COM3" << 60000 << qint64(10) << qint64(5'400'000);
         QTest::newRow("= and short") << QStringList{"--port=/dev/ttyUSB0", "-r", "5", "-n", "3", "-d", "2d"} << run
                                      << "/dev/ttyUSB0" << 5000 << qint64(3) << qint64(2 * 86'400'000);
-        QTest::newRow("com in lower case") << QStringList{"--port", "com4"} << run << "COM4" << 1000 << qint64(0)
-                                           << qint64(0);
+        QTest::newRow("com in lower case")
+            << QStringList{"--port", "com4"} << run << "COM4" << 1000 << qint64(0) << qint64(0);
         QTest::newRow("help wins") << QStringList{"--samples", "2", "--help"} << int(A::Help) << "COM1" << 1000
                                    << qint64(2) << qint64(0);
         QTest::newRow("version") << QStringList{"-V"} << int(A::Version) << "COM1" << 1000 << qint64(0) << qint64(0);
@@ -217,8 +218,8 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
         QTest::newRow("full") << qint64(0) << kBufferSamples << 0 << QString::fromLatin1(kBufferFullMessage);
-        QTest::newRow("a block that cannot be written")
-            << qint64(kBlockBytes / 2) << qint64(kBlockRecords) << 1 << QStringLiteral("Cannot write the sample buffer file");
+        QTest::newRow("a block that cannot be written") << qint64(kBlockBytes / 2) << qint64(kBlockRecords) << 1
+                                                        << QStringLiteral("Cannot write the sample buffer file");
     }
     void bufferFileEndsTheRun()
     {
@@ -254,7 +255,8 @@ private slots:
             rig.link.openSucceeds = false;
             QVERIFY(!rig.logger->start());
             QCOMPARE(rig.logger->exitStatus(), 1);
-            QVERIFY2(rig.err().contains(QStringLiteral("Cannot open COM 1! /dev/ttyS0: No such file")), qPrintable(rig.err()));
+            QVERIFY2(rig.err().contains(QStringLiteral("Cannot open COM 1! /dev/ttyS0: No such file")),
+                     qPrintable(rig.err()));
         }
         {
             Rig rig(options);

@@ -19,7 +19,10 @@ constexpr char kScenario[] = "func DCV\nshow 1.234 for 2s\nshow -2.345 for 2s\ns
 const QStringList kShown{QStringLiteral("1.234"), QStringLiteral("-2.345"), QStringLiteral("3.456")};
 const QRegularExpression kTextLine(QStringLiteral("^(\\d\\d:\\d\\d:\\d\\d [AP]M) {8}(-?\\d\\.\\d{3})V$"));
 
-QString logger() { return QStringLiteral(VANTREL_BIN_DIR "/vantrel-log"); }
+QString logger()
+{
+    return QStringLiteral(VANTREL_BIN_DIR "/vantrel-log");
+}
 
 // The values shown follow the scenario's order.
 bool inScenarioOrder(const QStringList &values)
@@ -45,7 +48,8 @@ QStringList textValues(const QByteArray &bytes)
         const auto m = kTextLine.match(line);
         if (!m.hasMatch())
             return {};
-        const int second = QTime::fromString(m.captured(1), QStringLiteral("hh:mm:ss AP")).msecsSinceStartOfDay() / 1000;
+        const int second =
+            QTime::fromString(m.captured(1), QStringLiteral("hh:mm:ss AP")).msecsSinceStartOfDay() / 1000;
         if (lastSecond >= 0 && (second - lastSecond + 86400) % 86400 != 1)
             return {};
         lastSecond = second;
@@ -94,7 +98,7 @@ struct Run {
     }
 };
 
-} // namespace
+}  // namespace
 
 class VantrelLogTest : public QObject {
     Q_OBJECT
@@ -229,9 +233,9 @@ private slots:
     void closedPipeEndsQuietly()
     {
         QProcess shell;
-        shell.start(QStringLiteral("bash"), {QStringLiteral("-c"),
-                                              QStringLiteral("set -o pipefail; \"$0\" --port \"$1\" | head -n 2"),
-                                              logger(), com1()});
+        shell.start(QStringLiteral("bash"),
+                    {QStringLiteral("-c"), QStringLiteral("set -o pipefail; \"$0\" --port \"$1\" | head -n 2"),
+                     logger(), com1()});
         QVERIFY(shell.waitForFinished(30000));
         QCOMPARE(shell.exitCode(), 0);
         QCOMPARE(textValues(shell.readAllStandardOutput()).size(), 2);

@@ -1,8 +1,8 @@
 // meter-sim: a K7-340 multimeter on a pseudo-terminal (or a real serial port), sending the frames
 // of a scenario script at the meter's pace, so the program can be run and tested without a meter.
+#include "platform/signal_watch.h"
 #include "scenario.h"
 #include "scenario_player.h"
-#include "platform/signal_watch.h"
 #include "sim_line.h"
 #include "sim_link.h"
 
@@ -45,24 +45,29 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("meter-sim"));
 
     QCommandLineParser cli;
-    cli.setApplicationDescription(QStringLiteral(
-        "Simulates a K7-340 multimeter: creates a pseudo-terminal, prints its path on stdout and sends "
-        "the frames of a scenario on it."));
+    cli.setApplicationDescription(
+        QStringLiteral("Simulates a K7-340 multimeter: creates a pseudo-terminal, prints its path on stdout and sends "
+                       "the frames of a scenario on it."));
     cli.addHelpOption();
-    const QCommandLineOption scenarioOpt(QStringLiteral("scenario"),
-                                         QStringLiteral("Scenario script (default: scenarios/demo.sim next to the program, or in share/vantrel when installed)."),
-                                         QStringLiteral("FILE"));
-    const QCommandLineOption deviceOpt(QStringLiteral("device"),
-                                       QStringLiteral("Send on this serial device (4800 8N1) instead of a pseudo-terminal."),
-                                       QStringLiteral("PATH"));
-    const QCommandLineOption linkOpt(QStringLiteral("link"),
-                                     QStringLiteral("Make a symbolic link to the pseudo-terminal here (e.g. COM1 in the "
-                                                    "program's folder); removed on exit."),
-                                     QStringLiteral("PATH"));
-    const QCommandLineOption rateOpt(QStringLiteral("rate"), QStringLiteral("Frames per second, 0.1 to 50 (default 2)."),
-                                     QStringLiteral("N"), QStringLiteral("2"));
+    const QCommandLineOption scenarioOpt(
+        QStringLiteral("scenario"),
+        QStringLiteral(
+            "Scenario script (default: scenarios/demo.sim next to the program, or in share/vantrel when installed)."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption deviceOpt(
+        QStringLiteral("device"), QStringLiteral("Send on this serial device (4800 8N1) instead of a pseudo-terminal."),
+        QStringLiteral("PATH"));
+    const QCommandLineOption linkOpt(
+        QStringLiteral("link"),
+        QStringLiteral("Make a symbolic link to the pseudo-terminal here (e.g. COM1 in the "
+                       "program's folder); removed on exit."),
+        QStringLiteral("PATH"));
+    const QCommandLineOption rateOpt(QStringLiteral("rate"),
+                                     QStringLiteral("Frames per second, 0.1 to 50 (default 2)."), QStringLiteral("N"),
+                                     QStringLiteral("2"));
     const QCommandLineOption onceOpt(QStringLiteral("once"), QStringLiteral("Play the scenario once, then exit."));
-    const QCommandLineOption loopOpt(QStringLiteral("loop"), QStringLiteral("Play the scenario over and over (default)."));
+    const QCommandLineOption loopOpt(QStringLiteral("loop"),
+                                     QStringLiteral("Play the scenario over and over (default)."));
     cli.addOptions({scenarioOpt, deviceOpt, linkOpt, rateOpt, onceOpt, loopOpt});
     cli.process(app);
 
@@ -84,8 +89,8 @@ int main(int argc, char *argv[])
     if (!scenario)
         return fail(QStringLiteral("%1: %2").arg(scenarioPath, error));
 
-    const auto line = cli.isSet(deviceOpt) ? SimLine::openDevice(cli.value(deviceOpt), &error)
-                                           : SimLine::openPty(&error);
+    const auto line =
+        cli.isSet(deviceOpt) ? SimLine::openDevice(cli.value(deviceOpt), &error) : SimLine::openPty(&error);
     if (!line)
         return fail(error);
 

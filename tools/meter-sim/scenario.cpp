@@ -27,9 +27,21 @@ struct FunctionName {
 
 // The meter's functions by the name a script uses; any code 0..25 may also be given as a number.
 constexpr std::array<FunctionName, 15> kFunctions{{
-    {"DCV", 0},   {"ACV", 1},    {"DCA", 2},   {"ACA", 5},    {"OHM", 8},
-    {"CAP", 9},   {"HZ", 10},    {"DUTY", 13}, {"PERIOD", 16}, {"DIODE", 19},
-    {"CONT", 20}, {"HFE", 21},   {"LOGIC", 22}, {"DBM", 23},  {"TEMP", 25},
+    {"DCV", 0},
+    {"ACV", 1},
+    {"DCA", 2},
+    {"ACA", 5},
+    {"OHM", 8},
+    {"CAP", 9},
+    {"HZ", 10},
+    {"DUTY", 13},
+    {"PERIOD", 16},
+    {"DIODE", 19},
+    {"CONT", 20},
+    {"HFE", 21},
+    {"LOGIC", 22},
+    {"DBM", 23},
+    {"TEMP", 25},
 }};
 constexpr int kLastFunctionCode = 25;
 
@@ -39,8 +51,12 @@ struct PrefixName {
 };
 
 constexpr std::array<PrefixName, 6> kPrefixes{{
-    {"none", UnitPrefix::None}, {"n", UnitPrefix::Nano}, {"u", UnitPrefix::Micro},
-    {"m", UnitPrefix::Milli},   {"K", UnitPrefix::Kilo}, {"M", UnitPrefix::Mega},
+    {"none", UnitPrefix::None},
+    {"n", UnitPrefix::Nano},
+    {"u", UnitPrefix::Micro},
+    {"m", UnitPrefix::Milli},
+    {"K", UnitPrefix::Kilo},
+    {"M", UnitPrefix::Mega},
 }};
 
 struct FlagName {
@@ -49,9 +65,15 @@ struct FlagName {
 };
 
 constexpr std::array<FlagName, 10> kFlags{{
-    {"HOLD", &MeterDisplay::hold}, {"AUTO", &MeterDisplay::autoRange}, {"MIN", &MeterDisplay::min},
-    {"MAX", &MeterDisplay::max},   {"REL", &MeterDisplay::rel},        {"BAT", &MeterDisplay::bat},
-    {"DIODE", &MeterDisplay::diode}, {"AC", &MeterDisplay::ac},        {"BEEP", &MeterDisplay::beep},
+    {"HOLD", &MeterDisplay::hold},
+    {"AUTO", &MeterDisplay::autoRange},
+    {"MIN", &MeterDisplay::min},
+    {"MAX", &MeterDisplay::max},
+    {"REL", &MeterDisplay::rel},
+    {"BAT", &MeterDisplay::bat},
+    {"DIODE", &MeterDisplay::diode},
+    {"AC", &MeterDisplay::ac},
+    {"BEEP", &MeterDisplay::beep},
     {"MINUS", &MeterDisplay::negative},
 }};
 
@@ -213,10 +235,11 @@ struct Parser {
         // instead of leaving someone to wonder why the display never changes.
         MeterFrame kept;
         if (!flaws.invalid && !READ_FRAME(step.bytes, kept, kFrameLength).accepted)
-            return fail(QStringLiteral("the program's frame checks refuse \"%1\" with this prefix and these annunciators "
-                                       "for function %2 (add \"invalid\" to send it anyway)")
-                            .arg(digits)
-                            .arg(state.function));
+            return fail(
+                QStringLiteral("the program's frame checks refuse \"%1\" with this prefix and these annunciators "
+                               "for function %2 (add \"invalid\" to send it anyway)")
+                    .arg(digits)
+                    .arg(state.function));
         if (flaws.badChecksum)
             step.bytes[kFrameLength - 1] = char(step.bytes.at(kFrameLength - 1) + 1);
         return true;
@@ -422,10 +445,17 @@ struct Parser {
             Handler handler;
         };
         static constexpr std::array<Command, 11> kCommands{{
-            {"func", &Parser::func},       {"prefix", &Parser::prefix},   {"show", &Parser::show},
-            {"ramp", &Parser::ramp},       {"silence", &Parser::silence}, {"garbage", &Parser::garbage},
-            {"bytes", &Parser::bytes},     {"repeat", &Parser::repeat},   {"end", &Parser::end},
-            {"on", &Parser::flagsOn},      {"off", &Parser::flagsOff},
+            {"func", &Parser::func},
+            {"prefix", &Parser::prefix},
+            {"show", &Parser::show},
+            {"ramp", &Parser::ramp},
+            {"silence", &Parser::silence},
+            {"garbage", &Parser::garbage},
+            {"bytes", &Parser::bytes},
+            {"repeat", &Parser::repeat},
+            {"end", &Parser::end},
+            {"on", &Parser::flagsOn},
+            {"off", &Parser::flagsOff},
         }};
         for (const Command &c : kCommands) {
             if (sameName(c.name, t.at(0).text))

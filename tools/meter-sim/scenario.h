@@ -23,8 +23,8 @@ struct ScenarioStep {
         Silence,  // nothing at all for `hold`
     };
     Kind kind = Kind::Frames;
-    QByteArray bytes;    // Frames: the 9-byte frame; Bytes: the literal bytes
-    int randomCount = 0; // Bytes: this many random bytes, drawn afresh each slot
+    QByteArray bytes;     // Frames: the 9-byte frame; Bytes: the literal bytes
+    int randomCount = 0;  // Bytes: this many random bytes, drawn afresh each slot
     SimDuration hold;
     int junkBefore = 0;  // Frames: random bytes sent right before each frame, as on a line picked up mid-frame
     int splitAt = 0;     // Frames: 1..8 sends the frame in two writes, cut after this many bytes

@@ -38,8 +38,7 @@ bool setRaw(int fd)
 
 SimLine::SimLine(int writeFd, int holdFd, QString path, bool isPty)
     : writeFd_(writeFd), holdFd_(holdFd), path_(std::move(path)), isPty_(isPty)
-{
-}
+{}
 
 SimLine::~SimLine()
 {

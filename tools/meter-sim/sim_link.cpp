@@ -22,7 +22,8 @@ bool SimLink::create(const QString &linkPath, const QString &target, QString *er
     ::unlink(tempName.constData());
     if (::symlink(QFile::encodeName(target).constData(), tempName.constData()) != 0
         || ::rename(tempName.constData(), finalName.constData()) != 0) {
-        *error = QStringLiteral("cannot make the link %1: %2").arg(linkPath, QString::fromLocal8Bit(std::strerror(errno)));
+        *error =
+            QStringLiteral("cannot make the link %1: %2").arg(linkPath, QString::fromLocal8Bit(std::strerror(errno)));
         ::unlink(tempName.constData());
         return false;
     }

@@ -9,7 +9,7 @@ namespace {
 
 constexpr char kEraseLine[] = "\r\033[K";
 
-} // namespace
+}  // namespace
 
 Console Console::standardError()
 {

@@ -16,7 +16,7 @@ QString reason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<LineOutput> LineOutput::standardOutput()
 {

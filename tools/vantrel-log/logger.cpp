@@ -2,8 +2,8 @@
 
 #include "datalog/buffer_lock.h"
 #include "datalog/csv_export.h"
-#include "datalog/sample_tick.h"
 #include "datalog/sample_text.h"
+#include "datalog/sample_tick.h"
 #include "meter/acquisition.h"
 #include "meter/decode_reading.h"
 #include "meter/run_messages.h"
@@ -29,10 +29,10 @@ QString hms(qint64 ms)
         .arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
-} // namespace
+}  // namespace
 
-Logger::Logger(const LoggerOptions &options, SerialLink &link, const Clock &clock, LineOutput &output,
-               Console &console, QObject *parent)
+Logger::Logger(const LoggerOptions &options, SerialLink &link, const Clock &clock, LineOutput &output, Console &console,
+               QObject *parent)
     : QObject(parent), options_(options), link_(link), clock_(clock), output_(output), console_(console),
       schedule_(sampling_, clock), sampleTimer_(this), statusTimer_(this), deadlineTimer_(this)
 {
@@ -55,7 +55,8 @@ Logger::Logger(const LoggerOptions &options, SerialLink &link, const Clock &cloc
     hooks.setRunCommands = [this](bool running) {
         // The run ended from within (a first frame in relative mode): logging ends once its message is out.
         if (!running && !starting_ && !finished_)
-            QMetaObject::invokeMethod(this, [this] { finish(1); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { finish(1); }, Qt::QueuedConnection);
     };
     hooks.bufferFull = [this] { return buffer_ && buffer_->BUFFER_FULL; };
     hooks.claimBuffer = [this] {
@@ -229,11 +230,11 @@ void Logger::showStatus()
 {
     if (!console_.isTerminal() || finished_)
         return;
-    QString status = QStringLiteral("%1  %2  %3 sample%4")
-                         .arg(options_.portName(),
-                              lastValue_.isEmpty() ? QStringLiteral("waiting for the meter") : lastValue_)
-                         .arg(written_)
-                         .arg(written_ == 1 ? "" : "s");
+    QString status =
+        QStringLiteral("%1  %2  %3 sample%4")
+            .arg(options_.portName(), lastValue_.isEmpty() ? QStringLiteral("waiting for the meter") : lastValue_)
+            .arg(written_)
+            .arg(written_ == 1 ? "" : "s");
     qint64 left = -1;
     if (options_.samples > 0)
         left = (options_.samples - written_) * options_.periodMs;

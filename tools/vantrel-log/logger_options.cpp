@@ -110,7 +110,7 @@ QString apply(LoggerOptions &opt, const QString &name, const QString &value)
     return QStringLiteral("unknown option '--%1'").arg(name);
 }
 
-} // namespace
+}  // namespace
 
 QString LoggerOptions::portName() const
 {

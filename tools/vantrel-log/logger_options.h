@@ -10,9 +10,9 @@ namespace vantrel {
 enum class LogFormat { Text, Csv };
 
 struct LoggerOptions {
-    int comPort = 1;        // COM n, when no device path is given
-    QString devicePath;     // --port with a device's path instead of COM n
-    int periodMs = 1000;    // one of the rate menu's periods
+    int comPort = 1;      // COM n, when no device path is given
+    QString devicePath;   // --port with a device's path instead of COM n
+    int periodMs = 1000;  // one of the rate menu's periods
     LogFormat format = LogFormat::Text;
     QString output;         // "" for standard output
     qint64 samples = 0;     // end after this many samples; 0 for no end

@@ -69,8 +69,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     QObject::connect(&termination, &SignalWatch::terminationRequested, &logger, [&logger] { logger.finish(0); });
-    QObject::connect(&logger, &Logger::finished, &app, [](int status) { QCoreApplication::exit(status); },
-                     Qt::QueuedConnection);
+    QObject::connect(
+        &logger, &Logger::finished, &app, [](int status) { QCoreApplication::exit(status); }, Qt::QueuedConnection);
     if (!logger.start())
         return logger.exitStatus();
     return app.exec();

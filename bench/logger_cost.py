@@ -18,13 +18,9 @@ import sys
 import tempfile
 import time
 
+from meter_streams import RATE, cpu_seconds, end_all, simulator
+
 WARM_UP_S = 3
-RATE = "2"
-
-
-def cpu_seconds(pid):
-    # The process-wide CPU clock of another process: MAKE_PROCESS_CPUCLOCK(pid, CPUCLOCK_SCHED).
-    return time.clock_gettime(((~pid) << 3) | 2)
 
 
 def status_kib(pid, field):
@@ -33,16 +29,6 @@ def status_kib(pid, field):
             if line.startswith(field + ":"):
                 return int(line.split()[1])
     raise RuntimeError(f"no {field} for {pid}")
-
-
-def simulator(bin_dir):
-    sim = subprocess.Popen([os.path.join(bin_dir, "meter-sim"), "--rate", RATE], stdout=subprocess.PIPE,
-                           stderr=subprocess.DEVNULL, text=True)
-    pty = sim.stdout.readline().strip()
-    if not pty.startswith("/dev/"):
-        sim.kill()
-        raise RuntimeError("meter-sim gave no pseudo-terminal")
-    return sim, pty
 
 
 def main():
@@ -78,13 +64,7 @@ def main():
         if samples < seconds - 2:
             raise RuntimeError(f"vantrel-log logged about {samples} samples in {seconds} s")
     finally:
-        for p in reversed(procs):
-            if p.poll() is None:
-                p.terminate()
-                try:
-                    p.wait(5)
-                except subprocess.TimeoutExpired:
-                    p.kill()
+        end_all(procs)
 
     benchmarks = []
     for what, counter in (("CPU over", "cpu_ms"), ("RSS after", "rss_MiB"), ("peak RSS over", "peak_rss_MiB")):

@@ -15,10 +15,6 @@ namespace vantrel {
 
 namespace {
 
-constexpr std::uint8_t kMessageCode = 5;
-constexpr std::uint8_t kNegativeOffset = 10;
-constexpr std::uint8_t kFahrenheitCode = 15;  // temperature shown in °F, stored apart from °C
-
 // Powers of ten of the prefix codes 0..5: none, n, u, m, K, M.
 constexpr std::array<int, 6> kPrefixExponents{0, -9, -6, -3, 3, 6};
 
@@ -75,7 +71,7 @@ QString csvValueText(const SampleRecord &r)
     const bool negative = d > kNegativeOffset;
     if (negative)
         d -= kNegativeOffset;
-    if (d == kMessageCode)
+    if (d == kMessageDecimalCode)
         return QString();
     // Codes 2..4 put the point before the last 1..3 digits; any other code leaves the digits whole,
     // as the page shows them.

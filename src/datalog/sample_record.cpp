@@ -22,10 +22,6 @@ struct DecimalCode {
 };
 constexpr std::array<DecimalCode, 4> kDecimalCodes{{{1, 1}, {10, 2}, {100, 3}, {1000, 4}}};
 
-constexpr std::uint8_t kMessageDecimalCode = 5;
-constexpr std::uint8_t kNegativeOffset = 10;
-constexpr std::uint8_t kFahrenheitCode = 15;
-
 std::uint8_t decimalCode(int divisor)
 {
     for (const auto &entry : kDecimalCodes)

@@ -9,6 +9,13 @@ struct Reading;
 
 inline constexpr int kRecordBytes = 8;
 
+// Byte 3 of a record that holds a message instead of a count.
+inline constexpr std::uint8_t kMessageDecimalCode = 5;
+// Added to byte 3 when the reading is negative.
+inline constexpr std::uint8_t kNegativeOffset = 10;
+// Byte 7 of a temperature shown in °F: stored apart from °C, which keeps the meter's function index.
+inline constexpr std::uint8_t kFahrenheitCode = 15;
+
 struct SampleRecord {
     // 0 hour (0..23), 1 minute, 2 second, 3 decimal code (1..5, +10 when negative),
     // 4 count div 100, 5 count mod 100 or the message index, 6 prefix code, 7 function code.

@@ -97,11 +97,11 @@ char *writeRecordValue(const SampleRecord &r, char *out)
 {
     int d = r.bytes[3];
     const int n = r.bytes[4] * 100 + r.bytes[5];
-    if (d >= 11) {
-        d -= 10;
+    if (d > kNegativeOffset) {
+        d -= kNegativeOffset;
         *out++ = '-';
     }
-    if (d == 5) {
+    if (d == kMessageDecimalCode) {
         if (n < kMsgTableSize) {
             const QByteArray &msg = messageBytes()[static_cast<std::size_t>(n)];
             std::memcpy(out, msg.constData(), static_cast<std::size_t>(msg.size()));

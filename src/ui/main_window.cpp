@@ -15,6 +15,7 @@
 #include "graph/scale_selectors.h"
 #include "graph/zoom_all.h"
 #include "meter/acquisition.h"
+#include "meter/com_ports.h"
 #include "meter/msg_table.h"
 #include "meter/qt_serial_link.h"
 #include "meter/serial_link.h"
@@ -147,7 +148,7 @@ void MainWindow::wireCommands()
             connect(buttons_.value(QString::fromLatin1(w.button)), &QToolButton::clicked, this,
                     [this, procedure] { (this->*procedure)(); });
     }
-    for (int port = 1; port <= 4; ++port)
+    for (int port = kFirstComPort; port <= kLastComPort; ++port)
         connect(actions_.value(QStringLiteral("COM%1").arg(port)), &QAction::triggered, this,
                 [this, port] { choosePort(port); });
     for (const SampleRate &rate : kSampleRates) {
@@ -441,7 +442,7 @@ void MainWindow::onPrintGraph()
 void MainWindow::describePorts()
 {
     // Which device each COM item stands for, so the user can see where a link points.
-    for (int port = 1; port <= 4; ++port) {
+    for (int port = kFirstComPort; port <= kLastComPort; ++port) {
         const QString device = link_->resolvedDevice(port);
         if (device.isEmpty())
             continue;

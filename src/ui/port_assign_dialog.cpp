@@ -1,6 +1,7 @@
 #include "ui/port_assign_dialog.h"
 
 #include "meter/com_links.h"
+#include "meter/com_ports.h"
 #include "platform/program_files.h"
 
 #include <QDialogButtonBox>
@@ -19,8 +20,6 @@
 namespace vantrel {
 
 namespace {
-
-constexpr int kPorts = 4;
 
 enum Column { DeviceColumn, DescriptionColumn, ManufacturerColumn, SerialColumn, StableColumn };
 
@@ -77,7 +76,7 @@ PortAssignDialog::PortAssignDialog(const QString &programDir, const SerialPortLi
     auto *comBox = new QGroupBox(QStringLiteral("COM ports"), this);
     auto *grid = new QGridLayout(comBox);
     grid->setColumnStretch(1, 1);
-    for (int port = 1; port <= kPorts; ++port) {
+    for (int port = kFirstComPort; port <= kLastComPort; ++port) {
         auto *name = new QLabel(QStringLiteral("COM %1").arg(port), comBox);
         auto *target = new QLabel(comBox);
         target->setObjectName(QStringLiteral("COM%1_TARGET").arg(port));
@@ -186,7 +185,7 @@ void PortAssignDialog::fillList(const QList<SerialPortEntry> &entries)
 
 void PortAssignDialog::showComEntries()
 {
-    for (int port = 1; port <= kPorts; ++port) {
+    for (int port = kFirstComPort; port <= kLastComPort; ++port) {
         targets_[port - 1]->setText(comEntryText(programDir_, port));
         const QFileInfo entry(QDir(programDir_).filePath(comLinkName(port)));
         clearButtons_[port - 1]->setEnabled(entry.isSymLink());

@@ -1,6 +1,7 @@
 #include "logger_options.h"
 
 #include "datalog/sample_schedule.h"
+#include "meter/com_ports.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -53,15 +54,18 @@ bool takesValue(const QString &name)
 QString apply(LoggerOptions &opt, const QString &name, const QString &value)
 {
     if (name == u"port") {
-        static const QRegularExpression com(QStringLiteral("^COM([1-4])$"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression com(QStringLiteral("^COM([0-9])$"), QRegularExpression::CaseInsensitiveOption);
         const auto m = com.match(value);
-        if (m.hasMatch()) {
+        if (m.hasMatch() && isComPort(m.captured(1).toInt())) {
             opt.comPort = m.captured(1).toInt();
             opt.devicePath.clear();
             return {};
         }
         if (!value.contains(u'/'))
-            return QStringLiteral("--port takes COM1 to COM4 or the path of a device (such as /dev/ttyUSB0), not '%1'")
+            return QStringLiteral(
+                       "--port takes COM%1 to COM%2 or the path of a device (such as /dev/ttyUSB0), not '%3'")
+                .arg(kFirstComPort)
+                .arg(kLastComPort)
                 .arg(value);
         opt.devicePath = value;
         return {};

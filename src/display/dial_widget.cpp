@@ -14,8 +14,8 @@ namespace vantrel {
 
 namespace {
 
-constexpr std::array<const char *, 5> kNeedleNames{"Pointer-1", "Pointer-MAX", "Pointer-MIN", "Pointer-FILLMAX",
-                                                   "Pointer-FILLMIN"};
+constexpr std::array<const char *, 5> kNeedleNames{kReadingNeedle, kFullScaleMaxNeedle, kFullScaleMinNeedle,
+                                                   kFillMaxNeedle, kFillMinNeedle};
 enum Needle { Reading, FullScaleMax, FullScaleMin, FillMax, FillMin };
 
 constexpr double kStartDegrees = -135;  // from twelve o'clock, clockwise

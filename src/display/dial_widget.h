@@ -8,6 +8,13 @@
 
 namespace vantrel {
 
+// The needles' given names: the window sets each needle by its name.
+inline constexpr char kReadingNeedle[] = "Pointer-1";
+inline constexpr char kFullScaleMaxNeedle[] = "Pointer-MAX";
+inline constexpr char kFullScaleMinNeedle[] = "Pointer-MIN";
+inline constexpr char kFillMaxNeedle[] = "Pointer-FILLMAX";
+inline constexpr char kFillMinNeedle[] = "Pointer-FILLMIN";
+
 class DialWidget : public QWidget {
     Q_OBJECT
 public:

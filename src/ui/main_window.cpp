@@ -73,11 +73,11 @@ MainWindow::MainWindow(const ProgramFolders &folders, SerialLink *link, Dialogs 
             // The scale first: the needles of a new range must lie on it.
             KNOB_ANALOG->setScaleMaximum(n.scaleMax);
             KNOB_ANALOG->setScaleMinimum(n.scaleMin);
-            KNOB_ANALOG->setNeedleValue(QStringLiteral("Pointer-MAX"), n.pointerMax);
-            KNOB_ANALOG->setNeedleValue(QStringLiteral("Pointer-MIN"), n.pointerMin);
-            KNOB_ANALOG->setNeedleValue(QStringLiteral("Pointer-FILLMAX"), n.fillMax);
-            KNOB_ANALOG->setNeedleValue(QStringLiteral("Pointer-FILLMIN"), n.fillMin);
-            KNOB_ANALOG->setNeedleValue(QStringLiteral("Pointer-1"), n.pointer1);
+            KNOB_ANALOG->setNeedleValue(QLatin1String(kFullScaleMaxNeedle), n.pointerMax);
+            KNOB_ANALOG->setNeedleValue(QLatin1String(kFullScaleMinNeedle), n.pointerMin);
+            KNOB_ANALOG->setNeedleValue(QLatin1String(kFillMaxNeedle), n.fillMax);
+            KNOB_ANALOG->setNeedleValue(QLatin1String(kFillMinNeedle), n.fillMin);
+            KNOB_ANALOG->setNeedleValue(QLatin1String(kReadingNeedle), n.pointer1);
         },
         this);
 

@@ -64,7 +64,7 @@ class EndToEndTest : public QObject {
     ScriptedDialogs dialogs_;
     std::unique_ptr<MainWindow> window_;
 
-    QLabel *label(const char *name) { return window_->findChild<QLabel *>(QString::fromLatin1(name)); }
+    QLabel *label(const char *name) { return panel<QLabel>(*window_, name); }
     bool shows(const Lcd &e)
     {
         return label("DIGIT_LBL")->text() == e.digits && label("MODE_LBL")->text() == e.unit

@@ -1,6 +1,7 @@
 // The meter's line under trouble, through the real window on the real serial link and a pty: the
 // device vanishes and returns mid-run, its link goes or changes while another device waits where COM 1
 // would otherwise be looked for, the meter sends only garbage, or nothing at all.
+#include "panel.h"
 #include "process_figures.h"
 #include "pty_meter.h"
 
@@ -52,11 +53,8 @@ struct PtyWindow {
         window = std::make_unique<MainWindow>(dir.path(), &link, &dialogs);
         window->acquisition().setWatchdogPeriodForTest(kWatchdogMs);
     }
-    QString lcd() const { return window->findChild<QLabel *>(QStringLiteral("DIGIT_LBL"))->text(); }
-    QString logText() const
-    {
-        return window->findChild<QPlainTextEdit *>(QStringLiteral("DATA_LOG_TXT"))->toPlainText();
-    }
+    QString lcd() const { return panel<QLabel>(*window, "DIGIT_LBL")->text(); }
+    QString logText() const { return panel<QPlainTextEdit>(*window, "DATA_LOG_TXT")->toPlainText(); }
     bool onlyNoDataQuestions() const
     {
         for (const QString &text : dialogs.texts())

@@ -3,6 +3,7 @@
 #include "fake_clock.h"
 #include "fake_serial_link.h"
 #include "meter/frame_encoder.h"
+#include "panel.h"
 #include "scripted_dialogs.h"
 #include "ui/main_window.h"
 
@@ -24,10 +25,8 @@ struct WindowRig {
 
     QAction *item(const char *name) const { return window->menuItem(QString::fromLatin1(name)); }
     QToolButton *button(const char *name) const { return window->button(QString::fromLatin1(name)); }
-    template <typename W> W *widget(const char *name) const
-    {
-        return window->findChild<W *>(QString::fromLatin1(name));
-    }
+    // The window's one widget of type W with this name, as panel() finds it.
+    template <typename W> W *widget(const char *name) const { return panel<W>(*window, name); }
 
     // The frame the meter sends for this display, fed to the port in one chunk.
     void send(const MeterDisplay &display) { link.feed(encodeFrame(display)); }

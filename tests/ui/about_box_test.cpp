@@ -1,3 +1,4 @@
+#include "panel.h"
 #include "ui/about_box.h"
 
 #include "ui/layout_geometry.h"
@@ -30,7 +31,7 @@ private slots:
         AboutBox box;
         QCOMPARE(box.objectName(), QStringLiteral("ABOUT_FRM"));
         QCOMPARE(box.windowTitle(), QStringLiteral("About"));
-        auto *label = box.findChild<QLabel *>(name);
+        auto *label = findPanel<QLabel>(box, qPrintable(name));
         QVERIFY(label);
         QCOMPARE(label->text(), text);
         QVERIFY(label->font().bold());

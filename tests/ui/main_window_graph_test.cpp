@@ -88,8 +88,8 @@ private slots:
         MainWindow &w = *rig.window;
         auto *cursorFrame = panel<QFrame>(w, "CURSOR_FRAME");
         auto *graphModeCombo = panel<QComboBox>(w, "GRAPH_MODE_COMBO");
-        auto *captionWidget = cursorFrame->findChild<QLabel *>(captionLabel);
-        auto *valueWidget = cursorFrame->findChild<QLabel *>(valueLabel);
+        auto *captionWidget = findPanel<QLabel>(*cursorFrame, qPrintable(captionLabel));
+        auto *valueWidget = findPanel<QLabel>(*cursorFrame, qPrintable(valueLabel));
         QVERIFY(captionWidget && valueWidget);
         QCOMPARE(captionWidget->text(), caption);
         QCOMPARE(valueWidget->toolTip(), tooltip);

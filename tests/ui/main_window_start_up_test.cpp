@@ -151,7 +151,7 @@ QStringList startUpState(const WindowRig &rig)
     QStringList sorted = widgetLines(w) + actionLines(w) + timerLines(w);
     std::sort(sorted.begin(), sorted.end());
     lines << sorted;
-    lines << graphLines(*w.findChild<GraphWidget *>(QStringLiteral("GRAPH_CWGraph")));
+    lines << graphLines(*panel<GraphWidget>(w, "GRAPH_CWGraph"));
 
     const RunState &run = w.runState();
     lines << QStringLiteral("run RUNNING=%1 STOPPED=%2 NEW_READING=%3 MINMAX_RESET=%4 COM_PORT=%5")

@@ -260,7 +260,7 @@ private slots:
         rig.window->show();
         QApplication::setActiveWindow(rig.window.get());
         QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
-        QWidget *target = rig.window->findChild<QWidget *>(focus);
+        QWidget *target = rig.widget<QWidget>(qPrintable(focus));
         target->setFocus();
         QTest::keySequence(target, keys);
 
@@ -421,7 +421,7 @@ private slots:
         QVERIFY(QFile::link(QStringLiteral("/dev/null"), dir.filePath(QStringLiteral("COM2"))));
         ScriptedDialogs dialogs;
         MainWindow w(dir.path(), nullptr, &dialogs, nullptr);  // the real serial link
-        emit w.findChild<QMenu *>(QStringLiteral("COM"))->aboutToShow();
+        emit panel<QMenu>(w, "COM")->aboutToShow();
         QCOMPARE(w.menuItem(QStringLiteral("COM2"))->toolTip(), QStringLiteral("/dev/null"));
         QCOMPARE(w.menuItem(QStringLiteral("COM2"))->statusTip(), QStringLiteral("/dev/null"));
         QCOMPARE(w.menuItem(QStringLiteral("COM3"))->toolTip(), QStringLiteral("/dev/ttyS2"));
@@ -560,7 +560,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
         int room = 0;
         QFont font;
-        if (auto *log = rig.widget<QPlainTextEdit>(qPrintable(widget))) {
+        // The name is either the log, a text edit, or a label; findPanel says which.
+        if (auto *log = findPanel<QPlainTextEdit>(*rig.window, qPrintable(widget))) {
             room = log->viewport()->width() - 2 * int(log->document()->documentMargin());
             font = log->font();
         } else {

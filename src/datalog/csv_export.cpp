@@ -73,9 +73,7 @@ QString csvValueText(const SampleRecord &r)
         d -= kNegativeOffset;
     if (d == kMessageDecimalCode)
         return QString();
-    // Codes 2..4 put the point before the last 1..3 digits; any other code leaves the digits whole,
-    // as the page shows them.
-    const int decimals = (d >= 2 && d <= 4) ? d - 1 : 0;
+    const int decimals = decimalPlaces(d);
     const std::uint8_t prefix = r.bytes[6];
     const int exponent = (prefix < kPrefixExponents.size() ? kPrefixExponents[prefix] : 0) - decimals;
 

@@ -16,6 +16,14 @@ inline constexpr std::uint8_t kNegativeOffset = 10;
 // Byte 7 of a temperature shown in °F: stored apart from °C, which keeps the meter's function index.
 inline constexpr std::uint8_t kFahrenheitCode = 15;
 
+// The digits after the point of a count stored with this decimal code (negative offset removed): codes
+// 2..4 put the point before the last 1..3 digits; any other code leaves the digits whole, as the page
+// shows them.
+constexpr int decimalPlaces(int decimalCode)
+{
+    return (decimalCode >= 2 && decimalCode <= 4) ? decimalCode - 1 : 0;
+}
+
 struct SampleRecord {
     // 0 hour (0..23), 1 minute, 2 second, 3 decimal code (1..5, +10 when negative),
     // 4 count div 100, 5 count mod 100 or the message index, 6 prefix code, 7 function code.

@@ -115,7 +115,7 @@ char *writeRecordValue(const SampleRecord &r, char *out)
     int len = 0;
     for (int v = n; v > 0 || len < 4; v /= 10)
         digits[len++] = char('0' + v % 10);
-    const int decimals = (d >= 2 && d <= 4) ? d - 1 : 0;
+    const int decimals = decimalPlaces(d);
 
     char text[8];
     int t = 0;

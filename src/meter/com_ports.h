@@ -12,6 +12,12 @@ constexpr bool isComPort(int comPort)
     return comPort >= kFirstComPort && comPort <= kLastComPort;
 }
 
+// The name of the built-in port COM n opens when no link points it elsewhere: COM 1 is ttyS0.
+inline QString builtInPortName(int comPort)
+{
+    return QStringLiteral("ttyS%1").arg(comPort - 1);
+}
+
 inline QString noSuchComPortText(int comPort)
 {
     return QStringLiteral("There is no COM %1: the meter can be on COM %2 to COM %3.")

@@ -147,7 +147,7 @@ QString QtSerialLink::portSource(int comPort) const
     const QFileInfo entry(QDir(programFolder_).filePath(comLinkName(comPort)));
     if (entry.isSymLink() || entry.exists())
         return entry.absoluteFilePath();
-    return QDir(fallbackFolder_).filePath(QStringLiteral("ttyS%1").arg(comPort - 1));
+    return QDir(fallbackFolder_).filePath(builtInPortName(comPort));
 }
 
 QString QtSerialLink::resolvedDevice(int comPort) const

@@ -34,7 +34,7 @@ QString comEntryText(const QString &programDir, int comPort)
         return QStringLiteral("a folder named %1 is there, not a link; it is left alone").arg(comLinkName(comPort));
     if (entry.exists())
         return QStringLiteral("a file named %1 is there, not a link; it is left alone").arg(comLinkName(comPort));
-    return QStringLiteral("no link: the built-in port /dev/ttyS%1").arg(comPort - 1);
+    return QStringLiteral("no link: the built-in port /dev/%1").arg(builtInPortName(comPort));
 }
 
 }  // namespace
@@ -235,8 +235,9 @@ void PortAssignDialog::clear(int comPort)
         return;
     }
     emit linksChanged();
-    tellOutcome(QStringLiteral("COM %1 opens the built-in port /dev/ttyS%2 again.").arg(comPort).arg(comPort - 1),
-                false);
+    tellOutcome(
+        QStringLiteral("COM %1 opens the built-in port /dev/%2 again.").arg(comPort).arg(builtInPortName(comPort)),
+        false);
 }
 
 void PortAssignDialog::tellOutcome(const QString &text, bool failed)

@@ -98,6 +98,9 @@ QRectF dialBounds(const std::vector<Label> &labels, double radius, double gap)
 DialWidget::DialWidget(QWidget *parent) : QWidget(parent)
 {
     resize(sizeHint());
+    // The face's rounded corners leave the window's colour showing. Filled here, they make the dial
+    // opaque to the window, so a needle move repaints the dial alone, not every panel behind it.
+    setAutoFillBackground(true);
 }
 
 QSize DialWidget::sizeHint() const

@@ -73,6 +73,9 @@ void MainWindow::buildPanels()
     DATA_LOG_TXT = named<QPlainTextEdit>(MAIN_FRAME, "DATA_LOG_TXT");
     DATA_LOG_TXT->setReadOnly(true);
     DATA_LOG_TXT->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Every logged line moves the scroll bar. A bar that fills its own background is opaque to the
+    // window, so each move repaints the bar alone, not every panel behind it down to the window's own.
+    DATA_LOG_TXT->verticalScrollBar()->setAutoFillBackground(true);
     DATA_LOG_TXT->setLineWrapMode(QPlainTextEdit::NoWrap);
     // The column is narrow by design; a condensed face keeps a whole log line in view.
     QFont logFont;

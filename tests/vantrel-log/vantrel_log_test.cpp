@@ -1,9 +1,8 @@
 // vantrel-log end to end: the program itself against the meter simulator on a pseudo-terminal, with
 // the real clock: its lines in both formats, its endings and its exit statuses.
+#include "csv_rows.h"
 #include "meter_sim.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -56,29 +55,6 @@ QStringList textValues(const QByteArray &bytes)
         values << m.captured(2);
     }
     return values;
-}
-
-QList<QStringList> parsedByPython(const QString &path)
-{
-    static const char script[] = R"(
-import csv, json, sys
-with open(sys.argv[1], newline='', encoding='utf-8') as f:
-    print(json.dumps(list(csv.reader(f, strict=True))))
-)";
-    QProcess python;
-    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(script), path});
-    if (!python.waitForStarted() || !python.waitForFinished(60000) || python.exitCode() != 0) {
-        qWarning("python3 failed (scripts/deps.sh installs it): %s", python.readAllStandardError().constData());
-        return {};
-    }
-    QList<QStringList> rows;
-    for (const QJsonValue &row : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
-        QStringList fields;
-        for (const QJsonValue &f : row.toArray())
-            fields << f.toString();
-        rows << fields;
-    }
-    return rows;
 }
 
 struct Run {

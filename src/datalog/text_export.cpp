@@ -29,7 +29,7 @@ QString resolvedPath(const QString &path)
 bool isOwnFile(const QString &target, const QString &programDir)
 {
     const QString resolved = resolvedPath(target);
-    for (const char *name : {kBufferFileName, SETTINGS_FILE_NAME, kBufferLockFileName})
+    for (const char *name : {kBufferFileName, kSettingsFileName, kBufferLockFileName})
         if (resolved == resolvedPath(programDir + QLatin1Char('/') + QLatin1String(name)))
             return true;
     return false;

@@ -11,8 +11,8 @@ namespace vantrel {
 namespace {
 
 // Before anything is plotted, AUTO shows the meter's whole reach on a short stretch of samples.
-constexpr double EMPTY_GRAPH_AMPLITUDE = 40000000;
-constexpr double EMPTY_GRAPH_SAMPLES = 10;
+constexpr double kEmptyGraphAmplitude = 40000000;
+constexpr double kEmptyGraphSamples = 10;
 
 bool readingIsSigned(const Reading &reading)
 {
@@ -76,8 +76,8 @@ std::optional<QString> chooseAmplitudeScale(int index, GraphControl &graph, Scal
         graph.setAxisRange(GraphAxis::Y, y.minimum, y.maximum);
     } else {
         if (plotter.GRAPH_EMPTY) {
-            graph.setAxisRange(GraphAxis::Y, isSigned ? -EMPTY_GRAPH_AMPLITUDE : 0, EMPTY_GRAPH_AMPLITUDE);
-            graph.setAxisRange(GraphAxis::X, 0, EMPTY_GRAPH_SAMPLES);
+            graph.setAxisRange(GraphAxis::Y, isSigned ? -kEmptyGraphAmplitude : 0, kEmptyGraphAmplitude);
+            graph.setAxisRange(GraphAxis::X, 0, kEmptyGraphSamples);
         } else {
             graph.setAxisRange(GraphAxis::X, scales.SAVED_X_MIN, scales.SAVED_X_MAX);
             graph.setAxisRange(GraphAxis::Y, scales.SAVED_Y_MIN, scales.SAVED_Y_MAX);

@@ -35,7 +35,7 @@ constexpr std::array<ToleranceStep, 6> TOLERANCE_STEPS{{
     {1000, 0.01},
     {1e6, 10},
 }};
-constexpr double TOLERANCE_FROM_1E6 = 10000;
+constexpr double kToleranceFrom1e6 = 10000;
 
 void restartGraph(GraphControl &graph, Reading &reading, RunState &run, PlotterState &plotter,
                   const ScalesState &scales, const GraphModeState &mode)
@@ -83,7 +83,7 @@ double plotTolerance(double value)
         if (magnitude < step.below)
             return step.tolerance;
     }
-    return TOLERANCE_FROM_1E6;
+    return kToleranceFrom1e6;
 }
 
 std::optional<CursorReadouts> PLOT_SAMPLE(GraphControl &graph, Reading &reading, RunState &run, PlotterState &plotter,

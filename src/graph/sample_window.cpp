@@ -53,11 +53,11 @@ void resetXAxis(GraphControl &graph, const ScalesState &scales)
 
 void setXMinimumToZero(GraphControl &graph, const ScalesState &scales)
 {
-    constexpr double SAMPLES_WITHOUT_WINDOW = 10;
+    constexpr double kSamplesWithoutWindow = 10;
     if (graph.axisMaximum(GraphAxis::X) > 0)
         graph.setAxisMinimum(GraphAxis::X, 0);
     else
-        graph.setAxisRange(GraphAxis::X, 0, scales.SAMPLE_WINDOW != 0 ? scales.SAMPLE_WINDOW : SAMPLES_WITHOUT_WINDOW);
+        graph.setAxisRange(GraphAxis::X, 0, scales.SAMPLE_WINDOW != 0 ? scales.SAMPLE_WINDOW : kSamplesWithoutWindow);
 }
 
 }  // namespace vantrel

@@ -9,7 +9,7 @@ namespace vantrel {
 inline constexpr char kBufferFileName[] = "BUFFER.SWP";
 // A copy of the program that logs holds this beside the buffer file, so a second copy keeps off it.
 inline constexpr char kBufferLockFileName[] = "BUFFER.SWP.lock";
-inline constexpr const char *SETTINGS_FILE_NAME = "DEFAULT.CFG";
+inline constexpr const char *kSettingsFileName = "DEFAULT.CFG";
 // One HTML file a topic.
 inline constexpr char kHelpFolderName[] = "VANTREL.HLP";
 inline constexpr char kScenarioFolderName[] = "scenarios";

@@ -87,7 +87,7 @@ SettingsRecord SettingsRecord::fromState(int comPort, int samplePeriodMs, const 
 
 QString settingsFilePath(const QString &programDir)
 {
-    return QDir(programDir).filePath(QLatin1StringView(SETTINGS_FILE_NAME));
+    return QDir(programDir).filePath(QLatin1StringView(kSettingsFileName));
 }
 
 SettingsRecord LOAD_SETTINGS(const QString &programDir)

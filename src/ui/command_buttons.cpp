@@ -17,7 +17,7 @@ QHash<QString, QToolButton *> buildCommandButtons(QWidget *buttonFrame)
         button->setToolTip(QString::fromLatin1(e.tooltip));
         button->setAccessibleName(QString::fromLatin1(e.tooltip));
         button->setEnabled(e.enabledAtStart);
-        for (const ButtonIcon &i : BUTTON_ICONS)
+        for (const ButtonIcon &i : kButtonIcons)
             if (name == QLatin1String(i.button))
                 button->setIcon(vantrelIcon(i.icon));
         button->setAutoRaise(false);

@@ -211,16 +211,16 @@ void HelpViewer::fillLists()
 {
     // The contents page and the index page are the one source of both lists.
     auto *first = new QListWidgetItem(QStringLiteral("Contents"), contents_);
-    first->setData(kHrefRole, topicFile(HELP_CONTENTS_TOPIC));
+    first->setData(kHrefRole, topicFile(kHelpContentsTopic));
     QStringList seen;
-    for (const Link &link : linksOfFirstList(HELP_CONTENTS_TOPIC)) {
+    for (const Link &link : linksOfFirstList(kHelpContentsTopic)) {
         if (seen.contains(link.href))
             continue;
         seen.append(link.href);
         auto *item = new QListWidgetItem(link.text, contents_);
         item->setData(kHrefRole, link.href);
     }
-    for (const Link &link : linksOfFirstList(HELP_INDEX_TOPIC)) {
+    for (const Link &link : linksOfFirstList(kHelpIndexTopic)) {
         auto *item = new QListWidgetItem(link.text, index_);
         item->setData(kHrefRole, link.href);
     }
@@ -273,7 +273,7 @@ void HelpViewer::showTopic(int topic)
 
 void HelpViewer::showIndex()
 {
-    showTopic(HELP_INDEX_TOPIC);
+    showTopic(kHelpIndexTopic);
     tabs_->setCurrentIndex(1);
     filter_->clear();
     filterIndex(QString());
@@ -321,7 +321,7 @@ void HelpViewer::openItem(QListWidgetItem *item)
         return;
     const QString href = item->data(kHrefRole).toString();
     // The keyword index is used from its own pane, where typing narrows it.
-    if (item->listWidget() == contents_ && href == topicFile(HELP_INDEX_TOPIC)) {
+    if (item->listWidget() == contents_ && href == topicFile(kHelpIndexTopic)) {
         showIndex();
         return;
     }

@@ -14,8 +14,8 @@ class QToolButton;
 
 namespace vantrel {
 
-inline constexpr int HELP_CONTENTS_TOPIC = 100;
-inline constexpr int HELP_INDEX_TOPIC = 1000;
+inline constexpr int kHelpContentsTopic = 100;
+inline constexpr int kHelpIndexTopic = 1000;
 
 class HelpViewer : public QWidget {
     Q_OBJECT

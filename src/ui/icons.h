@@ -14,7 +14,7 @@ struct ButtonIcon {
     const char *button;
     IconId icon;
 };
-inline constexpr ButtonIcon BUTTON_ICONS[] = {
+inline constexpr ButtonIcon kButtonIcons[] = {
     {"CMD_SAVE", IconId::Save},   {"CMD_PRINT", IconId::Print},   {"CMD_PLAY", IconId::Play},
     {"CMD_STOP", IconId::Stop},   {"CMD_PAGEUP", IconId::PageUp}, {"CMD_PAGEDOWN", IconId::PageDown},
     {"CMD_RESET", IconId::Reset}, {"CMD_ZOOM", IconId::Zoom},     {"CMD_HELP", IconId::Help},

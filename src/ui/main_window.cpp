@@ -454,7 +454,7 @@ void MainWindow::describePorts()
 
 void MainWindow::SHOW_HELP_CONTENTS()
 {
-    showHelpTopic(HELP_CONTENTS_TOPIC);
+    showHelpTopic(kHelpContentsTopic);
 }
 
 void MainWindow::showHelpTopic(int topic)

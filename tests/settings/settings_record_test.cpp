@@ -132,7 +132,7 @@ private slots:
     void unreadableFileGivesDefaults()
     {
         QTemporaryDir dir;
-        QVERIFY(QDir(dir.path()).mkdir(QLatin1StringView(SETTINGS_FILE_NAME)));
+        QVERIFY(QDir(dir.path()).mkdir(QLatin1StringView(kSettingsFileName)));
         QCOMPARE(LOAD_SETTINGS(dir.path()), SettingsRecord{});
     }
 
@@ -223,7 +223,7 @@ private slots:
         if (!before.isEmpty())
             writeFile(path, before);
         if (how == "folder")
-            QVERIFY(QDir(programDir).mkdir(QLatin1StringView(SETTINGS_FILE_NAME)));
+            QVERIFY(QDir(programDir).mkdir(QLatin1StringView(kSettingsFileName)));
         else if (how == "fifo")
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
         else if (how == "parent file")

@@ -62,7 +62,7 @@ private slots:
     void opensAtTheContents()
     {
         HelpViewer viewer(kHelpFolder);
-        viewer.showTopic(HELP_CONTENTS_TOPIC);
+        viewer.showTopic(kHelpContentsTopic);
         QVERIFY(viewer.isVisible());
         QCOMPARE(viewer.currentTopic(), 100);
         QVERIFY(viewer.text()->toPlainText().contains("Contents"));
@@ -265,7 +265,7 @@ private slots:
         QTest::addColumn<int>("topic");
         for (const char *kind : {"fifo", "link to a fifo", "folder", "device"}) {
             QTest::addRow("%s, a topic", kind) << kind << 300;
-            QTest::addRow("%s, the contents", kind) << kind << int(HELP_CONTENTS_TOPIC);
+            QTest::addRow("%s, the contents", kind) << kind << int(kHelpContentsTopic);
         }
     }
     void topicThatIsNoFile()

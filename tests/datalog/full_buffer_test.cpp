@@ -26,7 +26,7 @@ private slots:
         schedule.start();
         for (qint64 n = 0; n < kBufferSamples; ++n) {
             // Five midnights go by; every tick lands 50 ms into its second, so every stamp is its own.
-            clock.now = double(n % 86400) + 0.05;
+            clock.set(double(n % 86400) + 0.05);
             bool newReading = true;
             const TickOutcome tick = schedule.tick(newReading, buffer.BUFFER_FULL);
             if (!tick.logSample)

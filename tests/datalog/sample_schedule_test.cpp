@@ -94,7 +94,7 @@ private slots:
         SampleSchedule schedule(state, clock);
         QCOMPARE(schedule.start(), kWaitingIntervalMs);
         for (int i = 0; i < times.size(); ++i) {
-            clock.now = times[i];
+            clock.set(times[i]);
             bool newReading = readings[i];
             const TickOutcome out = schedule.tick(newReading, false);
             QVERIFY2(!newReading, qPrintable(QString::number(i)));
@@ -108,7 +108,7 @@ private slots:
     void fullBufferLogsNothingAndKeepsTheReading()
     {
         FakeClock clock;
-        clock.now = 100.5;
+        clock.set(100.5);
         SamplingState state;
         SampleSchedule schedule(state, clock);
         schedule.start();
@@ -145,8 +145,8 @@ private slots:
         SampleSchedule schedule(state, clock);
         schedule.start();
         for (int i = 0; i < times.size(); ++i) {
-            clock.now = times[i];
-            clock.date = first.addDays(days[i]);
+            clock.set(times[i]);
+            clock.setDate(first.addDays(days[i]));
             bool newReading = true;
             const TickOutcome out = schedule.tick(newReading, false);
             QVERIFY(out.logSample);
@@ -188,13 +188,13 @@ private slots:
         SampleSchedule schedule(state, clock);
         schedule.start();
         for (const double t : first) {
-            clock.now = t;
+            clock.set(t);
             bool newReading = true;
             QVERIFY(schedule.tick(newReading, false).logSample);
         }
         schedule.start();
         for (int i = 0; i < second.size(); ++i) {
-            clock.now = second[i];
+            clock.set(second[i]);
             bool newReading = true;
             const TickOutcome out = schedule.tick(newReading, false);
             QCOMPARE(out.logSample ? out.stamp : kNone, stamps[i]);
@@ -212,7 +212,7 @@ private slots:
         Reading reading;
         reading.FUNC_INDEX = FuncIndex::DcVolts;
         for (int i = 0; i <= 61; ++i) {
-            clock.now = std::fmod(86340 + i + 0.05, 86400.0);
+            clock.set(std::fmod(86340 + i + 0.05, 86400.0));
             bool newReading = true;
             const TickOutcome out = schedule.tick(newReading, false);
             QVERIFY(out.logSample);

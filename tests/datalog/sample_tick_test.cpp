@@ -63,7 +63,7 @@ private slots:
         if (fileBlocked)
             QVERIFY(QDir().mkpath(buffer.filePath));
         FakeClock clock;
-        clock.now = 9 * 3600 + 0.05;
+        clock.set(9 * 3600 + 0.05);
         SamplingState sampling;
         SampleSchedule schedule(sampling, clock);
         schedule.start();
@@ -122,7 +122,7 @@ private slots:
             log.buffer.BLOCK_POS = kBlockRecords;
         }
         FakeClock clock;
-        clock.now = 23 * 3600 + 59 * 60 + 59.05;
+        clock.set(23 * 3600 + 59 * 60 + 59.05);
         SamplingState sampling;
         SampleSchedule schedule(sampling, clock);
         schedule.start();
@@ -141,7 +141,7 @@ private slots:
         QVERIFY(r.sample.has_value());
         QVERIFY(!r.logWindow);
         QCOMPARE(r.sample->record.bytes, makeSampleRecord(86399, reading).bytes);
-        QCOMPARE(r.sample->date, clock.date);
+        QCOMPARE(r.sample->date, clock.date());
         QTEST(r.endRun, "endRun");
         QCOMPARE(r.bufferFullMessage.has_value(), r.endRun);
         QVERIFY(!r.stopRun);

@@ -1,6 +1,6 @@
 #pragma once
 // Shared by the data log tests: a varied, valid record for every sample number, a buffer filled
-// through STORE_SAMPLE, and a clock the test sets.
+// through STORE_SAMPLE, and the fake clock the schedule tests set by hand.
 #include "file_bytes.h"
 
 #include <QFile>
@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "datalog/sample_buffer.h"
-#include "platform/clock.h"
+#include "fake_clock.h"
 
 namespace vantrel {
 
@@ -59,13 +59,6 @@ struct LoggedBuffer {
         logSamples(buffer, 0, samples);
     }
     QString path(const char *name) const { return dir.filePath(QLatin1String(name)); }
-};
-
-class FakeClock final : public Clock {
-public:
-    double now = 0;
-    QDate date{2026, 12, 18};
-    LocalTime localTime() const override { return {date, now}; }
 };
 
 }  // namespace vantrel

@@ -8,7 +8,7 @@ VANTREL_PACKAGES=(
   qt6-svg-dev libqt6svg6 poppler-utils
   libgl-dev libvulkan-dev
   libbenchmark-dev
-  fonts-dejavu-core
+  fonts-dejavu-core libfontconfig-dev
   python3
 )
 

@@ -3,6 +3,7 @@
 #include "platform/program_files.h"
 #include "ui/dialogs.h"
 #include "ui/exit_signals.h"
+#include "ui/font_warm_up.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
@@ -14,7 +15,9 @@ namespace vantrel {
 
 int runVantrel(int argc, char *argv[], const std::function<void(MainWindow &)> &shown)
 {
+    FontWarmUp fonts;  // read while the application object connects to the display
     QApplication app(argc, argv);
+    fonts.wait();
     // Before the window, and heard from the first box on: a box runs its own loop, in which a signal
     // would otherwise be read and go unheard.
     ExitSignals exitSignals;

@@ -1,6 +1,7 @@
 #include "graph/graph_widget.h"
 
 #include "graph/label_format_ticker.h"
+#include "graph/strip_plot.h"
 
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -87,7 +88,7 @@ GraphWidget::GraphWidget(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("GRAPH_CWGraph"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    plot_ = new QCustomPlot(this);
+    plot_ = new StripPlot(this);
     // QCustomPlot redraws on every resize; at a size of zero its layer buffers cannot be painted on.
     plot_->setMinimumSize(1, 1);
     plot_->installEventFilter(this);

@@ -407,6 +407,57 @@ private slots:
         QVERIFY(yellow);
     }
 
+    // The screen is drawn through the plot's own paint buffers, the image straight onto a picture: the two
+    // must agree pixel for pixel (antialiased edges within a step of rounding), with the cursors' layer
+    // buffered on its own and after the background changes colour. The screen keeps tick labels as cached
+    // pictures, whose antialiasing differs from text drawn at once, so the cache is off here.
+    void screenShowsWhatTheImageShows_data()
+    {
+        QTest::addColumn<bool>("cursors");
+        QTest::addColumn<bool>("newBackground");
+        QTest::newRow("plain") << false << false;
+        QTest::newRow("cursors shown") << true << false;
+        QTest::newRow("background changed") << false << true;
+    }
+    void screenShowsWhatTheImageShows()
+    {
+        QFETCH(bool, cursors);
+        QFETCH(bool, newBackground);
+        ShownGraph shown(400, 300);
+        GraphWidget &graph = shown.graph;
+        graph.plot()->setPlottingHint(QCP::phCacheLabels, false);
+        for (int i = 0; i < 200; ++i)
+            graph.appendValue(std::sin(i / 10.0));
+        if (cursors) {
+            graph.setInteractionMode(InteractionMode::Cursor);
+            graph.setCursorVisible(0, true);
+            graph.setCursorVisible(1, true);
+            graph.setCursorX(0, 50);
+            graph.setCursorX(1, 120);
+        }
+        if (newBackground) {
+            GraphColours colours = graph.colours();
+            colours.background = 0x203040;
+            graph.setColours(colours);
+        }
+        graph.plot()->replot(QCustomPlot::rpImmediateRefresh);
+        const QImage screen = graph.plot()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage image = graph.image().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(screen.size(), image.size());
+        int worst = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb a = screen.pixel(x, y);
+                const QRgb b = image.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+            }
+        }
+        QVERIFY2(worst <= 2, qPrintable(QStringLiteral("a pixel differs by %1").arg(worst)));
+        if (newBackground)
+            QCOMPARE(QColor(screen.pixel(0, 0)), QColor(0x20, 0x30, 0x40));
+    }
+
     // The corner note is drawn in the plot: the screen, its image and the print all show it, in the
     // labels' colour (yellow on the screen, black on paper), inside the plot area's top-left corner.
     void cornerNoteIsPartOfThePlotAsShown()

@@ -9,6 +9,7 @@
 #include "ui/command_buttons.h"
 #include "ui/layout_geometry.h"
 #include "ui/menu_table.h"
+#include "ui/quiet_scroll_bar.h"
 #include "ui/shortcut_guard.h"
 
 #include <QAction>
@@ -72,6 +73,7 @@ void MainWindow::buildPanels()
     MEMORY_BAR = named<MemoryBar>(MAIN_FRAME, "MEMORY_BAR");
     DATA_LOG_TXT = named<QPlainTextEdit>(MAIN_FRAME, "DATA_LOG_TXT");
     DATA_LOG_TXT->setReadOnly(true);
+    DATA_LOG_TXT->setVerticalScrollBar(new QuietScrollBar(Qt::Vertical));
     DATA_LOG_TXT->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Every logged line moves the scroll bar. A bar that fills its own background is opaque to the
     // window, so each move repaints the bar alone, not every panel behind it down to the window's own.

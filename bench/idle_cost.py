@@ -5,10 +5,11 @@ Two meter simulators play the same scenario at 2 frames a second, each on a pseu
 A copy of the program in a folder of its own, its COM1 a link to the first, is started and Start given
 as a user gives it (Ctrl+F5); a bare shown QMainWindow reads and drops what comes on the second. Both
 run side by side under the X server this script is given, with a window manager, so both see the same
-machine. After a warm-up (start-up and the first replots are not logging), the processor time each
+machine. A third window, the bare one with a plain QCustomPlot the size of the program's graph redrawn
+every second, on a third simulator, shows what drawing a chart once a sample costs by itself. After a warm-up (start-up and the first replots are not logging), the processor time each
 spends over a fixed stretch is read from its process CPU clock.
 
-Usage: idle_cost.py BIN_DIR BARE_WINDOW [SECONDS]
+Usage: idle_cost.py BIN_DIR BARE_WINDOW PLOT_WINDOW [SECONDS]
 Prints Google Benchmark's JSON shape: one entry for each figure and its peer.
 """
 import json
@@ -49,8 +50,8 @@ def holds(pid, device):
 
 
 def main():
-    bin_dir, bare_window = sys.argv[1], sys.argv[2]
-    seconds = int(sys.argv[3]) if len(sys.argv) > 3 else 60
+    bin_dir, bare_window, plot_window = sys.argv[1], sys.argv[2], sys.argv[3]
+    seconds = int(sys.argv[4]) if len(sys.argv) > 4 else 60
     env = dict(os.environ, QT_QPA_PLATFORM="xcb")
     procs = []
     folder = tempfile.mkdtemp()
@@ -62,7 +63,8 @@ def main():
                 os.remove(os.path.join(folder, stale))
         sim_app, pty_app = simulator(bin_dir)
         sim_bare, pty_bare = simulator(bin_dir)
-        procs += [sim_app, sim_bare]
+        sim_plot, pty_plot = simulator(bin_dir)
+        procs += [sim_app, sim_bare, sim_plot]
         os.symlink(pty_app, os.path.join(folder, "COM1"))
         app = subprocess.Popen([os.path.join(folder, "vantrel")], cwd=folder, env=env,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -73,13 +75,16 @@ def main():
         bare = subprocess.Popen([bare_window, pty_bare], env=env, stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)
         procs.append(bare)
+        plot = subprocess.Popen([plot_window, pty_plot], env=env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        procs.append(plot)
         time.sleep(WARM_UP_S)
         if not holds(app.pid, pty_app):
             raise RuntimeError("the window did not start: it does not hold the meter's port")
-        start = {p.pid: cpu_seconds(p.pid) for p in (app, bare)}
+        start = {p.pid: cpu_seconds(p.pid) for p in (app, bare, plot)}
         time.sleep(seconds)
         figures = {}
-        for name, p in (("vantrel", app), ("bare reader", bare)):
+        for name, p in (("vantrel", app), ("bare reader", bare), ("plain plot", plot)):
             if p.poll() is not None:
                 raise RuntimeError(f"{name} ended early with status {p.returncode}")
             cpu_ms = (cpu_seconds(p.pid) - start[p.pid]) * 1e3

@@ -34,6 +34,7 @@ ROWS = [
     ("BM_EnvelopeView", "BM_PlainAppendAndReplot/432000", "time", "a plain QCustomPlot's redraw at 432,000 points: the reduction's share"),
     ("BM_MemoryAtFullBuffer", "BM_MemoryAtFullBuffer", ("resident_MB", "values_MB"), "the raw size of the 432,000 values (8 bytes each), in a process of its own"),
     ("idle/vantrel", "idle/bare reader", "cpu_percent", "a bare shown QMainWindow reading and dropping the same pseudo-terminal stream with QSerialPort, side by side on a second simulator, 60 s after a warm-up (goal <= 3)"),
+    ("idle/vantrel", "idle/plain plot", "cpu_percent", "the same bare window with a plain QCustomPlot of the graph's size (1760 x 840) given a point, refitted and redrawn each second, side by side on a third simulator: what redrawing a chart once a sample costs by itself"),
     ("vantrel-log CPU over 25 s at 2 frames/s", "bare reader CPU over 25 s at 2 frames/s", "cpu_ms", "a bare QtCore program reading and dropping the same stream with QSerialPort, side by side on a second simulator"),
     ("vantrel-log RSS after 25 s at 2 frames/s", "bare reader RSS after 25 s at 2 frames/s", "rss_MiB", "the same bare QSerialPort reader's resident size"),
     ("vantrel-log peak RSS over 25 s at 2 frames/s", "bare reader peak RSS over 25 s at 2 frames/s", "peak_rss_MiB", "the same bare QSerialPort reader's peak resident size"),

@@ -152,27 +152,44 @@ bool DialWidget::store(double &field, double value)
     return true;
 }
 
-void DialWidget::paintEvent(QPaintEvent *)
+// Built again only when the size, the scale's ends or the font change.
+struct DialWidget::Scale {
+    QSize size;
+    qreal pixelRatio = 0;
+    double lo = 0;
+    double hi = 0;
+    QFont font;
+    double radius = 0;
+    double major = 0;
+    QPointF centre;
+    QImage marks;  // the ring, the ticks and the numbers on a transparent picture
+
+    bool fits(QSize s, qreal ratio, double l, double h, const QFont &f) const
+    {
+        auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+        return size == s && pixelRatio == ratio && same(lo, l) && same(hi, h) && font == f;
+    }
+};
+
+DialWidget::~DialWidget() = default;
+
+const DialWidget::Scale &DialWidget::scale()
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-
-    const QRectF face = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QLinearGradient shade(face.topLeft(), face.bottomLeft());
-    shade.setColorAt(0, kFaceTop);
-    shade.setColorAt(1, kFaceBottom);
-    p.setPen(QPen(kFaceEdge, 1));
-    p.setBrush(shade);
-    const double corner = std::min(face.width(), face.height()) * 0.08;
-    p.drawRoundedRect(face, corner, corner);
-
     const double lo = std::min(scaleMinimum_, scaleMaximum_);
     const double hi = std::max(scaleMinimum_, scaleMaximum_);
-    const double span = hi - lo;
-
     QFont font = this->font();
     font.setPixelSize(std::clamp(int(height() * 0.105), 7, 16));
-    p.setFont(font);
+    const qreal ratio = devicePixelRatioF();
+    if (scale_ && scale_->fits(size(), ratio, lo, hi, font))
+        return *scale_;
+
+    auto s = std::make_unique<Scale>();
+    s->size = size();
+    s->pixelRatio = ratio;
+    s->lo = lo;
+    s->hi = hi;
+    s->font = font;
+    const double span = hi - lo;
     const QFontMetricsF metrics(font);
 
     std::vector<Label> labels;
@@ -193,11 +210,60 @@ void DialWidget::paintEvent(QPaintEvent *)
         bounds = dialBounds(labels, radius, gap);
     }
     const QPointF centre = room.center() - bounds.center();
-
-    const double major = radius * 0.17;
+    s->radius = radius;
+    s->centre = centre;
+    s->major = radius * 0.17;
     const double minor = radius * 0.08;
 
-    // Shading of the fill needles, from 0 to their value.
+    s->marks = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    s->marks.setDevicePixelRatio(ratio);
+    s->marks.fill(Qt::transparent);
+    QPainter p(&s->marks);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setFont(font);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(kScale, 1));
+    const QRectF ring(centre - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius));
+    p.drawArc(ring, qRound((90 - kStartDegrees) * 16), qRound(-kSweepDegrees * 16));
+    const int ticks = (kMajorTicks - 1) * kMinorPerMajor;
+    for (int i = 0; i <= ticks; ++i) {
+        const bool isMajor = i % kMinorPerMajor == 0;
+        const double f = double(i) / ticks;
+        p.setPen(QPen(kScale, isMajor ? 1.6 : 1.0, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(onArc(centre, radius, f), onArc(centre, radius - (isMajor ? s->major : minor), f));
+    }
+    p.setPen(kScale);
+    for (const Label &l : labels)
+        p.drawText(labelRect(l, centre, radius, gap), Qt::AlignCenter, l.text);
+    p.end();
+
+    scale_ = std::move(s);
+    return *scale_;
+}
+
+void DialWidget::paintEvent(QPaintEvent *)
+{
+    const Scale &s = scale();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+
+    const QRectF face = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QLinearGradient shade(face.topLeft(), face.bottomLeft());
+    shade.setColorAt(0, kFaceTop);
+    shade.setColorAt(1, kFaceBottom);
+    p.setPen(QPen(kFaceEdge, 1));
+    p.setBrush(shade);
+    const double corner = std::min(face.width(), face.height()) * 0.08;
+    p.drawRoundedRect(face, corner, corner);
+
+    const double lo = s.lo;
+    const double hi = s.hi;
+    const double span = hi - lo;
+    const double radius = s.radius;
+    const QPointF centre = s.centre;
+    const double major = s.major;
+
+    // Shading of the fill needles, from 0 to their value, under the ticks.
     for (Needle n : {FillMax, FillMin}) {
         const double v = needles_[n];
         if (v == 0 || std::isnan(v) || span <= 0)
@@ -213,22 +279,7 @@ void DialWidget::paintEvent(QPaintEvent *)
         p.drawArc(ring, qRound(startQt * 16), qRound(sweepQt * 16));
     }
 
-    // Ring and ticks.
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(kScale, 1));
-    const QRectF ring(centre - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius));
-    p.drawArc(ring, qRound((90 - kStartDegrees) * 16), qRound(-kSweepDegrees * 16));
-    const int ticks = (kMajorTicks - 1) * kMinorPerMajor;
-    for (int i = 0; i <= ticks; ++i) {
-        const bool isMajor = i % kMinorPerMajor == 0;
-        const double f = double(i) / ticks;
-        p.setPen(QPen(kScale, isMajor ? 1.6 : 1.0, Qt::SolidLine, Qt::FlatCap));
-        p.drawLine(onArc(centre, radius, f), onArc(centre, radius - (isMajor ? major : minor), f));
-    }
-
-    p.setPen(kScale);
-    for (const Label &l : labels)
-        p.drawText(labelRect(l, centre, radius, gap), Qt::AlignCenter, l.text);
+    p.drawImage(QPointF(0, 0), s.marks);
 
     // Full-scale markers: small red triangles inside the ticks, pointing at the scale.
     p.setPen(Qt::NoPen);

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
 namespace vantrel {
 
@@ -19,6 +20,7 @@ class DialWidget : public QWidget {
     Q_OBJECT
 public:
     explicit DialWidget(QWidget *parent = nullptr);
+    ~DialWidget() override;
 
     // An unknown name reads as 0 and is not stored.
     double needleValue(const QString &name) const;
@@ -42,6 +44,11 @@ protected:
 private:
     static constexpr int kNeedleCount = 5;
     bool store(double &field, double value);
+
+    // The ring, its ticks and numbers, and where they stand: all a needle's move leaves as it was.
+    struct Scale;
+    const Scale &scale();
+    std::unique_ptr<Scale> scale_;
 
     std::array<double, kNeedleCount> needles_{};
     double scaleMinimum_ = 0;

@@ -108,6 +108,47 @@ private slots:
         QVERIFY(render(name, end / 2) != atEnd);  // the needle really shows in the picture
     }
 
+    // The scale is drawn once and kept; a dial that was drawn before its scale, size or font changed
+    // shows what a dial drawn only after the change shows.
+    void keptScaleFollowsItsChanges_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char *change : {"ends", "inverted", "size", "font", "not a number"})
+            QTest::newRow(change) << QString(change);
+    }
+    void keptScaleFollowsItsChanges()
+    {
+        QFETCH(QString, change);
+        auto setUp = [](DialWidget &dial) {
+            dial.resize(180, 110);
+            dial.setScaleMinimum(-4.4);
+            dial.setScaleMaximum(4.4);
+            dial.setNeedleValue("Pointer-1", 1.3);
+        };
+        auto apply = [&change](DialWidget &dial) {
+            if (change == "ends")
+                dial.setScaleMaximum(44);
+            else if (change == "inverted")
+                dial.setScaleMinimum(8.8);
+            else if (change == "size")
+                dial.resize(240, 140);
+            else if (change == "font")
+                dial.setFont(QFont(QStringLiteral("DejaVu Serif")));
+            else
+                dial.setScaleMinimum(std::nan(""));
+        };
+        DialWidget drawnBefore;
+        setUp(drawnBefore);
+        const QImage before = drawnBefore.grab().toImage();
+        apply(drawnBefore);
+        DialWidget drawnAfter;
+        setUp(drawnAfter);
+        apply(drawnAfter);
+        const QImage after = drawnAfter.grab().toImage();
+        QVERIFY(after != before);
+        QCOMPARE(drawnBefore.grab().toImage(), after);
+    }
+
     // The gauge's range table gives 0..0 for functions without a gauge; no scale may break the drawing.
     void oddScalesStillDraw_data()
     {

@@ -17,7 +17,9 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QToolButton>
 
 namespace vantrel {
@@ -74,7 +76,12 @@ void MainWindow::applyLogWindow(const LogWindowUpdate &update)
         // wherever the user had clicked in the meantime.
         QTextCursor end(DATA_LOG_TXT->document());
         end.movePosition(QTextCursor::End);
+        const int firstNew = end.blockNumber();
         end.insertText(text);
+        // Every line added moves every line shown, and the box repaints them all; a line keeps its
+        // shaped glyphs instead of shaping its text again at each repaint (a page is 1000 short lines).
+        for (QTextBlock b = DATA_LOG_TXT->document()->findBlockByNumber(firstNew); b.isValid(); b = b.next())
+            b.layout()->setCacheEnabled(true);
         DATA_LOG_TXT->moveCursor(QTextCursor::End);
     }
     buttons_.value(QStringLiteral("CMD_PAGEUP"))->setEnabled(update.CMD_PAGEUP_enabled);

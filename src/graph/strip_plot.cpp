@@ -56,8 +56,8 @@ StripPlot::StripPlot(QWidget *parent) : QCustomPlot(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The plot adds its first buffer only when it has none; later set-ups keep it, as they keep any.
     mPaintBuffers.clear();
-    mPaintBuffers.append(QSharedPointer<QCPAbstractPaintBuffer>(
-        new OpaqueBuffer(*this, viewport().size(), bufferDevicePixelRatio())));
+    mPaintBuffers.append(
+        QSharedPointer<QCPAbstractPaintBuffer>(new OpaqueBuffer(*this, viewport().size(), bufferDevicePixelRatio())));
 }
 
 void StripPlot::paintEvent(QPaintEvent *)

@@ -1,8 +1,12 @@
 #include "ui/icons.h"
 
+#include <QHash>
 #include <QIconEngine>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <future>
 
 namespace vantrel {
 
@@ -226,30 +230,96 @@ void drawProgram(QPainter &p, const Ink &ink)
     p.drawEllipse(QPointF(15, 20), 1.3, 1.3);
 }
 
+// Two chevrons, for the button that opens what a bar has no room to show.
+void drawMore(QPainter &p, const Ink &ink, bool down)
+{
+    if (down) {
+        p.translate(kGrid, 0);
+        p.rotate(90);
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink.outline);
+    for (qreal x : {4.0, 12.0}) {
+        const QPointF chevron[] = {{x, 4}, {x + 4, 4}, {x + 10, 12}, {x + 4, 20}, {x, 20}, {x + 6, 12}};
+        p.drawPolygon(chevron, int(std::size(chevron)));
+    }
+}
+
+void drawMoreAcross(QPainter &p, const Ink &ink)
+{
+    drawMore(p, ink, false);
+}
+
+void drawMoreDown(QPainter &p, const Ink &ink)
+{
+    drawMore(p, ink, true);
+}
+
 using Painter = void (*)(QPainter &, const Ink &);
 
-constexpr Painter kPainters[] = {drawSave,  drawPrint, drawPlay, drawStop, drawPageUp, drawPageDown,
-                                 drawReset, drawZoom,  drawHelp, drawExit, drawProgram};
+constexpr Painter kPainters[] = {drawSave, drawPrint, drawPlay, drawStop,       drawPageUp,   drawPageDown, drawReset,
+                                 drawZoom, drawHelp,  drawExit, drawMoreAcross, drawMoreDown, drawProgram};
 static_assert(std::size(kPainters) == std::size_t(IconId::Program) + 1);
+
+void paintPicture(QPainter &painter, IconId id, const QRect &rect, QIcon::Mode mode)
+{
+    // Keep the picture square and centred in whatever rectangle the button offers.
+    const qreal side = qMin(rect.width(), rect.height());
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(rect.x() + (rect.width() - side) / 2.0, rect.y() + (rect.height() - side) / 2.0);
+    painter.scale(side / kGrid, side / kGrid);
+    kPainters[int(id)](painter, inkFor(mode));
+    painter.restore();
+}
+
+// The sizes a window's icon is taken at when its native window is made, for an icon that names none.
+constexpr int kWindowIconSides[] = {16, 32, 64, 128};
+
+// Pictures in the normal mode by side, drawn ahead; a QPixmap is painted on an image of this format.
+using Drawings = QHash<int, QImage>;
+
+Drawings drawAtWindowIconSizes(IconId id)
+{
+    Drawings drawn;
+    for (int side : kWindowIconSides) {
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        paintPicture(painter, id, image.rect(), QIcon::Normal);
+        painter.end();
+        drawn.insert(side, image);
+    }
+    return drawn;
+}
+
+struct DrawnAhead {
+    IconId id;
+    std::shared_future<Drawings> drawings;
+};
+
+DrawnAhead &drawnAhead()
+{
+    static DrawnAhead ahead{IconId::Program, {}};
+    return ahead;
+}
 
 class PaintedIconEngine final : public QIconEngine {
 public:
-    explicit PaintedIconEngine(IconId id) : id_(id) {}
+    PaintedIconEngine(IconId id, std::shared_future<Drawings> drawn) : id_(id), drawn_(std::move(drawn)) {}
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
     {
-        // Keep the picture square and centred in whatever rectangle the button offers.
-        const qreal side = qMin(rect.width(), rect.height());
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->translate(rect.x() + (rect.width() - side) / 2.0, rect.y() + (rect.height() - side) / 2.0);
-        painter->scale(side / kGrid, side / kGrid);
-        kPainters[int(id_)](*painter, inkFor(mode));
-        painter->restore();
+        paintPicture(*painter, id_, rect, mode);
     }
 
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
+        if (drawn_.valid() && mode == QIcon::Normal && size.width() == size.height()) {
+            const QImage image = drawn_.get().value(size.width());
+            if (!image.isNull())
+                return QPixmap::fromImage(image);
+        }
         QPixmap pm(size);
         pm.fill(Qt::transparent);
         QPainter painter(&pm);
@@ -257,17 +327,24 @@ public:
         return pm;
     }
 
-    QIconEngine *clone() const override { return new PaintedIconEngine(id_); }
+    QIconEngine *clone() const override { return new PaintedIconEngine(id_, drawn_); }
 
 private:
     IconId id_;
+    std::shared_future<Drawings> drawn_;
 };
 
 }  // namespace
 
 QIcon vantrelIcon(IconId id)
 {
-    return QIcon(new PaintedIconEngine(id));
+    const DrawnAhead &ahead = drawnAhead();
+    return QIcon(new PaintedIconEngine(id, ahead.id == id ? ahead.drawings : std::shared_future<Drawings>()));
+}
+
+void drawIconAhead(IconId id)
+{
+    drawnAhead() = {id, std::async(std::launch::async, drawAtWindowIconSizes, id).share()};
 }
 
 }  // namespace vantrel

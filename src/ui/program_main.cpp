@@ -4,7 +4,9 @@
 #include "ui/dialogs.h"
 #include "ui/exit_signals.h"
 #include "ui/font_warm_up.h"
+#include "ui/icons.h"
 #include "ui/main_window.h"
+#include "ui/program_style.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -18,6 +20,8 @@ int runVantrel(int argc, char *argv[], const std::function<void(MainWindow &)> &
     FontWarmUp fonts;  // read while the application object connects to the display
     QApplication app(argc, argv);
     fonts.wait();
+    QApplication::setStyle(new ProgramStyle);  // before the first widget asks the style for a picture
+    drawIconAhead(IconId::Program);            // while the window is built; its native window takes them
     // Before the window, and heard from the first box on: a box runs its own loop, in which a signal
     // would otherwise be read and go unheard.
     ExitSignals exitSignals;

@@ -7,8 +7,9 @@ using namespace vantrel;
 
 namespace {
 
-constexpr IconId kAll[] = {IconId::Save,  IconId::Print, IconId::Play, IconId::Stop, IconId::PageUp, IconId::PageDown,
-                           IconId::Reset, IconId::Zoom,  IconId::Help, IconId::Exit, IconId::Program};
+constexpr IconId kAll[] = {IconId::Save,       IconId::Print,    IconId::Play,   IconId::Stop, IconId::PageUp,
+                           IconId::PageDown,   IconId::Reset,    IconId::Zoom,   IconId::Help, IconId::Exit,
+                           IconId::MoreAcross, IconId::MoreDown, IconId::Program};
 
 QImage render(IconId id, int size, QIcon::Mode mode = QIcon::Normal)
 {
@@ -65,6 +66,27 @@ private slots:
                         QVERIFY(qAbs(qRed(p) - qGreen(p)) <= 2 && qAbs(qGreen(p) - qBlue(p)) <= 2);
                 }
         }
+    }
+
+    // Last: from here on the program's icon comes from the pictures drawn ahead.
+    void picturesDrawnAheadAreTheSamePixels()
+    {
+        constexpr int kSides[] = {16, 24, 32, 64, 128};
+        QList<QImage> onTheSpot, disabled;
+        for (int side : kSides) {
+            onTheSpot << render(IconId::Program, side);
+            disabled << render(IconId::Program, side, QIcon::Disabled);
+        }
+        const QImage otherIcon = render(IconId::Help, 32);
+        drawIconAhead(IconId::Program);
+        for (int i = 0; i < int(std::size(kSides)); ++i) {
+            QCOMPARE(render(IconId::Program, kSides[i]), onTheSpot[i]);
+            QCOMPARE(render(IconId::Program, kSides[i], QIcon::Disabled), disabled[i]);
+        }
+        QCOMPARE(render(IconId::Help, 32), otherIcon);
+        // A copy of the icon, as a window keeps, draws the same.
+        const QIcon copy = vantrelIcon(IconId::Program);
+        QCOMPARE(QIcon(copy).pixmap(QSize(64, 64), 1.0).toImage().convertToFormat(QImage::Format_ARGB32), onTheSpot[3]);
     }
 };
 

@@ -69,12 +69,15 @@ SaveAsDialog saveAsDialog(const TextExportNames &names, const QString &programDi
             names.TEXT_DIALOG_PATH.isEmpty() ? programDir : names.TEXT_DIALOG_PATH};
 }
 
+bool namesNonFile(const QString &chosen)
+{
+    const QFileInfo info(chosen);
+    return chosen.endsWith(QLatin1Char('/')) || (info.exists() && !info.isFile());
+}
+
 QString completeSuffix(const QString &chosen, const ExportKind &kind)
 {
-    // A name that stands for a folder, a device, a FIFO or a socket keeps it: the user pointed at that
-    // thing, and is told it cannot take the log, rather than getting a file of another name beside it.
-    const QFileInfo info(chosen);
-    if (chosen.isEmpty() || chosen.endsWith(QLatin1Char('/')) || (info.exists() && !info.isFile()))
+    if (chosen.isEmpty() || namesNonFile(chosen))
         return chosen;
     const QString name = chosen.mid(chosen.lastIndexOf(QLatin1Char('/')) + 1);
     // A leading dot names a hidden file, not a suffix.

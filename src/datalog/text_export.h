@@ -38,6 +38,11 @@ struct SaveAsDialog {
 SaveAsDialog saveAsDialog(const TextExportNames &names, const QString &programDir,
                           const ExportKind &kind = kTextExport);
 
+// True when `chosen` points at a folder ("dir/", or an existing one) or at an existing device, FIFO or
+// socket. A name completion leaves such a name as typed, so the refusal names what the user pointed at
+// rather than a file of another name beside it.
+bool namesNonFile(const QString &chosen);
+
 // The name as it will be saved: "log" becomes "log.txt"; a name with a suffix of its own ("log.dat",
 // "log.") stays as typed, and so do an existing folder, device, FIFO or socket, and "" (a cancel).
 QString completeSuffix(const QString &chosen, const ExportKind &kind);

@@ -1,5 +1,6 @@
 #include "graph/graph_image.h"
 
+#include "datalog/text_export.h"
 #include "graph/graph_widget.h"
 
 #include <QBuffer>
@@ -49,6 +50,11 @@ GraphImageTarget graphImageTarget(const QString &chosen, const QString &chosenFi
             picked = &kImageKinds[i];
     }
     target.format = picked->format;
+    // As the log's exports do: the refusal then names the folder or device the user pointed at.
+    if (namesNonFile(chosen)) {
+        target.fileName = chosen;
+        return target;
+    }
     // "plot." becomes "plot.png", not "plot..png".
     QString base = chosen;
     if (base.endsWith(u'.'))

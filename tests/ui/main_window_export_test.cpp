@@ -211,6 +211,9 @@ private slots:
         QTest::newRow("bare name, SVG filter") << "g" << 2 << "g.svg" << GraphImageFormat::Svg;
         QTest::newRow("a trailing dot") << "g." << 0 << "g.png" << GraphImageFormat::Png;
         QTest::newRow("another suffix is part of the name") << "run.v2" << 0 << "run.v2.png" << GraphImageFormat::Png;
+        // As typed, so the refusal names it, as for the log's exports.
+        QTest::newRow("a folder with its slash") << "plots/" << 1 << "plots/" << GraphImageFormat::Pdf;
+        QTest::newRow("an existing folder") << QDir::tempPath() << 0 << QDir::tempPath() << GraphImageFormat::Png;
     }
     void imageTarget()
     {

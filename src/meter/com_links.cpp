@@ -2,6 +2,7 @@
 
 #include "meter/com_ports.h"
 #include "platform/program_files.h"
+#include "platform/symlink_swap.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,12 +57,7 @@ ComLinkResult assignComLink(const QString &programDir, int comPort, const QStrin
     if (const ComLinkResult ok = refuseNonLink(path, comPort); !ok.ok)
         return ok;
     // Made beside the old link and renamed over it, so COMn is never missing in between.
-    const QString fresh = path + QStringLiteral(".new");
-    QFile::remove(fresh);
-    if (::symlink(QFile::encodeName(device).constData(), QFile::encodeName(fresh).constData()) != 0
-        || ::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) != 0) {
-        const int err = errno;
-        QFile::remove(fresh);
+    if (const int err = swapInSymlink(path, device, path + QStringLiteral(".new")); err != 0) {
         return failure(QStringLiteral("Cannot make the link %1: %2.")
                            .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(err))));
     }

@@ -1,9 +1,10 @@
 #include "sim_link.h"
 
+#include "platform/symlink_swap.h"
+
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
 #include <cstring>
 #include <unistd.h>
 
@@ -16,15 +17,10 @@ bool SimLink::create(const QString &linkPath, const QString &target, QString *er
         *error = QStringLiteral("%1 exists and is not a symbolic link; leaving it alone").arg(linkPath);
         return false;
     }
-    // A link under a temporary name renamed over the old one: a reader never finds the name missing.
-    const QByteArray finalName = QFile::encodeName(linkPath);
-    const QByteArray tempName = finalName + ".meter-sim-" + QByteArray::number(qint64(getpid()));
-    ::unlink(tempName.constData());
-    if (::symlink(QFile::encodeName(target).constData(), tempName.constData()) != 0
-        || ::rename(tempName.constData(), finalName.constData()) != 0) {
+    const QString tempPath = linkPath + QStringLiteral(".meter-sim-") + QString::number(qint64(getpid()));
+    if (const int err = swapInSymlink(linkPath, target, tempPath); err != 0) {
         *error =
-            QStringLiteral("cannot make the link %1: %2").arg(linkPath, QString::fromLocal8Bit(std::strerror(errno)));
-        ::unlink(tempName.constData());
+            QStringLiteral("cannot make the link %1: %2").arg(linkPath, QString::fromLocal8Bit(std::strerror(err)));
         return false;
     }
     linkPath_ = linkPath;

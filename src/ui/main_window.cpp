@@ -306,9 +306,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    const MessageAnswer answer = dialogs_->message(losingQuestion(QString::fromLatin1(kQuitQuestion)));
-    // A signal or the desktop's logout may have ended the program while the question was open.
-    if (!exiting_ && answer != MessageAnswer::Yes) {
+    if (!quitConfirmed()) {
         event->ignore();
         return;
     }
@@ -318,13 +316,17 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 bool MainWindow::commitSessionData(bool mayAsk)
 {
-    if (mayAsk && !exiting_) {
-        const MessageAnswer answer = dialogs_->message(losingQuestion(QString::fromLatin1(kQuitQuestion)));
-        if (answer != MessageAnswer::Yes && !exiting_)
-            return false;
-    }
+    if (mayAsk && !exiting_ && !quitConfirmed())
+        return false;
     endProgram();
     return true;
+}
+
+bool MainWindow::quitConfirmed()
+{
+    const MessageAnswer answer = dialogs_->message(losingQuestion(QString::fromLatin1(kQuitQuestion)));
+    // A signal or the desktop's logout may have ended the program while the question was open.
+    return answer == MessageAnswer::Yes || exiting_;
 }
 
 void MainWindow::endWithoutAsking()

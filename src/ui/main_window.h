@@ -151,6 +151,7 @@ private:
     void exportCsv();
     void saveGraphImage();
     MessageRequest losingQuestion(const QString &text) const;  // a question whose Yes may lose samples
+    bool quitConfirmed();  // the quit question: Yes, or the program ended while it was open
     void endProgram();
     HelpViewer &madeHelpViewer();  // made when help is first asked for
 

@@ -35,6 +35,19 @@ public:
     BusyPointer &operator=(const BusyPointer &) = delete;
 };
 
+// Runs an export under the busy pointer; a failure is told to the user here, for every export alike.
+template <typename Write> ExportResult reportedExport(Dialogs &dialogs, Write write)
+{
+    ExportResult result;
+    {
+        BusyPointer busy;
+        result = write();
+    }
+    if (!result.ok)
+        dialogs.message(notice(result.message, MessageIcon::Exclamation));
+    return result;
+}
+
 }  // namespace
 
 void MainWindow::SAMPLE_TIMER_Timer()
@@ -182,32 +195,23 @@ bool MainWindow::chooseExportTarget(const ExportKind &kind, TextExportNames &nam
 
 void MainWindow::writeTextLog()
 {
-    ExportResult result;
-    {
-        BusyPointer busy;
-        result = WRITE_TEXT_LOG(buffer_, exportNames_.TEXT_FILE_NAME, programDir_);
-    }
+    const ExportResult result =
+        reportedExport(*dialogs_, [&] { return WRITE_TEXT_LOG(buffer_, exportNames_.TEXT_FILE_NAME, programDir_); });
     if (result.ok) {
         unsaved_.markSaved(buffer_);
         setWindowTitle(result.caption);
-    } else
-        dialogs_->message(notice(result.message, MessageIcon::Exclamation));
+    }
 }
 
 void MainWindow::exportCsv()
 {
     if (!chooseExportTarget(kCsvExport, csvNames_))
         return;
-    ExportResult result;
-    {
-        BusyPointer busy;
-        result = WRITE_CSV_LOG(buffer_, csvNames_.TEXT_FILE_NAME, programDir_);
-    }
+    const ExportResult result =
+        reportedExport(*dialogs_, [&] { return WRITE_CSV_LOG(buffer_, csvNames_.TEXT_FILE_NAME, programDir_); });
     // The whole log is in the file, as after a Save; the caption still names the text file.
     if (result.ok)
         unsaved_.markSaved(buffer_);
-    else
-        dialogs_->message(notice(result.message, MessageIcon::Exclamation));
 }
 
 void MainWindow::saveGraphImage()
@@ -218,10 +222,8 @@ void MainWindow::saveGraphImage()
     if (!chooseExportTarget(kGraphImageExport, imageNames_, complete))
         return;
     const GraphImageTarget target = graphImageTarget(imageNames_.TEXT_FILE_NAME, QString());
-    ExportResult result;
-    {
-        BusyPointer busy;
-        result = writeExport(target.fileName, programDir_, kGraphImageExport, [&](SafeFileWriter &file) -> QString {
+    reportedExport(*dialogs_, [&] {
+        return writeExport(target.fileName, programDir_, kGraphImageExport, [&](SafeFileWriter &file) -> QString {
             const QByteArray bytes = graphImageBytes(*GRAPH_CWGraph, target.format);
             if (bytes.isEmpty())
                 return QStringLiteral("the graph could not be drawn into it.");
@@ -229,9 +231,7 @@ void MainWindow::saveGraphImage()
                 return QStringLiteral("the file could not be written (%1).").arg(file.errorString());
             return QString();
         });
-    }
-    if (!result.ok)
-        dialogs_->message(notice(result.message, MessageIcon::Exclamation));
+    });
 }
 
 }  // namespace vantrel

@@ -16,11 +16,6 @@ namespace vantrel {
 
 namespace {
 
-QString linkPath(const QString &programDir, int comPort)
-{
-    return QDir(programDir).filePath(comLinkName(comPort));
-}
-
 ComLinkResult failure(const QString &text)
 {
     return {false, text};
@@ -43,7 +38,7 @@ ComLinkResult refuseNonLink(const QString &path, int comPort)
 
 QString comLinkTarget(const QString &programDir, int comPort)
 {
-    const QFileInfo entry(linkPath(programDir, comPort));
+    const QFileInfo entry(comLinkPath(programDir, comPort));
     return entry.isSymLink() ? entry.symLinkTarget() : QString();
 }
 
@@ -53,7 +48,7 @@ ComLinkResult assignComLink(const QString &programDir, int comPort, const QStrin
         return failure(noSuchComPortText(comPort));
     if (device.trimmed().isEmpty() || !QDir::isAbsolutePath(device))
         return failure(QStringLiteral("Give the device as a full path, such as /dev/ttyUSB0."));
-    const QString path = linkPath(programDir, comPort);
+    const QString path = comLinkPath(programDir, comPort);
     if (const ComLinkResult ok = refuseNonLink(path, comPort); !ok.ok)
         return ok;
     // Made beside the old link and renamed over it, so COMn is never missing in between.
@@ -68,7 +63,7 @@ ComLinkResult clearComLink(const QString &programDir, int comPort)
 {
     if (!isComPort(comPort))
         return failure(noSuchComPortText(comPort));
-    const QString path = linkPath(programDir, comPort);
+    const QString path = comLinkPath(programDir, comPort);
     if (const ComLinkResult ok = refuseNonLink(path, comPort); !ok.ok)
         return ok;
     if (QFileInfo(path).isSymLink() && ::unlink(QFile::encodeName(path).constData()) != 0) {

@@ -144,7 +144,7 @@ QString QtSerialLink::portSource(int comPort) const
 {
     if (!devicePath_.isEmpty())
         return devicePath_;
-    const QFileInfo entry(QDir(programFolder_).filePath(comLinkName(comPort)));
+    const QFileInfo entry(comLinkPath(programFolder_, comPort));
     if (entry.isSymLink() || entry.exists())
         return entry.absoluteFilePath();
     return QDir(fallbackFolder_).filePath(builtInPortName(comPort));

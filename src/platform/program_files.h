@@ -2,6 +2,7 @@
 // The names and places of the program's own files. A copy that runs from its build folder or an unpacked
 // folder keeps everything in the folder of the executable; an installed copy reads its help and scenarios
 // from share/vantrel and keeps the user's files in the user's data folder.
+#include <QDir>
 #include <QString>
 
 namespace vantrel {
@@ -18,6 +19,12 @@ inline constexpr char kScenarioFolderName[] = "scenarios";
 inline QString comLinkName(int comPort)
 {
     return QStringLiteral("COM%1").arg(comPort);
+}
+
+// Where that entry is in the program's folder.
+inline QString comLinkPath(const QString &programDir, int comPort)
+{
+    return QDir(programDir).filePath(comLinkName(comPort));
 }
 
 enum class ProgramLayout { Portable, Installed };

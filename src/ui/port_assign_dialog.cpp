@@ -26,7 +26,7 @@ enum Column { DeviceColumn, DescriptionColumn, ManufacturerColumn, SerialColumn,
 // What COM n opens now, as the serial link resolves it.
 QString comEntryText(const QString &programDir, int comPort)
 {
-    const QString path = QDir(programDir).filePath(comLinkName(comPort));
+    const QString path = comLinkPath(programDir, comPort);
     const QFileInfo entry(path);
     if (entry.isSymLink())
         return comLinkTarget(programDir, comPort);
@@ -187,7 +187,7 @@ void PortAssignDialog::showComEntries()
 {
     for (int port = kFirstComPort; port <= kLastComPort; ++port) {
         targets_[port - 1]->setText(comEntryText(programDir_, port));
-        const QFileInfo entry(QDir(programDir_).filePath(comLinkName(port)));
+        const QFileInfo entry(comLinkPath(programDir_, port));
         clearButtons_[port - 1]->setEnabled(entry.isSymLink());
     }
 }

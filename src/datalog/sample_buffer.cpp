@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "datalog/block_source.h"
 #include "platform/regular_file.h"
 
 namespace vantrel {
@@ -73,23 +74,16 @@ bool rewriteAtName(SampleBuffer &buffer, const BlockWrite *extra, QString &error
 
     bool ok = true;
     missing = 0;
-    QByteArray copy(kBlockBytes, Qt::Uninitialized);
+    BlockSource source(buffer);
+    std::array<SampleRecord, kBlockRecords> records;
     for (int b = 0; ok && b < buffer.BLOCK_COUNT; ++b) {
-        const qint64 offset = qint64(b) * kBlockBytes;
-        const auto pending = buffer.pendingBlocks.find(b);
-        const char *data = copy.constData();
-        if (pending != buffer.pendingBlocks.end()) {
-            data = pending->second.constData();
-        } else {
-            // What the old file lost before the name went (cut short, a hole) stays a hole here too,
-            // so it is never read back as samples.
-            const qint64 got = buffer.file.read(offset, copy.data(), kBlockBytes);
-            const int whole = got > 0 ? int(got / kRecordBytes) : 0;
-            const int kept = writtenRecords(reinterpret_cast<const SampleRecord *>(copy.constData()), whole);
-            std::memset(copy.data() + qsizetype(kept) * kRecordBytes, 0, kBlockBytes - qsizetype(kept) * kRecordBytes);
-            missing += kBlockRecords - kept;
-        }
-        ok = writeAllAt(fd, offset, data, kBlockBytes, &error);
+        // What the old file lost before the name went (cut short, a hole) stays a hole here too,
+        // so it is never read back as samples.
+        const int kept = source.read(b, records.data());
+        std::fill(records.begin() + kept, records.end(), SampleRecord{});
+        missing += kBlockRecords - kept;
+        ok = writeAllAt(fd, qint64(b) * kBlockBytes, reinterpret_cast<const char *>(records.data()), kBlockBytes,
+                        &error);
     }
     if (ok && extra)
         ok = writeAllAt(fd, qint64(extra->block) * kBlockBytes, extra->data, kBlockBytes, &error);

@@ -2,6 +2,8 @@
 // Where the records of a complete block are read from: its pending copy in memory, else the held
 // buffer file. The name is never opened for reading: what it leads to may be no longer ours.
 #include <QIODevice>
+#include <QString>
+#include <functional>
 
 #include "datalog/sample_buffer.h"
 
@@ -20,5 +22,12 @@ public:
 private:
     const SampleBuffer &buffer_;
 };
+
+// Hands every logged record to `take`, oldest first and a block at a time: each complete block from
+// its pending copy or the file, then the current block so far (possibly none). Stops at the first
+// complete block that cannot be read whole, or the first `take` that returns a reason, and returns
+// that reason; "" when every record was taken.
+QString forEachLoggedBlock(const SampleBuffer &buffer,
+                           const std::function<QString(const SampleRecord *records, int count)> &take);
 
 }  // namespace vantrel

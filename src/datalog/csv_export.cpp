@@ -2,8 +2,6 @@
 
 #include "platform/safe_file_writer.h"
 
-#include <QDir>
-#include <algorithm>
 #include <array>
 
 #include "datalog/block_source.h"
@@ -124,27 +122,13 @@ bool writeCsvLog(const SampleBuffer &buffer, QIODevice &out, QString *error)
 
     qint64 sample = 0;
     QByteArray chunk;
-    const auto writeRecords = [&](const SampleRecord *records, int count) {
+    const QString reason = forEachLoggedBlock(buffer, [&](const SampleRecord *records, int count) {
         chunk.clear();
         for (int i = 0; i < count; ++i, ++sample)
             chunk += csvSampleLine(records[i], buffer.dates.dateOf(sample));
-        return put(chunk);
-    };
-
-    BlockSource source(buffer);
-    std::array<SampleRecord, kBlockRecords> records;
-    for (int b = 0; b < buffer.BLOCK_COUNT; ++b) {
-        if (source.read(b, records.data()) != kBlockRecords)
-            return fail(QStringLiteral("block %1 of the sample buffer file %2 could not be read whole.")
-                            .arg(b + 1)
-                            .arg(QDir::toNativeSeparators(buffer.filePath)));
-        if (!writeRecords(records.data(), kBlockRecords))
-            return fail(writeError.arg(out.errorString()));
-    }
-    const int current = std::clamp<int>(buffer.BLOCK_POS - 1, 0, kBlockRecords);
-    if (!writeRecords(buffer.BLOCK_RECORDS.data(), current))
-        return fail(writeError.arg(out.errorString()));
-    return true;
+        return put(chunk) ? QString() : writeError.arg(out.errorString());
+    });
+    return reason.isEmpty() ? true : fail(reason);
 }
 
 namespace {

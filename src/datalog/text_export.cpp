@@ -2,8 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <algorithm>
-#include <array>
 
 #include "datalog/block_source.h"
 #include "datalog/buffer_lock.h"
@@ -147,20 +145,9 @@ ExportResult WRITE_TEXT_LOG(const SampleBuffer &buffer, const QString &TEXT_FILE
     return writeExport(TEXT_FILE_NAME, programDir, kTextExport, [&](SafeFileWriter &file) -> QString {
         QByteArray scratch(qsizetype(kBlockRecords) * kMaxLineBytes, Qt::Uninitialized);
         const QString writeError = QStringLiteral("the file could not be written (%1).");
-        BlockSource source(buffer);
-        std::array<SampleRecord, kBlockRecords> records;
-        for (int b = 0; b < buffer.BLOCK_COUNT; ++b) {
-            if (source.read(b, records.data()) != kBlockRecords)
-                return QStringLiteral("block %1 of the sample buffer file %2 could not be read whole.")
-                    .arg(b + 1)
-                    .arg(nativeName(buffer.filePath));
-            if (!writeLines(file, records.data(), kBlockRecords, scratch))
-                return writeError.arg(file.errorString());
-        }
-        const int current = std::clamp<int>(buffer.BLOCK_POS - 1, 0, kBlockRecords);
-        if (!writeLines(file, buffer.BLOCK_RECORDS.data(), current, scratch))
-            return writeError.arg(file.errorString());
-        return QString();
+        return forEachLoggedBlock(buffer, [&](const SampleRecord *records, int count) {
+            return writeLines(file, records, count, scratch) ? QString() : writeError.arg(file.errorString());
+        });
     });
 }
 

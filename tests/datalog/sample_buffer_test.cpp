@@ -5,7 +5,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -18,33 +17,12 @@
 #include "datalog/page_reader.h"
 #include "datalog/sample_text.h"
 #include "fifo_guard.h"
+#include "file_faults.h"
 #include "platform/regular_file.h"
 
 using namespace vantrel;
 
 namespace {
-
-// Limits the size of files this process may write, with SIGXFSZ ignored so the write fails instead.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 // A small tmpfs of its own for the test, always unmounted again.
 class SmallFilesystem {

@@ -12,6 +12,7 @@ import sys
 # A reading is "time" (per iteration), "item" (per item processed) or the name of a counter.
 ROWS = [
     ("start-up/vantrel", "start-up/bare window", "time", "a bare QMainWindow shown maximized, launch to viewable window under Xvfb and openbox (goal <= 1.1)"),
+    ("start-up/vantrel", "start-up/text window", "time", "the same bare window with one label of text: the floor of a first frame that shows text, in the same alternating runs"),
     ("BM_WindowStartUp", "BM_BareWindowStartUp", "time", "building a bare QMainWindow, off screen"),
     ("BM_FrameSearchAndDecode", "BM_FrameSearch", "item", "the frame search alone over the same stream (goal <= 2)"),
     ("BM_FrameThroughSerialLink", "BM_FrameThroughRawPty", "item", "the same frame through the same pseudo-terminal with poll() and read()"),
@@ -79,6 +80,7 @@ def unit_of(counter):
 
 
 def human_time(ns):
+    ns = float(f"{ns:.3g}")  # rounded first: 999.6 us is "1 ms", not "1e+03 us"
     for unit, scale in (("s", 1e9), ("ms", 1e6), ("us", 1e3)):
         if ns >= scale:
             return f"{ns / scale:.3g} {unit}"

@@ -13,6 +13,7 @@ import sys
 ROWS = [
     ("start-up/vantrel", "start-up/bare window", "time", "a bare QMainWindow shown maximized, launch to viewable window under Xvfb and openbox (goal <= 1.1)"),
     ("start-up/vantrel", "start-up/text window", "time", "the same bare window with one label of text: the floor of a first frame that shows text, in the same alternating runs"),
+    ("start-up/text window", "start-up/bare window", "time", "the empty bare window: what one label of text costs by itself before the map"),
     ("BM_WindowStartUp", "BM_BareWindowStartUp", "time", "building a bare QMainWindow, off screen"),
     ("BM_FrameSearchAndDecode", "BM_FrameSearch", "item", "the frame search alone over the same stream (goal <= 2)"),
     ("BM_FrameThroughSerialLink", "BM_FrameThroughRawPty", "item", "the same frame through the same pseudo-terminal with poll() and read()"),
@@ -36,6 +37,7 @@ ROWS = [
     ("BM_MemoryAtFullBuffer", "BM_MemoryAtFullBuffer", ("resident_MB", "values_MB"), "the raw size of the 432,000 values (8 bytes each), in a process of its own"),
     ("idle/vantrel", "idle/bare reader", "cpu_percent", "a bare shown QMainWindow reading and dropping the same pseudo-terminal stream with QSerialPort, side by side on a second simulator, 60 s after a warm-up (goal <= 3)"),
     ("idle/vantrel", "idle/plain plot", "cpu_percent", "the same bare window with a plain QCustomPlot of the graph's size (1760 x 840) given a point, refitted and redrawn each second, side by side on a third simulator: what redrawing a chart once a sample costs by itself"),
+    ("idle/plain plot", "idle/bare reader", "cpu_percent", "the bare reader: what the plain plot's redraw once a second costs by itself above the floor"),
     ("vantrel-log CPU over 25 s at 2 frames/s", "bare reader CPU over 25 s at 2 frames/s", "cpu_ms", "a bare QtCore program reading and dropping the same stream with QSerialPort, side by side on a second simulator"),
     ("vantrel-log RSS after 25 s at 2 frames/s", "bare reader RSS after 25 s at 2 frames/s", "rss_MiB", "the same bare QSerialPort reader's resident size"),
     ("vantrel-log peak RSS over 25 s at 2 frames/s", "bare reader peak RSS over 25 s at 2 frames/s", "peak_rss_MiB", "the same bare QSerialPort reader's peak resident size"),

@@ -2,24 +2,15 @@
 
 #include <QFile>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
 #include "platform/regular_file.h"
+#include "platform/system_error.h"
 
 namespace vantrel {
-
-namespace {
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-}  // namespace
 
 bool writeAllAt(int fd, qint64 offset, const char *data, qint64 size, QString *error)
 {
@@ -29,7 +20,7 @@ bool writeAllAt(int fd, qint64 offset, const char *data, qint64 size, QString *e
             continue;
         if (n <= 0) {
             if (error)
-                *error = n < 0 ? systemReason(errno) : QStringLiteral("nothing could be written");
+                *error = n < 0 ? systemErrorText(errno) : QStringLiteral("nothing could be written");
             return false;
         }
         data += n;
@@ -101,7 +92,7 @@ bool BufferFile::truncate(qint64 size, QString *error) const
     if (isOpen() && ::ftruncate(fd_, size) == 0)
         return true;
     if (error)
-        *error = isOpen() ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("the file is not open");
+        *error = isOpen() ? systemErrorText(errno) : QStringLiteral("the file is not open");
     return false;
 }
 

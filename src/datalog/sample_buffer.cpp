@@ -3,7 +3,6 @@
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -11,6 +10,7 @@
 
 #include "datalog/block_source.h"
 #include "platform/regular_file.h"
+#include "platform/system_error.h"
 
 namespace vantrel {
 
@@ -20,11 +20,6 @@ struct BlockWrite {
     int block;
     const char *data;
 };
-
-QString systemReason()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
 
 void keepPending(SampleBuffer &buffer, const BlockWrite *extra)
 {
@@ -65,7 +60,7 @@ bool rewriteAtName(SampleBuffer &buffer, const BlockWrite *extra, QString &error
     QByteArray temp = name + ".XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
-        error = systemReason();
+        error = systemErrorText(errno);
         return false;
     }
     const mode_t mask = ::umask(0);
@@ -88,7 +83,7 @@ bool rewriteAtName(SampleBuffer &buffer, const BlockWrite *extra, QString &error
     if (ok && extra)
         ok = writeAllAt(fd, qint64(extra->block) * kBlockBytes, extra->data, kBlockBytes, &error);
     if (ok && ::rename(temp.constData(), name.constData()) != 0) {
-        error = systemReason();
+        error = systemErrorText(errno);
         ok = false;
     }
     if (!ok) {

@@ -3,13 +3,13 @@
 #include "meter/com_ports.h"
 #include "platform/program_files.h"
 #include "platform/symlink_swap.h"
+#include "platform/system_error.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 #include <unistd.h>
 
 namespace vantrel {
@@ -53,8 +53,8 @@ ComLinkResult assignComLink(const QString &programDir, int comPort, const QStrin
         return ok;
     // Made beside the old link and renamed over it, so COMn is never missing in between.
     if (const int err = swapInSymlink(path, device, path + QStringLiteral(".new")); err != 0) {
-        return failure(QStringLiteral("Cannot make the link %1: %2.")
-                           .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(err))));
+        return failure(
+            QStringLiteral("Cannot make the link %1: %2.").arg(QDir::toNativeSeparators(path), systemErrorText(err)));
     }
     return {true, {}};
 }
@@ -68,8 +68,8 @@ ComLinkResult clearComLink(const QString &programDir, int comPort)
         return ok;
     if (QFileInfo(path).isSymLink() && ::unlink(QFile::encodeName(path).constData()) != 0) {
         const int err = errno;
-        return failure(QStringLiteral("Cannot remove the link %1: %2.")
-                           .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(err))));
+        return failure(
+            QStringLiteral("Cannot remove the link %1: %2.").arg(QDir::toNativeSeparators(path), systemErrorText(err)));
     }
     return {true, {}};
 }

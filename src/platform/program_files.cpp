@@ -1,11 +1,11 @@
 #include "platform/program_files.h"
+#include "platform/system_error.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cerrno>
-#include <cstring>
 
 namespace vantrel {
 
@@ -77,7 +77,7 @@ QString makeProgramDir(const ProgramFolders &folders)
         const int err = errno;
         return QStringLiteral("Cannot make the folder for your files, %1%2.")
             .arg(QDir::toNativeSeparators(folders.programDir),
-                 err ? QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(err)) : QString());
+                 err ? QStringLiteral(": ") + systemErrorText(err) : QString());
     }
     return {};
 }

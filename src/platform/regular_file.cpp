@@ -1,7 +1,7 @@
 #include "platform/regular_file.h"
+#include "platform/system_error.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,7 +29,7 @@ RegularFileOpen openRegularFile(const QString &path, int flags, int mode)
         if ((openError == ENXIO || openError == EISDIR) && ::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode))
             result.error = notRegularFileReason();
         else
-            result.error = QString::fromLocal8Bit(std::strerror(openError));
+            result.error = systemErrorText(openError);
         return result;
     }
     struct stat st {};

@@ -1,4 +1,5 @@
 #include "platform/safe_file_writer.h"
+#include "platform/system_error.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -67,7 +68,7 @@ bool SafeFileWriter::fail(const QString &why)
 
 bool SafeFileWriter::failErrno(int err)
 {
-    return fail(qt_error_string(err));
+    return fail(systemErrorText(err));
 }
 
 QString SafeFileWriter::targetRefusal(const QString &target)

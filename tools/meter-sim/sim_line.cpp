@@ -1,7 +1,7 @@
 #include "sim_line.h"
+#include "platform/system_error.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
@@ -14,7 +14,7 @@ namespace {
 
 QString sysError(const char *what)
 {
-    return QStringLiteral("%1: %2").arg(QString::fromLatin1(what), QString::fromLocal8Bit(std::strerror(errno)));
+    return QStringLiteral("%1: %2").arg(QString::fromLatin1(what), systemErrorText(errno));
 }
 
 // Raw 8N1 at 4800 baud: no echo, no line editing, no translation of CR/LF or of any other byte.

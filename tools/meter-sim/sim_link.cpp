@@ -1,11 +1,11 @@
 #include "sim_link.h"
 
 #include "platform/symlink_swap.h"
+#include "platform/system_error.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <cstring>
 #include <unistd.h>
 
 namespace vantrel {
@@ -19,8 +19,7 @@ bool SimLink::create(const QString &linkPath, const QString &target, QString *er
     }
     const QString tempPath = linkPath + QStringLiteral(".meter-sim-") + QString::number(qint64(getpid()));
     if (const int err = swapInSymlink(linkPath, target, tempPath); err != 0) {
-        *error =
-            QStringLiteral("cannot make the link %1: %2").arg(linkPath, QString::fromLocal8Bit(std::strerror(err)));
+        *error = QStringLiteral("cannot make the link %1: %2").arg(linkPath, systemErrorText(err));
         return false;
     }
     linkPath_ = linkPath;

@@ -1,22 +1,13 @@
 #include "line_output.h"
+#include "platform/system_error.h"
 
 #include <QFile>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace vantrel {
-
-namespace {
-
-QString reason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-}  // namespace
 
 std::unique_ptr<LineOutput> LineOutput::standardOutput()
 {
@@ -30,7 +21,7 @@ std::unique_ptr<LineOutput> LineOutput::append(const QString &path, QString *err
     const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) {
         if (error)
-            *error = errno == ENXIO ? QStringLiteral("no program is reading from it") : reason(errno);
+            *error = errno == ENXIO ? QStringLiteral("no program is reading from it") : systemErrorText(errno);
         return nullptr;
     }
     // Lines are written whole; a pipe that is full makes the logger wait, as for standard output.
@@ -39,7 +30,7 @@ std::unique_ptr<LineOutput> LineOutput::append(const QString &path, QString *err
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);
         if (error)
-            *error = reason(EISDIR);
+            *error = systemErrorText(EISDIR);
         return nullptr;
     }
     return std::make_unique<LineOutput>(fd, path, true);
@@ -79,7 +70,7 @@ LineOutput::Result LineOutput::write(const QByteArray &line)
         // Half a line would read as a sample that never was: the part that fitted is taken back.
         if (done > 0 && lineStart >= 0)
             (void)::ftruncate(fd_, lineStart);
-        error_ = reason(failure);
+        error_ = systemErrorText(failure);
         return Result::Failed;
     }
     return Result::Written;

@@ -14,15 +14,17 @@ cmake_minimum_required(VERSION 3.25)
 #             display and datalog are one layer: both hang off the Reading and neither knows the other.
 #   graph     the plot of the samples; its cursors read times of day off the sampling schedule, so it
 #             sits above datalog.
+#   session   one logging session: the run, its schedule and its buffer, for every front end, above
+#             meter and datalog. graph and session are one layer: neither knows the other.
 #   settings  DEFAULT.CFG stores the sampling period (datalog's rate table) and the plot appearance,
 #             which is put on the graph: it sits above both.
-#   ui        the window that wires them all together.
-set(LAYERS platform meter display|datalog graph settings ui)
+#   ui        the window that presents them all.
+set(LAYERS platform meter display|datalog graph|session settings ui)
 # Outside src/: the simulator plays a meter and needs nothing above the meter. Tests and benchmarks
 # may reach every folder.
 set(FOLDER_tools/meter-sim "platform;meter")
 # The command-line logger is the window's second front end without the window: everything below ui/.
-set(FOLDER_tools/vantrel-log "platform;meter;display;datalog")
+set(FOLDER_tools/vantrel-log "platform;meter;display;datalog;session")
 
 # What a library may link, exactly. The core is QtCore only; the serial layer adds QtSerialPort.
 set(EXACT_LINKS_vantrel_core "Qt6::Core")

@@ -7,22 +7,10 @@
 
 namespace vantrel {
 
-namespace {
-
-template <typename F, typename... Args> auto call(const F &hook, Args &&...args)
-{
-    using R = decltype(hook(std::forward<Args>(args)...));
-    if (!hook)
-        return R();
-    return hook(std::forward<Args>(args)...);
-}
-
-}  // namespace
-
 AcquisitionControl::AcquisitionControl(RunState &run, MeterFrame &frame, Reading &reading, SerialLink &link,
-                                       Dialogs &dialogs, AcquisitionHooks hooks, QObject *parent)
-    : QObject(parent), run_(run), frame_(frame), reading_(reading), link_(link), dialogs_(dialogs),
-      hooks_(std::move(hooks)), watchdog_(this)
+                                       Dialogs &dialogs, RunSteps &steps, QObject *parent)
+    : QObject(parent), run_(run), frame_(frame), reading_(reading), link_(link), dialogs_(dialogs), steps_(steps),
+      watchdog_(this)
 {
     watchdog_.setObjectName(QStringLiteral("UNLINK_TIMER"));
     watchdog_.setInterval(kWatchdogMs);
@@ -39,20 +27,20 @@ void AcquisitionControl::START_ACQUISITION()
     // ended (those leave STOPPED as they found it): otherwise relative readings could be logged unwarned.
     run_.STOPPED = true;
 
-    if (call(hooks_.bufferFull)) {
+    if (steps_.bufferFull()) {
         finishRun(kFullAtStartEnding, notice(QString::fromLatin1(kBufferFullMessage)));
         return;
     }
 
     // Two copies logging into one buffer file would overwrite each other's blocks.
-    const QString refused = call(hooks_.claimBuffer);
+    const QString refused = steps_.claimBuffer();
     if (!refused.isEmpty()) {
         dialogs_.message(notice(refused, MessageIcon::Exclamation));
         return;
     }
 
     run_.RUNNING = true;
-    call(hooks_.setRunCommands, true);
+    steps_.showRunCommands(true);
     run_.NEW_READING = false;
     frame_.resetFlags();
 
@@ -69,10 +57,10 @@ void AcquisitionControl::START_ACQUISITION()
     link_.setRetryWhileLost(true);
 
     armWatchdog();
-    call(hooks_.stopGauge);
-    call(hooks_.startSampler);
-    call(hooks_.restartGraph);
-    call(hooks_.setPortMenusEnabled, false);
+    steps_.stopGauge();
+    steps_.startSampler();
+    steps_.restartGraph();
+    steps_.showPortMenus(false);
 }
 
 void AcquisitionControl::STOP_ACQUISITION()
@@ -95,7 +83,7 @@ void AcquisitionControl::finishRun(RunEnding ending, const std::optional<Message
 {
     if (ending.toIdle) {
         run_.RUNNING = false;
-        call(hooks_.setRunCommands, false);
+        steps_.showRunCommands(false);
     }
     link_.setRetryWhileLost(false);
     if (ending.discardAfterClose) {
@@ -109,12 +97,12 @@ void AcquisitionControl::finishRun(RunEnding ending, const std::optional<Message
     if (ending.clearFrame)
         frame_.resetFlags();
     disarmWatchdog();
-    call(hooks_.stopGauge);
-    call(hooks_.stopSampler);
+    steps_.stopGauge();
+    steps_.stopSampler();
     if (message)
         dialogs_.message(*message);
     if (ending.toIdle)
-        call(hooks_.setPortMenusEnabled, true);
+        steps_.showPortMenus(true);
 }
 
 void AcquisitionControl::clearMemory()
@@ -146,11 +134,14 @@ void AcquisitionControl::onChunk(const QByteArray &chunk)
     const FrameSearchResult found = vantrel::READ_FRAME(chunk, frame_, link_.threshold());
     if (found.accepted) {
         run_.NEW_READING = true;
-        if (DECODE_READING(frame_, reading_, run_).relGuard) {
+        const bool relGuard = DECODE_READING(frame_, reading_, run_).relGuard;
+        if (relGuard) {
             STOP_ACQUISITION();
             dialogs_.message(warning(QString::fromLatin1(kRelWarningText)));
         }
-        call(hooks_.showReading);
+        steps_.showReading();
+        if (relGuard)
+            steps_.runEnded(RunEnd::RelativeMode);
     }
     link_.discardInput();
     if (link_.threshold() != found.newThreshold)
@@ -163,8 +154,10 @@ void AcquisitionControl::onWatchdog()
     const MessageAnswer answer =
         dialogs_.message(warning(QStringLiteral("No data for more than 10sec, Continue?"), MessageButtons::YesNo));
     releaseWatchdog();
-    if (answer != MessageAnswer::Yes)
+    if (answer != MessageAnswer::Yes) {
         endRun();
+        steps_.runEnded(RunEnd::MeterLost);
+    }
 }
 
 void AcquisitionControl::holdWatchdog()

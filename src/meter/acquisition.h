@@ -1,6 +1,6 @@
 #pragma once
 // The life of an acquisition run: Start, Stop, the port's receive notification and the no-data watchdog.
-// It owns the port's use and the watchdog; the rest of the window is reached through the hooks below.
+// It owns the port's use and the watchdog; everything else a run starts and stops is RunSteps'.
 #include "meter/meter_frame.h"
 #include "meter/reading.h"
 #include "meter/run_state.h"
@@ -8,8 +8,6 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
-#include <functional>
-
 #include <optional>
 
 #include "platform/dialogs.h"
@@ -18,18 +16,30 @@ namespace vantrel {
 
 class SerialLink;
 
-// What a run starts and stops outside the port. Every hook may be left empty.
-struct AcquisitionHooks {
-    std::function<void(bool running)> setRunCommands;       // Start and Stop, menu items and buttons
-    std::function<void(bool enabled)> setPortMenusEnabled;  // the COM and RATE menus
-    std::function<bool()> bufferFull;                       // BUFFER_FULL
+// Why a run ended without Stop or exit: the front end may have more to do than show it.
+enum class RunEnd {
+    BufferFull,    // the last sample filled the buffer
+    WriteFailed,   // a block could not be written into the buffer file
+    RelativeMode,  // the first frame came in relative mode
+    MeterLost,     // the watchdog's question was answered No
+};
+
+// What a run starts and stops outside the port. The owner of the run implements every step.
+class RunSteps {
+public:
+    virtual ~RunSteps() = default;
+    virtual void showRunCommands(bool running) = 0;  // Start and Stop, menu items and buttons
+    virtual void showPortMenus(bool enabled) = 0;    // the COM and RATE menus
+    virtual bool bufferFull() const = 0;             // BUFFER_FULL
     // Takes the sample buffer for this copy of the program; "" when it is ours, else the reason why not.
-    std::function<QString()> claimBuffer;
-    std::function<void()> startSampler;  // SAMPLE_TIMER at 200 ms, INTERVAL_ADJUST and RESTART_SCHEDULE set
-    std::function<void()> stopSampler;
-    std::function<void()> stopGauge;     // ANALOG_TIMER stopped, period 200 ms
-    std::function<void()> restartGraph;  // clear the plot and reset the X axis as Start does
-    std::function<void()> showReading;   // SHOW_LCD, then SET_ANALOG, after each accepted frame
+    virtual QString claimBuffer() = 0;
+    virtual void startSampler() = 0;  // SAMPLE_TIMER at 200 ms, INTERVAL_ADJUST and RESTART_SCHEDULE set
+    virtual void stopSampler() = 0;
+    virtual void stopGauge() = 0;     // ANALOG_TIMER stopped, period 200 ms
+    virtual void restartGraph() = 0;  // clear the plot and reset the X axis as Start does
+    virtual void showReading() = 0;   // SHOW_LCD, then SET_ANALOG, after each accepted frame
+    // The run ended from within (relative mode, the watchdog's No), after its message.
+    virtual void runEnded(RunEnd why) = 0;
 };
 
 class AcquisitionControl final : public QObject {
@@ -40,7 +50,7 @@ public:
     static inline const QString kPortSettings = QStringLiteral("4800,n,8,1");
 
     AcquisitionControl(RunState &run, MeterFrame &frame, Reading &reading, SerialLink &link, Dialogs &dialogs,
-                       AcquisitionHooks hooks, QObject *parent);
+                       RunSteps &steps, QObject *parent);
 
     void START_ACQUISITION();
     void STOP_ACQUISITION();
@@ -88,7 +98,7 @@ private:
     Reading &reading_;
     SerialLink &link_;
     Dialogs &dialogs_;
-    AcquisitionHooks hooks_;
+    RunSteps &steps_;
     QTimer watchdog_;
     int watchdogHolds_ = 0;
 };

@@ -10,11 +10,11 @@
 #include "graph/graph_mode.h"
 #include "graph/graph_restart.h"
 #include "graph/graph_widget.h"
+#include "graph/plot_sample.h"
 #include "graph/print_graph.h"
 #include "graph/sample_window.h"
 #include "graph/scale_selectors.h"
 #include "graph/zoom_all.h"
-#include "meter/acquisition.h"
 #include "meter/com_ports.h"
 #include "meter/msg_table.h"
 #include "meter/qt_serial_link.h"
@@ -25,7 +25,6 @@
 #include "ui/help_viewer.h"
 #include "ui/icons.h"
 #include "ui/menu_table.h"
-#include "ui/watchdog_held_dialogs.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -51,8 +50,7 @@ MainWindow::MainWindow(const QString &programDir, SerialLink *link, Dialogs *dia
 MainWindow::MainWindow(const ProgramFolders &folders, SerialLink *link, Dialogs *dialogs, Clock *clock, QWidget *parent)
     : QMainWindow(parent), folders_(folders), programDir_(folders.programDir),
       ownClock_(clock ? nullptr : std::make_unique<SystemClock>()), link_(link), dialogs_(dialogs),
-      clock_(clock ? clock : ownClock_.get()), schedule_(sampling_, *clock_), bufferLock_(folders.programDir),
-      SAMPLE_TIMER(this)
+      clock_(clock ? clock : ownClock_.get())
 {
     setObjectName(QStringLiteral("MAIN_FRM"));
     if (!dialogs_) {
@@ -63,12 +61,14 @@ MainWindow::MainWindow(const ProgramFolders &folders, SerialLink *link, Dialogs 
         ownLink_ = std::make_unique<QtSerialLink>(programDir_);
         link_ = ownLink_.get();
     }
+    session_ = new LoggingSession({bufferFilePath(programDir_), true}, *link_, *dialogs_, *clock_, *this, this);
+    dialogs_ = &session_->dialogs();
 
     buildPanels();
     buildMenus();
 
     gauge_ = new GaugeController(
-        reading_, run_, KNOB_ANALOG,
+        session_->reading(), session_->run(), KNOB_ANALOG,
         [this](const GaugeNeedles &n) {
             // The scale first: the needles of a new range must lie on it.
             KNOB_ANALOG->setScaleMaximum(n.scaleMax);
@@ -80,31 +80,6 @@ MainWindow::MainWindow(const ProgramFolders &folders, SerialLink *link, Dialogs 
             KNOB_ANALOG->setNeedleValue(QLatin1String(kReadingNeedle), n.pointer1);
         },
         this);
-
-    AcquisitionHooks hooks;
-    hooks.setRunCommands = [this](bool running) { setRunCommands(running); };
-    hooks.setPortMenusEnabled = [this](bool enabled) { setPortMenusEnabled(enabled); };
-    hooks.bufferFull = [this] { return buffer_.BUFFER_FULL; };
-    hooks.claimBuffer = [this] {
-        const BufferLock::Result lock = bufferLock_.tryLock();
-        return lock.ok ? QString() : lock.message;
-    };
-    hooks.startSampler = [this] {
-        SAMPLE_TIMER.stop();
-        SAMPLE_TIMER.start(schedule_.start());
-    };
-    hooks.stopSampler = [this] { SAMPLE_TIMER.stop(); };
-    hooks.stopGauge = [this] { gauge_->stop(); };
-    hooks.restartGraph = [this] { restartGraphForRun(*GRAPH_CWGraph, plotter_, scales_, sampling_.SAMPLE_PERIOD_MS); };
-    hooks.showReading = [this] {
-        SHOW_LCD();
-        gauge_->SET_ANALOG();
-    };
-    acquisition_ = new AcquisitionControl(run_, frame_, reading_, *link_, *dialogs_, std::move(hooks), this);
-    // The watchdog's own question holds it already; every box the window opens holds it here.
-    heldDialogs_ = std::make_unique<WatchdogHeldDialogs>(*dialogs_, *acquisition_);
-    dialogs_ = heldDialogs_.get();
-    connect(&SAMPLE_TIMER, &QTimer::timeout, this, &MainWindow::SAMPLE_TIMER_Timer);
 
     wireCommands();
     startUp();
@@ -160,7 +135,7 @@ void MainWindow::wireCommands()
     connect(SAMPLE_COMBO, &QComboBox::activated, this, &MainWindow::onSampleWindowChosen);
     connect(GRAPH_MODE_COMBO, &QComboBox::activated, this, &MainWindow::onGraphModeChosen);
     connect(GRAPH_CWGraph, &GraphWidget::cursorMoved, this, [this](int cursor, double x, double y) {
-        applyReadouts(readoutsAfterCursorMove(*GRAPH_CWGraph, plotter_, reading_, cursor, x, y));
+        applyReadouts(readoutsAfterCursorMove(*GRAPH_CWGraph, plotter_, session_->reading(), cursor, x, y));
     });
     connect(menus_.value(QStringLiteral("COM")), &QMenu::aboutToShow, this, &MainWindow::describePorts);
     for (const char *item : appearanceItemNames()) {
@@ -244,11 +219,6 @@ void MainWindow::startUp()
 
     gauge_->reset();
 
-    SAMPLE_TIMER.setObjectName(QStringLiteral("SAMPLE_TIMER"));
-    SAMPLE_TIMER.setTimerType(Qt::PreciseTimer);
-    SAMPLE_TIMER.setInterval(int(sampling_.SAMPLE_PERIOD_MS));
-
-    buffer_.filePath = bufferFilePath(programDir_);
     buttons_.value(QStringLiteral("CMD_PAGEUP"))->setEnabled(false);
     buttons_.value(QStringLiteral("CMD_PAGEDOWN"))->setEnabled(false);
 
@@ -257,7 +227,7 @@ void MainWindow::startUp()
     startGraph();
 
     applySettings(LOAD_SETTINGS(programDir_));
-    showTimeRemaining();
+    session_->showTimeRemaining();
     picPRINT->hide();
 
     setWindowState(Qt::WindowMaximized);
@@ -280,19 +250,36 @@ void MainWindow::setPortMenusEnabled(bool enabled)
 
 void MainWindow::START_ACQUISITION()
 {
-    acquisition_->START_ACQUISITION();
+    session_->START_ACQUISITION();
 }
 
 void MainWindow::STOP_ACQUISITION()
 {
-    acquisition_->STOP_ACQUISITION();
+    session_->STOP_ACQUISITION();
 }
 
 void MainWindow::SHOW_LCD()
 {
-    if (run_.STOPPED)
+    if (session_->run().STOPPED)
         return;
-    DIGIT_FRAME->apply(SHOW_LCD_STATE(reading_, frame_));
+    DIGIT_FRAME->apply(SHOW_LCD_STATE(session_->reading(), session_->frame()));
+}
+
+void MainWindow::showReading()
+{
+    SHOW_LCD();
+    gauge_->SET_ANALOG();
+}
+
+void MainWindow::stopGauge()
+{
+    gauge_->stop();
+}
+
+void MainWindow::hideReading()
+{
+    DIGIT_FRAME->hide();
+    gauge_->hideDial();
 }
 
 void MainWindow::EXIT_PROGRAM()
@@ -302,7 +289,7 @@ void MainWindow::EXIT_PROGRAM()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (exiting_) {
+    if (session_->isEnding()) {
         event->accept();
         return;
     }
@@ -316,7 +303,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 bool MainWindow::commitSessionData(bool mayAsk)
 {
-    if (mayAsk && !exiting_ && !quitConfirmed())
+    if (mayAsk && !session_->isEnding() && !quitConfirmed())
         return false;
     endProgram();
     return true;
@@ -324,9 +311,9 @@ bool MainWindow::commitSessionData(bool mayAsk)
 
 bool MainWindow::quitConfirmed()
 {
-    const MessageAnswer answer = dialogs_->message(losingQuestion(QString::fromLatin1(kQuitQuestion)));
+    const MessageAnswer answer = dialogs_->message(session_->losingQuestion(QString::fromLatin1(kQuitQuestion)));
     // A signal or the desktop's logout may have ended the program while the question was open.
-    return answer == MessageAnswer::Yes || exiting_;
+    return answer == MessageAnswer::Yes || session_->isEnding();
 }
 
 void MainWindow::endWithoutAsking()
@@ -336,45 +323,31 @@ void MainWindow::endWithoutAsking()
 
 void MainWindow::endProgram()
 {
-    if (exiting_)
+    if (session_->isEnding())
         return;
-    exiting_ = true;
+    // Ending before the boxes are closed: the code under a box open now finds the program ending.
+    session_->beginEnding();
     // A box open now, or one the code under it opens on its way back, would hold the exit.
     if (ownDialogs_)
         ownDialogs_->end();
-    acquisition_->shutDown();
-    SAVE_SETTINGS(programDir_, SettingsRecord::fromState(run_.COM_PORT, int(sampling_.SAMPLE_PERIOD_MS), appearance_));
+    session_->shutDown();
+    SAVE_SETTINGS(programDir_,
+                  SettingsRecord::fromState(session_->run().COM_PORT, int(session_->samplePeriodMs()), appearance_));
     emit exitConfirmed();
-}
-
-MessageRequest MainWindow::losingQuestion(const QString &text) const
-{
-    MessageRequest request = question(text);
-    // The run goes on logging while the box waits for an answer: the count it gives must be the one
-    // that Yes would lose, not the one there was when it opened.
-    request.update = [this] {
-        const LossWarning warning = lossWarning(unsaved_, buffer_);
-        return MessageUpdate{warning.informative, warning.defaultNo ? MessageAnswer::No : MessageAnswer::Yes};
-    };
-    const MessageUpdate now = request.update();
-    request.informative = now.informative;
-    request.defaultAnswer = now.defaultAnswer;
-    return request;
 }
 
 void MainWindow::choosePort(int comPort)
 {
-    run_.COM_PORT = static_cast<std::int16_t>(comPort);
+    session_->choosePort(comPort);
     actions_.value(QStringLiteral("COM%1").arg(comPort))->setChecked(true);
 }
 
 void MainWindow::chooseRate(int periodMs)
 {
-    sampling_.SAMPLE_PERIOD_MS = periodMs;
     for (const SampleRate &rate : kSampleRates)
         if (rate.periodMs == periodMs)
             actions_.value(QString::fromLatin1(rate.item))->setChecked(true);
-    showTimeRemaining();
+    session_->chooseRate(periodMs);
 }
 
 void MainWindow::startGraph()
@@ -390,7 +363,7 @@ void MainWindow::startGraph()
 
 void MainWindow::onAmplitudeChosen(int index)
 {
-    if (const auto tooltip = chooseAmplitudeScale(index, *GRAPH_CWGraph, scales_, plotter_, reading_))
+    if (const auto tooltip = chooseAmplitudeScale(index, *GRAPH_CWGraph, scales_, plotter_, session_->reading()))
         AMPLITUDE_COMBO->setToolTip(*tooltip);
 }
 
@@ -399,13 +372,13 @@ void MainWindow::onSampleWindowChosen(int index)
     if (const auto tooltip = chooseSampleWindow(index, *GRAPH_CWGraph, scales_, graphMode_)) {
         SAMPLE_COMBO->setToolTip(*tooltip);
         // The clamp may have moved the cursors onto the new range.
-        showCursorStatistics(*GRAPH_CWGraph, plotter_, reading_, graphMode_);
+        showCursorStatistics(*GRAPH_CWGraph, plotter_, session_->reading(), graphMode_);
     }
 }
 
 void MainWindow::onGraphModeChosen(int index)
 {
-    const auto chosen = chooseGraphMode(index, *GRAPH_CWGraph, graphMode_, plotter_, reading_);
+    const auto chosen = chooseGraphMode(index, *GRAPH_CWGraph, graphMode_, plotter_, session_->reading());
     if (!chosen)
         return;
     GRAPH_MODE_COMBO->setToolTip(chosen->tooltip);
@@ -413,6 +386,22 @@ void MainWindow::onGraphModeChosen(int index)
         l->setEnabled(chosen->labelsEnabled);
     if (chosen->readouts)
         applyReadouts(*chosen->readouts);
+}
+
+void MainWindow::restartGraph()
+{
+    restartGraphForRun(*GRAPH_CWGraph, plotter_, scales_, session_->samplePeriodMs());
+}
+
+void MainWindow::plotSample(Reading &reading, RunState &run)
+{
+    if (const auto readouts = PLOT_SAMPLE(*GRAPH_CWGraph, reading, run, plotter_, scales_, graphMode_))
+        applyReadouts(*readouts);
+}
+
+void MainWindow::clearGraph()
+{
+    clearGraphForClearMemory(*GRAPH_CWGraph, plotter_, scales_);
 }
 
 void MainWindow::applyReadouts(const CursorReadouts &r)

@@ -1,27 +1,20 @@
 #pragma once
 // MAIN_FRM: the program's one window. It builds the panel tree under the names the rest of the program
-// uses, and wires menus, buttons, timers and the port to the procedures that own each change.
-#include "datalog/buffer_lock.h"
-#include "datalog/data_log_view.h"
-#include "datalog/sample_buffer.h"
-#include "datalog/sample_schedule.h"
+// uses, wires menus and buttons to the procedures that own each change, and shows what its logging
+// session reports.
 #include "datalog/text_export.h"
-#include "datalog/unsaved_samples.h"
 #include "graph/graph_mode_state.h"
 #include "graph/plotter_state.h"
 #include "graph/scales_state.h"
-#include "meter/meter_frame.h"
-#include "meter/reading.h"
-#include "meter/run_state.h"
 #include "meter/serial_ports.h"
 #include "platform/program_files.h"
+#include "session/logging_session.h"
 #include "settings/plot_appearance.h"
 #include "ui/dialogs.h"
 #include "ui/layout_geometry.h"
 
 #include <QHash>
 #include <QMainWindow>
-#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -53,7 +46,7 @@ struct SettingsRecord;
 class SerialLink;
 class ShortcutGuard;
 
-class MainWindow final : public QMainWindow {
+class MainWindow final : public QMainWindow, private SessionView {
     Q_OBJECT
 public:
     // folders: where the help, the settings, the sample buffer and the COM links live.
@@ -90,17 +83,18 @@ public:
     // The confirmed exit without a question, for a SIGTERM, SIGINT or SIGHUP.
     void endWithoutAsking();
     // True from the confirmed exit on: the program is to end, whichever loop is running.
-    bool hasEnded() const { return exiting_; }
+    bool hasEnded() const { return session_->isEnding(); }
 
-    const RunState &runState() const { return run_; }
-    const SampleBuffer &sampleBuffer() const { return buffer_; }
+    LoggingSession &session() { return *session_; }
+    const RunState &runState() const { return session_->run(); }
+    const SampleBuffer &sampleBuffer() const { return session_->buffer(); }
     // Tests only: lets a test bring the buffer near its end without logging 432,000 samples.
-    SampleBuffer &sampleBufferForTest() { return buffer_; }
-    AcquisitionControl &acquisition() { return *acquisition_; }
+    SampleBuffer &sampleBufferForTest() { return session_->bufferForTest(); }
+    AcquisitionControl &acquisition() { return session_->acquisition(); }
     GaugeController &gauge() { return *gauge_; }
-    const QTimer &sampleTimer() const { return SAMPLE_TIMER; }
+    const QTimer &sampleTimer() const { return session_->sampleTimer(); }
     // Tests only: one tick of SAMPLE_TIMER, run as its timeout runs it, without waiting for the timer.
-    void sampleTimerTickForTest() { SAMPLE_TIMER_Timer(); }
+    void sampleTimerTickForTest() { session_->SAMPLE_TIMER_Timer(); }
     HelpViewer *helpViewer() const { return help_.get(); }  // none until help was first asked for
     AboutBox *aboutBox() const { return about_; }
     PortAssignDialog *portAssignDialog() const { return portDialog_; }  // none until first opened
@@ -138,11 +132,22 @@ private:
     void onGraphModeChosen(int index);
     void describePorts();
     void SHOW_LCD();
-    void SAMPLE_TIMER_Timer();
-    void applyLogWindow(const LogWindowUpdate &update);
-    void applyMemoryBar(const MemoryBarUpdate &update);
-    void showTimeRemaining();
     void writeTextLog();
+
+    // What the session reports.
+    void showRunCommands(bool running) override { setRunCommands(running); }
+    void showPortMenus(bool enabled) override { setPortMenusEnabled(enabled); }
+    void showReading() override;
+    void stopGauge() override;
+    void restartGraph() override;
+    void showLogWindow(const LogWindowUpdate &update) override;
+    void showMemoryBar(const MemoryBarUpdate &update) override;
+    void plotSample(Reading &reading, RunState &run) override;
+    void hideReading() override;
+    void showLogFileName(const QString &caption) override { setWindowTitle(caption); }
+    void clearGraph() override;
+    void sampleLogged(const LoggedSample &, std::optional<RunEnd>) override {}
+    void runEnded(RunEnd) override {}
     // The Save As dialog of an export, the suffix completion, the refusal of what cannot take a file and
     // the overwrite question for the completed name; false when no name was taken.
     // Completes the name the dialog gave with the filter left selected in it; the kind's suffix when none.
@@ -150,7 +155,6 @@ private:
     bool chooseExportTarget(const ExportKind &kind, TextExportNames &names, const NameCompletion &complete = {});
     void exportCsv();
     void saveGraphImage();
-    MessageRequest losingQuestion(const QString &text) const;  // a question whose Yes may lose samples
     bool quitConfirmed();  // the quit question: Yes, or the program ended while it was open
     void endProgram();
     HelpViewer &madeHelpViewer();  // made when help is first asked for
@@ -159,25 +163,14 @@ private:
     QString programDir_;
     std::unique_ptr<SerialLink> ownLink_;
     std::unique_ptr<WidgetDialogs> ownDialogs_;
-    std::unique_ptr<Dialogs> heldDialogs_;  // what the window itself opens, dialogs_ once built
     std::unique_ptr<Clock> ownClock_;
     SerialLink *link_;
-    Dialogs *dialogs_;
+    Dialogs *dialogs_;  // the session's once it is made: every box the window opens holds the watchdog
     Clock *clock_;
 
-    RunState run_;
-    MeterFrame frame_;
-    Reading reading_;
+    LoggingSession *session_ = nullptr;
     QString helpFile_;
-    SampleBuffer buffer_;
-    DataLogView logView_;
-    TextExportNames exportNames_;
-    TextExportNames csvNames_;    // the CSV file chosen last; the text export's names stay as they are
     TextExportNames imageNames_;  // the graph image chosen last
-    UnsavedSamples unsaved_;
-    SamplingState sampling_;
-    SampleSchedule schedule_;
-    BufferLock bufferLock_;
     PlotterState plotter_;
     ScalesState scales_;
     GraphModeState graphMode_;
@@ -190,10 +183,7 @@ private:
     QHash<QString, QToolButton *> buttons_;
     QList<QLabel *> readOutLabels_;  // the twelve cursor read-out labels, captions and values
     ShortcutGuard *shortcutGuard_ = nullptr;
-    AcquisitionControl *acquisition_ = nullptr;
     GaugeController *gauge_ = nullptr;
-    QTimer SAMPLE_TIMER;
-    bool exiting_ = false;
     std::unique_ptr<HelpViewer> help_;  // a window of its own
     AboutBox *about_ = nullptr;
     std::unique_ptr<SerialPortList> ownPorts_;

@@ -50,35 +50,7 @@ template <typename Write> ExportResult reportedExport(Dialogs &dialogs, Write wr
 
 }  // namespace
 
-void MainWindow::SAMPLE_TIMER_Timer()
-{
-    const SampleTickResult tick =
-        SAMPLE_TICK(schedule_, logView_, buffer_, run_, reading_, sampling_.SAMPLE_PERIOD_MS, MEMORY_BAR->toolTip());
-    if (tick.restartTimerMs) {
-        SAMPLE_TIMER.stop();
-        SAMPLE_TIMER.start(*tick.restartTimerMs);
-    }
-    if (tick.logWindow)
-        applyLogWindow(*tick.logWindow);
-    if (tick.endRun)
-        acquisition_->endRun();
-    applyMemoryBar(tick.fullMemoryBar);
-    if (tick.bufferFullMessage)
-        dialogs_->message(*tick.bufferFullMessage);
-    applyMemoryBar(tick.memoryBar);
-    if (tick.plot) {
-        if (const auto readouts = PLOT_SAMPLE(*GRAPH_CWGraph, reading_, run_, plotter_, scales_, graphMode_))
-            applyReadouts(*readouts);
-    }
-    if (tick.rewriteNotice)
-        dialogs_->message(*tick.rewriteNotice);
-    if (tick.stopRun)
-        STOP_ACQUISITION();
-    if (tick.writeFailedMessage)
-        dialogs_->message(*tick.writeFailedMessage);
-}
-
-void MainWindow::applyLogWindow(const LogWindowUpdate &update)
+void MainWindow::showLogWindow(const LogWindowUpdate &update)
 {
     if (update.clearWindow)
         DATA_LOG_TXT->clear();
@@ -101,16 +73,8 @@ void MainWindow::applyLogWindow(const LogWindowUpdate &update)
     buttons_.value(QStringLiteral("CMD_PAGEDOWN"))->setEnabled(update.CMD_PAGEDOWN_enabled);
 }
 
-void MainWindow::showTimeRemaining()
+void MainWindow::showMemoryBar(const MemoryBarUpdate &update)
 {
-    applyMemoryBar(SHOW_TIME_REMAINING(buffer_.BLOCK_COUNT, buffer_.BLOCK_POS, buffer_.BUFFER_FULL,
-                                       sampling_.SAMPLE_PERIOD_MS, MEMORY_BAR->toolTip()));
-}
-
-void MainWindow::applyMemoryBar(const MemoryBarUpdate &update)
-{
-    if (!update.changed)
-        return;
     MEMORY_BAR->setToolTip(update.tooltip);
     MEMORY_BAR->setValue(update.pointer);
 }
@@ -118,37 +82,23 @@ void MainWindow::applyMemoryBar(const MemoryBarUpdate &update)
 void MainWindow::onPageUp()
 {
     BusyPointer busy;
-    applyLogWindow(vantrel::PAGE_UP(logView_, buffer_));
+    showLogWindow(session_->pageUp());
 }
 
 void MainWindow::onPageDown()
 {
     BusyPointer busy;
-    applyLogWindow(vantrel::PAGE_DOWN(logView_, buffer_));
+    showLogWindow(session_->pageDown());
 }
 
 void MainWindow::CLEAR_MEMORY()
 {
-    const MessageAnswer answer = dialogs_->message(losingQuestion(QString::fromLatin1(kClearQuestion)));
-    if (answer != MessageAnswer::Yes || exiting_)  // the program may have been ended while it asked
-        return;
-    unsaved_.reset();
-    DIGIT_FRAME->hide();
-    gauge_->hideDial();
-
-    const LogWindowUpdate cleared = clearDataLog(logView_, buffer_, exportNames_);
-    csvNames_ = {};
-    setWindowTitle(QString::fromLatin1(kProgramCaption));
-    acquisition_->clearMemory();
-
-    applyLogWindow(cleared);  // the window emptied, both page buttons off
-    showTimeRemaining();
-    clearGraphForClearMemory(*GRAPH_CWGraph, plotter_, scales_);
+    session_->CLEAR_MEMORY();
 }
 
 void MainWindow::SAVE_LOG()
 {
-    if (saveLogNeedsDialog(exportNames_))
+    if (saveLogNeedsDialog(session_->textNames()))
         SAVE_LOG_AS();
     else
         writeTextLog();
@@ -156,7 +106,7 @@ void MainWindow::SAVE_LOG()
 
 void MainWindow::SAVE_LOG_AS()
 {
-    if (chooseExportTarget(kTextExport, exportNames_))
+    if (chooseExportTarget(kTextExport, session_->textNames()))
         writeTextLog();
 }
 
@@ -195,23 +145,25 @@ bool MainWindow::chooseExportTarget(const ExportKind &kind, TextExportNames &nam
 
 void MainWindow::writeTextLog()
 {
-    const ExportResult result =
-        reportedExport(*dialogs_, [&] { return WRITE_TEXT_LOG(buffer_, exportNames_.TEXT_FILE_NAME, programDir_); });
+    const ExportResult result = reportedExport(*dialogs_, [&] {
+        return WRITE_TEXT_LOG(session_->buffer(), session_->textNames().TEXT_FILE_NAME, programDir_);
+    });
     if (result.ok) {
-        unsaved_.markSaved(buffer_);
+        session_->markSaved();
         setWindowTitle(result.caption);
     }
 }
 
 void MainWindow::exportCsv()
 {
-    if (!chooseExportTarget(kCsvExport, csvNames_))
+    TextExportNames &names = session_->csvNames();
+    if (!chooseExportTarget(kCsvExport, names))
         return;
     const ExportResult result =
-        reportedExport(*dialogs_, [&] { return WRITE_CSV_LOG(buffer_, csvNames_.TEXT_FILE_NAME, programDir_); });
+        reportedExport(*dialogs_, [&] { return WRITE_CSV_LOG(session_->buffer(), names.TEXT_FILE_NAME, programDir_); });
     // The whole log is in the file, as after a Save; the caption still names the text file.
     if (result.ok)
-        unsaved_.markSaved(buffer_);
+        session_->markSaved();
 }
 
 void MainWindow::saveGraphImage()

@@ -13,7 +13,7 @@ namespace vantrel {
 void MainWindow::assignPorts()
 {
     // Start opens what the links say at that moment, so they change only between runs.
-    if (run_.RUNNING)
+    if (session_->run().RUNNING)
         return;
     if (!portDialog_) {
         if (!ports_) {

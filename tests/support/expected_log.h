@@ -11,16 +11,16 @@
 
 namespace vantrel {
 
-struct LoggedSample {
+struct ExpectedSample {
     std::int32_t second = 0;    // of the day
     std::uint8_t decimals = 0;  // places after the point, 0..3
     bool negative = false;
     std::int16_t count = 0;  // 1000..3999: four digits, the first never 0
 
     // Varied so that neighbouring records differ in every value byte.
-    static LoggedSample number(qint64 n, int second)
+    static ExpectedSample number(qint64 n, int second)
     {
-        LoggedSample s;
+        ExpectedSample s;
         s.second = second % 86400;
         s.decimals = std::uint8_t(n % 4);
         s.negative = n % 3 == 0;
@@ -86,7 +86,7 @@ struct LoggedSample {
     }
 };
 
-using ExpectedLog = std::vector<LoggedSample>;
+using ExpectedLog = std::vector<ExpectedSample>;
 
 inline QByteArray expectedFile(const ExpectedLog &log, std::size_t from, std::size_t to)
 {
@@ -100,7 +100,7 @@ inline QByteArray expectedFile(const ExpectedLog &log, std::size_t from, std::si
 inline QByteArray expectedExport(const ExpectedLog &log)
 {
     QByteArray bytes;
-    for (const LoggedSample &s : log)
+    for (const ExpectedSample &s : log)
         bytes += s.exportLine();
     return bytes;
 }

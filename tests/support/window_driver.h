@@ -13,7 +13,7 @@ namespace vantrel {
 // One sample; the test's account gets it whether or not the window took it.
 inline void logOneSample(WindowRig &rig, ExpectedLog &log)
 {
-    const LoggedSample s = LoggedSample::number(qint64(log.size()), int(rig.clock.secondsSinceMidnight()));
+    const ExpectedSample s = ExpectedSample::number(qint64(log.size()), int(rig.clock.secondsSinceMidnight()));
     rig.send(s.display());
     rig.window->sampleTimerTickForTest();
     log.push_back(s);

@@ -1,14 +1,10 @@
 #include "logger.h"
 
-#include "datalog/buffer_lock.h"
 #include "datalog/csv_export.h"
 #include "datalog/sample_text.h"
-#include "datalog/sample_tick.h"
-#include "meter/acquisition.h"
-#include "meter/decode_reading.h"
 #include "meter/run_messages.h"
 #include "meter/serial_link.h"
-#include "platform/clock.h"
+#include "session/logging_session.h"
 
 #include <algorithm>
 
@@ -34,49 +30,15 @@ QString hms(qint64 ms)
 Logger::Logger(const LoggerOptions &options, SerialLink &link, const Clock &clock, LineOutput &output, Console &console,
                QObject *parent)
     : QObject(parent), options_(options), link_(link), clock_(clock), output_(output), console_(console),
-      schedule_(sampling_, clock), sampleTimer_(this), statusTimer_(this), deadlineTimer_(this)
+      session_(new LoggingSession({options_.buffer, false}, link, *this, clock, *this, this)), statusTimer_(this),
+      deadlineTimer_(this)
 {
-    sampling_.SAMPLE_PERIOD_MS = options_.periodMs;
-    run_.COM_PORT = std::int16_t(options_.comPort);
-    sampleTimer_.setTimerType(Qt::PreciseTimer);
-    connect(&sampleTimer_, &QTimer::timeout, this, &Logger::onSampleTimer);
+    session_->chooseRate(options_.periodMs);
+    session_->choosePort(options_.comPort);
     statusTimer_.setInterval(kStatusRefreshMs);
     connect(&statusTimer_, &QTimer::timeout, this, &Logger::showStatus);
     deadlineTimer_.setSingleShot(true);
     connect(&deadlineTimer_, &QTimer::timeout, this, &Logger::checkDeadline);
-
-    if (!options_.buffer.isEmpty()) {
-        buffer_ = std::make_unique<SampleBuffer>();
-        buffer_->filePath = options_.buffer;
-        bufferLock_ = BufferLock::besideFile(options_.buffer);
-    }
-
-    AcquisitionHooks hooks;
-    hooks.setRunCommands = [this](bool running) {
-        // The run ended from within (a first frame in relative mode): logging ends once its message is out.
-        if (!running && !starting_ && !finished_)
-            QMetaObject::invokeMethod(
-                this, [this] { finish(1); }, Qt::QueuedConnection);
-    };
-    hooks.bufferFull = [this] { return buffer_ && buffer_->BUFFER_FULL; };
-    hooks.claimBuffer = [this] {
-        if (!bufferLock_)
-            return QString();
-        const BufferLock::Result lock = bufferLock_->tryLock();
-        return lock.ok ? QString() : lock.message;
-    };
-    hooks.startSampler = [this] {
-        sampleTimer_.stop();
-        sampleTimer_.start(schedule_.start());
-    };
-    hooks.stopSampler = [this] { sampleTimer_.stop(); };
-    hooks.showReading = [this] {
-        if (silent_) {
-            silent_ = false;
-            console_.say(QStringLiteral("data from %1 again").arg(options_.portName()));
-        }
-    };
-    acquisition_ = new AcquisitionControl(run_, frame_, reading_, link_, *this, std::move(hooks), this);
 
     connect(&link_, &SerialLink::deviceLost, this, [this] {
         console_.say(QStringLiteral("%1 is gone; looking for it again every 2 s").arg(options_.portName()));
@@ -95,19 +57,11 @@ bool Logger::start()
         exitStatus_ = 1;
         return false;
     };
-    if (buffer_) {
-        // Taken before the file is touched, so a copy that logs into it already keeps its blocks.
-        if (const BufferLock::Result lock = bufferLock_->tryLock(); !lock.ok)
-            return refuse(lock.message);
-        // Opened now, not at the first full block a thousand samples later, so a wrong name is told at once.
-        QString error;
-        if (!buffer_->file.open(buffer_->filePath, &error))
-            return refuse(QStringLiteral("cannot open the buffer file %1: %2").arg(buffer_->filePath, error));
-    }
-    starting_ = true;
-    acquisition_->START_ACQUISITION();
-    starting_ = false;
-    if (!run_.RUNNING) {
+    // Taken before the file is touched, so a copy that logs into it already keeps its blocks.
+    if (const QString refused = session_->takeBuffer(); !refused.isEmpty())
+        return refuse(refused);
+    session_->START_ACQUISITION();
+    if (!session_->run().RUNNING) {
         finished_ = true;
         exitStatus_ = 1;
         return false;
@@ -139,21 +93,19 @@ void Logger::finish(int status)
         return;
     finished_ = true;
     exitStatus_ = status;
-    acquisition_->shutDown();
+    session_->shutDown();
     statusTimer_.stop();
     deadlineTimer_.stop();
     console_.clearStatus();
-    if (buffer_) {
-        QString error, notice;
-        const bool written = writeWholeLog(*buffer_, &error, &notice);
-        if (!notice.isEmpty())
-            console_.say(notice);
-        if (!written) {
-            console_.say(QStringLiteral("cannot write the buffer file %1 (%2); the samples missing from it are in "
-                                        "the log lines only")
-                             .arg(buffer_->filePath, error));
-            exitStatus_ = std::max(exitStatus_, 1);
-        }
+    QString notice;
+    const QString error = session_->writeWholeBuffer(&notice);
+    if (!notice.isEmpty())
+        console_.say(notice);
+    if (!error.isEmpty()) {
+        console_.say(QStringLiteral("cannot write the buffer file %1 (%2); the samples missing from it are in "
+                                    "the log lines only")
+                         .arg(options_.buffer, error));
+        exitStatus_ = std::max(exitStatus_, 1);
     }
     emit finished(exitStatus_);
 }
@@ -170,23 +122,18 @@ void Logger::checkDeadline()
     deadlineTimer_.start(int(std::min(left, kLongestWaitMs)));
 }
 
-void Logger::onSampleTimer()
+void Logger::tickForTest()
+{
+    session_->SAMPLE_TIMER_Timer();
+}
+
+void Logger::sampleLogged(const LoggedSample &sample, std::optional<RunEnd> ended)
 {
     if (finished_)
         return;
-    // The window's tick, applied in the same order, without a log window and with a buffer only with --buffer.
-    const SampleTickResult tick =
-        SAMPLE_TICK(schedule_, nullptr, buffer_.get(), run_, reading_, sampling_.SAMPLE_PERIOD_MS, QString());
-    if (tick.restartTimerMs) {
-        sampleTimer_.stop();
-        sampleTimer_.start(*tick.restartTimerMs);
-    }
-    if (!tick.sample)
-        return;
-
-    const SampleRecord &record = tick.sample->record;
+    const SampleRecord &record = sample.record;
     if (options_.format == LogFormat::Csv) {
-        writeLine(csvSampleLine(record, tick.sample->date));
+        writeLine(csvSampleLine(record, sample.date));
     } else {
         char bytes[kMaxLineBytes];
         writeLine(QByteArray(bytes, writeExportLine(record, bytes) - bytes));
@@ -199,16 +146,26 @@ void Logger::onSampleTimer()
 
     // A full buffer ends the run as --samples would, after its message; a block that could not be
     // written ends it too, since a run that cannot reach its file must not go on unseen.
-    if (tick.bufferFullMessage)
-        message(*tick.bufferFullMessage);
-    if (tick.rewriteNotice)
-        message(*tick.rewriteNotice);
-    if (tick.writeFailedMessage)
-        message(*tick.writeFailedMessage);
-    if (tick.stopRun)
+    if (ended == RunEnd::WriteFailed)
         finish(1);
-    else if (tick.endRun || (options_.samples > 0 && written_ >= options_.samples))
+    else if (ended == RunEnd::BufferFull || (options_.samples > 0 && written_ >= options_.samples))
         finish(0);
+}
+
+void Logger::runEnded(RunEnd)
+{
+    // The run ended from within (a first frame in relative mode): logging ends once its message is out.
+    if (!finished_)
+        QMetaObject::invokeMethod(
+            this, [this] { finish(1); }, Qt::QueuedConnection);
+}
+
+void Logger::showReading()
+{
+    if (silent_) {
+        silent_ = false;
+        console_.say(QStringLiteral("data from %1 again").arg(options_.portName()));
+    }
 }
 
 void Logger::writeLine(const QByteArray &line)
@@ -259,7 +216,7 @@ MessageAnswer Logger::message(const MessageRequest &request)
         return MessageAnswer::Yes;
     }
     QString text = request.text;
-    if (!options_.devicePath.isEmpty() && text == cannotOpenComText(run_.COM_PORT))
+    if (!options_.devicePath.isEmpty() && text == cannotOpenComText(session_->run().COM_PORT))
         text = QStringLiteral("Cannot open %1!").arg(options_.devicePath);
     if (!request.detail.isEmpty())
         text += u' ' + request.detail;

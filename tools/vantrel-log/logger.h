@@ -6,26 +6,20 @@
 #include "line_output.h"
 #include "logger_options.h"
 
-#include "datalog/sample_buffer.h"
-#include "datalog/sample_schedule.h"
-#include "meter/meter_frame.h"
-#include "meter/reading.h"
-#include "meter/run_state.h"
 #include "platform/dialogs.h"
+#include "session/session_view.h"
 
 #include <QDeadlineTimer>
 #include <QObject>
 #include <QTimer>
-#include <memory>
 
 namespace vantrel {
 
-class AcquisitionControl;
-class BufferLock;
 class Clock;
+class LoggingSession;
 class SerialLink;
 
-class Logger final : public QObject, private Dialogs {
+class Logger final : public QObject, private Dialogs, private SessionView {
     Q_OBJECT
 public:
     Logger(const LoggerOptions &options, SerialLink &link, const Clock &clock, LineOutput &output, Console &console,
@@ -42,13 +36,12 @@ public:
     qint64 samplesWritten() const { return written_; }
 
     // Tests only: one tick of the sampling timer, now.
-    void tickForTest() { onSampleTimer(); }
+    void tickForTest();
 
 signals:
     void finished(int status);
 
 private:
-    void onSampleTimer();
     void writeLine(const QByteArray &line);
     void showStatus();
     void checkDeadline();
@@ -56,28 +49,34 @@ private:
     QString saveFileName(const SaveRequest &) override { return {}; }
     bool print(QPrinter &, const PrintRequest &, int &) override { return false; }
 
+    // What the session shows: a logger has no window, so most of it is nothing to do.
+    void showRunCommands(bool) override {}
+    void showPortMenus(bool) override {}
+    void showReading() override;
+    void stopGauge() override {}
+    void restartGraph() override {}
+    void showLogWindow(const LogWindowUpdate &) override {}
+    void showMemoryBar(const MemoryBarUpdate &) override {}
+    void plotSample(Reading &, RunState &) override {}
+    void hideReading() override {}
+    void showLogFileName(const QString &) override {}
+    void clearGraph() override {}
+    void sampleLogged(const LoggedSample &sample, std::optional<RunEnd> ended) override;
+    void runEnded(RunEnd why) override;
+
     LoggerOptions options_;
     SerialLink &link_;
     const Clock &clock_;
     LineOutput &output_;
     Console &console_;
 
-    RunState run_;
-    MeterFrame frame_;
-    Reading reading_;
-    SamplingState sampling_;
-    SampleSchedule schedule_;
-    std::unique_ptr<SampleBuffer> buffer_;  // with --buffer only
-    std::unique_ptr<BufferLock> bufferLock_;
-    AcquisitionControl *acquisition_ = nullptr;
-    QTimer sampleTimer_;
+    LoggingSession *session_;  // with a buffer only with --buffer
     QTimer statusTimer_;
     QTimer deadlineTimer_;
     QDeadlineTimer deadline_;
 
     qint64 written_ = 0;
-    QString lastValue_;  // the last sample's value and unit, for the status line
-    bool starting_ = false;
+    QString lastValue_;    // the last sample's value and unit, for the status line
     bool silent_ = false;  // the no-data warning was given and no frame has come since
     bool finished_ = false;
     int exitStatus_ = 0;

@@ -1,4 +1,4 @@
-#include "ui/watchdog_held_dialogs.h"
+#include "session/watchdog_held_dialogs.h"
 
 #include "meter/acquisition.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// The window's dialogs, with the no-data watchdog held while any of them is open: its question must
+// A front end's dialogs, with the no-data watchdog held while any of them is open: its question must
 // not open over a box the user is still answering, and counts its 15 s afresh once that box is gone.
 #include "platform/dialogs.h"
 

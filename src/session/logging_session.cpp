@@ -1,0 +1,176 @@
+#include "session/logging_session.h"
+
+#include "datalog/sample_tick.h"
+#include "datalog/time_remaining.h"
+#include "meter/serial_link.h"
+
+namespace vantrel {
+
+LoggingSession::LoggingSession(const SessionSetup &setup, SerialLink &link, Dialogs &dialogs, const Clock &clock,
+                               SessionView &view, QObject *parent)
+    : QObject(parent), view_(view), dialogs_(dialogs), keepsBuffer_(!setup.bufferFile.isEmpty()),
+      livePage_(setup.livePage), schedule_(sampling_, clock),
+      bufferLock_(keepsBuffer_ ? BufferLock::besideFile(setup.bufferFile) : nullptr), sampleTimer_(this),
+      acquisition_(new AcquisitionControl(run_, frame_, reading_, link, dialogs, *this, this)),
+      heldDialogs_(dialogs, *acquisition_)
+{
+    buffer_.filePath = setup.bufferFile;
+    sampleTimer_.setObjectName(QStringLiteral("SAMPLE_TIMER"));
+    sampleTimer_.setTimerType(Qt::PreciseTimer);
+    sampleTimer_.setInterval(int(sampling_.SAMPLE_PERIOD_MS));
+    connect(&sampleTimer_, &QTimer::timeout, this, &LoggingSession::SAMPLE_TIMER_Timer);
+}
+
+LoggingSession::~LoggingSession() = default;
+
+void LoggingSession::START_ACQUISITION()
+{
+    acquisition_->START_ACQUISITION();
+}
+
+void LoggingSession::STOP_ACQUISITION()
+{
+    acquisition_->STOP_ACQUISITION();
+}
+
+void LoggingSession::shutDown()
+{
+    ending_ = true;
+    acquisition_->shutDown();
+}
+
+QString LoggingSession::claimBuffer()
+{
+    if (!bufferLock_)
+        return {};
+    const BufferLock::Result lock = bufferLock_->tryLock();
+    return lock.ok ? QString() : lock.message;
+}
+
+QString LoggingSession::takeBuffer()
+{
+    if (!keepsBuffer_)
+        return {};
+    if (const QString refused = claimBuffer(); !refused.isEmpty())
+        return refused;
+    QString error;
+    if (!buffer_.file.open(buffer_.filePath, &error))
+        return QStringLiteral("cannot open the buffer file %1: %2").arg(buffer_.filePath, error);
+    return {};
+}
+
+QString LoggingSession::writeWholeBuffer(QString *notice)
+{
+    if (!keepsBuffer_)
+        return {};
+    QString error;
+    return writeWholeLog(buffer_, &error, notice) ? QString() : error;
+}
+
+void LoggingSession::startSampler()
+{
+    sampleTimer_.stop();
+    sampleTimer_.start(schedule_.start());
+}
+
+void LoggingSession::chooseRate(int periodMs)
+{
+    sampling_.SAMPLE_PERIOD_MS = periodMs;
+    showTimeRemaining();
+}
+
+void LoggingSession::showTimeRemaining()
+{
+    applyMemoryBar(SHOW_TIME_REMAINING(buffer_.BLOCK_COUNT, buffer_.BLOCK_POS, buffer_.BUFFER_FULL,
+                                       sampling_.SAMPLE_PERIOD_MS, memoryBarTooltip_));
+}
+
+void LoggingSession::applyMemoryBar(const MemoryBarUpdate &update)
+{
+    if (!update.changed)
+        return;
+    memoryBarTooltip_ = update.tooltip;
+    view_.showMemoryBar(update);
+}
+
+LogWindowUpdate LoggingSession::pageUp()
+{
+    return PAGE_UP(logView_, buffer_);
+}
+
+LogWindowUpdate LoggingSession::pageDown()
+{
+    return PAGE_DOWN(logView_, buffer_);
+}
+
+void LoggingSession::SAMPLE_TIMER_Timer()
+{
+    if (ending_)
+        return;
+    const SampleTickResult tick = SAMPLE_TICK(schedule_, livePage_ ? &logView_ : nullptr,
+                                              keepsBuffer_ ? &buffer_ : nullptr, run_, reading_,
+                                              sampling_.SAMPLE_PERIOD_MS, memoryBarTooltip_);
+    if (tick.restartTimerMs) {
+        sampleTimer_.stop();
+        sampleTimer_.start(*tick.restartTimerMs);
+    }
+    if (tick.logWindow)
+        view_.showLogWindow(*tick.logWindow);
+    if (tick.endRun)
+        acquisition_->endRun();
+    applyMemoryBar(tick.fullMemoryBar);
+    if (tick.bufferFullMessage)
+        heldDialogs_.message(*tick.bufferFullMessage);
+    applyMemoryBar(tick.memoryBar);
+    if (tick.plot)
+        view_.plotSample(reading_, run_);
+    if (tick.rewriteNotice)
+        heldDialogs_.message(*tick.rewriteNotice);
+    if (tick.stopRun)
+        STOP_ACQUISITION();
+    if (tick.writeFailedMessage)
+        heldDialogs_.message(*tick.writeFailedMessage);
+    if (tick.sample && !ending_) {
+        std::optional<RunEnd> ended;
+        if (tick.stopRun)
+            ended = RunEnd::WriteFailed;
+        else if (tick.endRun)
+            ended = RunEnd::BufferFull;
+        view_.sampleLogged(*tick.sample, ended);
+    }
+}
+
+MessageRequest LoggingSession::losingQuestion(const QString &text) const
+{
+    MessageRequest request = question(text);
+    // The run goes on logging while the box waits for an answer: the count it gives must be the one
+    // that Yes would lose, not the one there was when it opened.
+    request.update = [this] {
+        const LossWarning warning = lossWarning(unsaved_, buffer_);
+        return MessageUpdate{warning.informative, warning.defaultNo ? MessageAnswer::No : MessageAnswer::Yes};
+    };
+    const MessageUpdate now = request.update();
+    request.informative = now.informative;
+    request.defaultAnswer = now.defaultAnswer;
+    return request;
+}
+
+void LoggingSession::CLEAR_MEMORY()
+{
+    const MessageAnswer answer = heldDialogs_.message(losingQuestion(QString::fromLatin1(kClearQuestion)));
+    if (answer != MessageAnswer::Yes || ending_)  // the program may have been ended while it asked
+        return;
+    unsaved_.reset();
+    view_.hideReading();
+
+    const LogWindowUpdate cleared = clearDataLog(logView_, buffer_, textNames_);
+    csvNames_ = {};
+    view_.showLogFileName(QString::fromLatin1(kProgramCaption));
+    acquisition_->clearMemory();
+
+    view_.showLogWindow(cleared);  // the window emptied, both page buttons off
+    showTimeRemaining();
+    view_.clearGraph();
+}
+
+}  // namespace vantrel

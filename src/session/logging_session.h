@@ -1,0 +1,126 @@
+#pragma once
+// One logging session: the run of one meter from Start to Stop and the samples it logged, for every
+// front end. It owns the run state, the frame and the Reading, the sampling schedule and its timer,
+// the sample buffer with its file and lock, the unsaved-samples count and the acquisition; a front end
+// makes one, calls its commands and shows what it is told through SessionView.
+#include "datalog/buffer_lock.h"
+#include "datalog/data_log_view.h"
+#include "datalog/sample_buffer.h"
+#include "datalog/sample_schedule.h"
+#include "datalog/text_export.h"
+#include "datalog/unsaved_samples.h"
+#include "meter/acquisition.h"
+#include "meter/meter_frame.h"
+#include "meter/reading.h"
+#include "meter/run_state.h"
+#include "session/session_view.h"
+#include "session/watchdog_held_dialogs.h"
+
+#include <QObject>
+#include <QTimer>
+#include <memory>
+
+namespace vantrel {
+
+class Clock;
+class SerialLink;
+
+struct SessionSetup {
+    QString bufferFile;     // BUFFER.SWP with its lock beside it; "" for none (the samples are the front end's)
+    bool livePage = false;  // keep the data log's live page, for a front end that shows it
+};
+
+class LoggingSession final : public QObject, private RunSteps {
+    Q_OBJECT
+public:
+    // Messages go through `dialogs`; the ones the session asks while a run may be on hold the watchdog.
+    LoggingSession(const SessionSetup &setup, SerialLink &link, Dialogs &dialogs, const Clock &clock,
+                   SessionView &view, QObject *parent);
+    ~LoggingSession() override;
+
+    void START_ACQUISITION();
+    void STOP_ACQUISITION();
+    // CLEAR_MEMORY: asks, then empties the buffer, the log and the graph in the rules' order. A run
+    // goes on into the emptied buffer.
+    void CLEAR_MEMORY();
+    void choosePort(int comPort) { run_.COM_PORT = static_cast<std::int16_t>(comPort); }
+    void chooseRate(int periodMs);
+    LogWindowUpdate pageUp();
+    LogWindowUpdate pageDown();
+    // The memory bar as the buffer and the period stand now.
+    void showTimeRemaining();
+
+    // A front end without a window takes the buffer before it starts: the lock, then the file opened,
+    // so that a wrong name is told at once and not a thousand samples later. "" when taken.
+    QString takeBuffer();
+    // Every logged sample into the file and the file cut after them (see writeWholeLog); "" when done.
+    // `notice` receives a rewrite notice, if any.
+    QString writeWholeBuffer(QString *notice);
+
+    // The end of the program begins: from now on a question that returns finds the program ending.
+    // Then shutDown closes the port and stops every timer, asking nothing.
+    void beginEnding() { ending_ = true; }
+    bool isEnding() const { return ending_; }
+    void shutDown();
+
+    // A question whose Yes may lose samples: the count it gives is the one Yes would lose, also while
+    // the run logs on under it.
+    MessageRequest losingQuestion(const QString &text) const;
+    // A write of the whole log succeeded: every sample up to now counts as saved.
+    void markSaved() { unsaved_.markSaved(buffer_); }
+
+    // The names of the text file Save writes and of the CSV file chosen last; Clear memory forgets them.
+    TextExportNames &textNames() { return textNames_; }
+    TextExportNames &csvNames() { return csvNames_; }
+
+    Dialogs &dialogs() { return heldDialogs_; }  // what a front end's own boxes go through
+    const RunState &run() const { return run_; }
+    const Reading &reading() const { return reading_; }
+    const MeterFrame &frame() const { return frame_; }
+    const SampleBuffer &buffer() const { return buffer_; }
+    bool keepsBuffer() const { return keepsBuffer_; }
+    double samplePeriodMs() const { return sampling_.SAMPLE_PERIOD_MS; }
+    AcquisitionControl &acquisition() { return *acquisition_; }
+    const QTimer &sampleTimer() const { return sampleTimer_; }
+
+    // SAMPLE_TIMER's tick, as its timeout runs it; tests call it without waiting for the timer.
+    void SAMPLE_TIMER_Timer();
+    // Tests only: lets a test bring the buffer near its end without logging 432,000 samples.
+    SampleBuffer &bufferForTest() { return buffer_; }
+
+private:
+    void showRunCommands(bool running) override { view_.showRunCommands(running); }
+    void showPortMenus(bool enabled) override { view_.showPortMenus(enabled); }
+    bool bufferFull() const override { return keepsBuffer_ && buffer_.BUFFER_FULL; }
+    QString claimBuffer() override;
+    void startSampler() override;
+    void stopSampler() override { sampleTimer_.stop(); }
+    void stopGauge() override { view_.stopGauge(); }
+    void restartGraph() override { view_.restartGraph(); }
+    void showReading() override { view_.showReading(); }
+    void runEnded(RunEnd why) override { view_.runEnded(why); }
+    void applyMemoryBar(const MemoryBarUpdate &update);
+
+    SessionView &view_;
+    Dialogs &dialogs_;
+    const bool keepsBuffer_;
+    const bool livePage_;
+    RunState run_;
+    MeterFrame frame_;
+    Reading reading_;
+    SamplingState sampling_;
+    SampleSchedule schedule_;
+    SampleBuffer buffer_;
+    std::unique_ptr<BufferLock> bufferLock_;
+    DataLogView logView_;
+    UnsavedSamples unsaved_;
+    TextExportNames textNames_;
+    TextExportNames csvNames_;
+    QString memoryBarTooltip_;  // what the memory bar was last told
+    QTimer sampleTimer_;
+    AcquisitionControl *acquisition_;
+    WatchdogHeldDialogs heldDialogs_;
+    bool ending_ = false;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,40 @@
+#pragma once
+// What a front end shows of a logging session. The session decides; a front end implements every one of
+// these, an empty body where it has nothing to show (a logger without a window has no LCD).
+#include "datalog/data_log_view.h"
+#include "datalog/sample_tick.h"
+#include "datalog/time_remaining.h"
+#include "meter/acquisition.h"
+
+namespace vantrel {
+
+struct Reading;
+struct RunState;
+
+class SessionView {
+public:
+    virtual ~SessionView() = default;
+
+    virtual void showRunCommands(bool running) = 0;  // Start and Stop, menu items and buttons
+    virtual void showPortMenus(bool enabled) = 0;    // the COM, Assign Ports and RATE menus
+    virtual void showReading() = 0;                  // a frame was accepted: the LCD and the gauge follow it
+    virtual void stopGauge() = 0;
+    virtual void restartGraph() = 0;  // Start: the plot emptied, its X axis back to its start
+    virtual void showLogWindow(const LogWindowUpdate &update) = 0;
+    virtual void showMemoryBar(const MemoryBarUpdate &update) = 0;
+    // A tick took a reading while STOPPED is False. The plotter may reset MINMAX_RESET and the
+    // reading's temperature caption, as its rules say; nothing else flows back.
+    virtual void plotSample(Reading &reading, RunState &run) = 0;
+    // Clear memory, in its order: the reading hidden; then the names of the saved files forgotten and
+    // the caption back to the program's; last the graph emptied.
+    virtual void hideReading() = 0;
+    virtual void showLogFileName(const QString &caption) = 0;
+    virtual void clearGraph() = 0;
+    // The end of a tick that logged a sample, after every message of it. `ended` says whether this
+    // sample ended the run (a full buffer, a block that could not be written).
+    virtual void sampleLogged(const LoggedSample &sample, std::optional<RunEnd> ended) = 0;
+    // The run ended from within, outside a tick (relative mode, the watchdog's No), after its message.
+    virtual void runEnded(RunEnd why) = 0;
+};
+
+}  // namespace vantrel

@@ -154,7 +154,7 @@ private:
 
 }  // namespace
 
-ExportResult WRITE_CSV_LOG(const SampleBuffer &buffer, const QString &target, const QString &programDir)
+ExportResult exportCsvLog(const SampleBuffer &buffer, const QString &target, const QString &programDir)
 {
     return writeExport(target, programDir, kCsvExport, [&](SafeFileWriter &file) -> QString {
         SafeWriterDevice device(file);

@@ -13,7 +13,7 @@ bool takesSample(const RunState &run, const Reading &reading)
 
 LogSampleResult LOG_SAMPLE(DataLogView *view, SampleBuffer *buffer, const RunState &run, const Reading &reading,
                            int stamp, const QString &stampText, QDate stampDate, const QString &digitText,
-                           double SAMPLE_PERIOD_MS, const QString &tooltip)
+                           double samplePeriodMs, const QString &tooltip)
 {
     LogSampleResult result;
     if (!takesSample(run, reading) || (buffer && buffer->BUFFER_FULL))
@@ -28,7 +28,7 @@ LogSampleResult LOG_SAMPLE(DataLogView *view, SampleBuffer *buffer, const RunSta
     if (result.store.stored)
         buffer->dates.note(buffer->samplesLogged() - 1, stampDate);
     result.memoryBar =
-        SHOW_TIME_REMAINING(buffer->BLOCK_COUNT, buffer->BLOCK_POS, buffer->BUFFER_FULL, SAMPLE_PERIOD_MS, tooltip);
+        SHOW_TIME_REMAINING(buffer->BLOCK_COUNT, buffer->BLOCK_POS, buffer->BUFFER_FULL, samplePeriodMs, tooltip);
     return result;
 }
 

@@ -30,12 +30,12 @@ bool takesSample(const RunState &run, const Reading &reading);
 // passes neither: its samples never fill one, and the memory bar is left as it is.
 LogSampleResult LOG_SAMPLE(DataLogView *view, SampleBuffer *buffer, const RunState &run, const Reading &reading,
                            int stamp, const QString &stampText, QDate stampDate, const QString &digitText,
-                           double SAMPLE_PERIOD_MS, const QString &tooltip);
+                           double samplePeriodMs, const QString &tooltip);
 inline LogSampleResult LOG_SAMPLE(DataLogView &view, SampleBuffer &buffer, const RunState &run, const Reading &reading,
                                   int stamp, const QString &stampText, QDate stampDate, const QString &digitText,
-                                  double SAMPLE_PERIOD_MS, const QString &tooltip)
+                                  double samplePeriodMs, const QString &tooltip)
 {
-    return LOG_SAMPLE(&view, &buffer, run, reading, stamp, stampText, stampDate, digitText, SAMPLE_PERIOD_MS, tooltip);
+    return LOG_SAMPLE(&view, &buffer, run, reading, stamp, stampText, stampDate, digitText, samplePeriodMs, tooltip);
 }
 
 }  // namespace vantrel

@@ -29,9 +29,9 @@ inline constexpr int kBufferBlocks = 432;
 inline constexpr qint64 kBufferSamples = qint64(kBufferBlocks) * kBlockRecords;  // 432,000
 
 // Records logged so far, complete blocks and the current one together.
-constexpr qint64 samplesLogged(int BLOCK_COUNT, int BLOCK_POS)
+constexpr qint64 samplesLogged(int blockCount, int blockPos)
 {
-    return qint64(BLOCK_COUNT) * kBlockRecords + BLOCK_POS - 1;
+    return qint64(blockCount) * kBlockRecords + blockPos - 1;
 }
 
 struct SampleBuffer {

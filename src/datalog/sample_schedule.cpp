@@ -54,7 +54,7 @@ int SampleSchedule::start()
     return kWaitingIntervalMs;
 }
 
-TickOutcome SampleSchedule::tick(bool &NEW_READING, bool BUFFER_FULL)
+TickOutcome SampleSchedule::tick(bool &newReading, bool bufferFull)
 {
     // One read of the clock, so the whole second and its fraction belong to the same instant.
     const LocalTime local = clock_.localTime();
@@ -67,7 +67,7 @@ TickOutcome SampleSchedule::tick(bool &NEW_READING, bool BUFFER_FULL)
     state_.SAMPLE_TIME_TEXT = clockText(state_.SAMPLE_TIME);
 
     TickOutcome out;
-    if (!NEW_READING || BUFFER_FULL)
+    if (!newReading || bufferFull)
         return out;
 
     if (state_.RESTART_SCHEDULE) {
@@ -85,7 +85,7 @@ TickOutcome SampleSchedule::tick(bool &NEW_READING, bool BUFFER_FULL)
         state_.NEXT_SAMPLE_TIME_TEXT = state_.SAMPLE_TIME_TEXT;
         state_.nextSampleDate = local.date;
     }
-    NEW_READING = false;
+    newReading = false;
 
     int delayMs = 0;
     if (frac > kLateFraction) {

@@ -68,9 +68,9 @@ public:
     // The schedule restarts at the first tick that has a reading, so the run's first sample carries
     // its own second, not the second the timer first polled in, and never the last sample's stamp.
     int start();
-    // One tick of SAMPLE_TIMER. Clears NEW_READING when it takes the reading; a reading that must wait
-    // (a full buffer, a Start still in the last sample's second) is left for a later tick.
-    TickOutcome tick(bool &NEW_READING, bool BUFFER_FULL);
+    // One tick of SAMPLE_TIMER. Clears newReading (the run's NEW_READING) when it takes the reading; a reading that
+    // must wait (a full buffer, a Start still in the last sample's second) is left for a later tick.
+    TickOutcome tick(bool &newReading, bool bufferFull);
 
 private:
     SamplingState &state_;

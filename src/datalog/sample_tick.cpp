@@ -8,8 +8,8 @@
 
 namespace vantrel {
 
-SampleTickResult SAMPLE_TICK(SampleSchedule &schedule, DataLogView *view, SampleBuffer *buffer, RunState &run,
-                             const Reading &reading, double SAMPLE_PERIOD_MS, const QString &memoryBarTooltip)
+SampleTickResult sampleTick(SampleSchedule &schedule, DataLogView *view, SampleBuffer *buffer, RunState &run,
+                            const Reading &reading, double samplePeriodMs, const QString &memoryBarTooltip)
 {
     SampleTickResult result;
     const TickOutcome tick = schedule.tick(run.NEW_READING, buffer && buffer->BUFFER_FULL);
@@ -18,9 +18,8 @@ SampleTickResult SAMPLE_TICK(SampleSchedule &schedule, DataLogView *view, Sample
     if (!tick.logSample)
         return result;
 
-    const LogSampleResult logged =
-        LOG_SAMPLE(view, buffer, run, reading, tick.stamp, tick.stampText, tick.stampDate,
-                   view ? PACK_DIGIT(reading) : QString(), SAMPLE_PERIOD_MS, memoryBarTooltip);
+    const LogSampleResult logged = LOG_SAMPLE(view, buffer, run, reading, tick.stamp, tick.stampText, tick.stampDate,
+                                              view ? PACK_DIGIT(reading) : QString(), samplePeriodMs, memoryBarTooltip);
     if (logged.logged) {
         result.sample = LoggedSample{logged.record, tick.stampDate};
         if (view)

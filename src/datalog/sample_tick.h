@@ -45,12 +45,12 @@ struct SampleTickResult {
 // `memoryBarTooltip` is the bar's tooltip as it stands, so an unchanged text is not set again.
 // Without a log window there is no `view`, and no live page in the result; without a buffer there is
 // neither, and the samples are the front end's alone: the buffer never fills, no block is written.
-SampleTickResult SAMPLE_TICK(SampleSchedule &schedule, DataLogView *view, SampleBuffer *buffer, RunState &run,
-                             const Reading &reading, double SAMPLE_PERIOD_MS, const QString &memoryBarTooltip);
-inline SampleTickResult SAMPLE_TICK(SampleSchedule &schedule, DataLogView &view, SampleBuffer &buffer, RunState &run,
-                                    const Reading &reading, double SAMPLE_PERIOD_MS, const QString &memoryBarTooltip)
+SampleTickResult sampleTick(SampleSchedule &schedule, DataLogView *view, SampleBuffer *buffer, RunState &run,
+                            const Reading &reading, double samplePeriodMs, const QString &memoryBarTooltip);
+inline SampleTickResult sampleTick(SampleSchedule &schedule, DataLogView &view, SampleBuffer &buffer, RunState &run,
+                                   const Reading &reading, double samplePeriodMs, const QString &memoryBarTooltip)
 {
-    return SAMPLE_TICK(schedule, &view, &buffer, run, reading, SAMPLE_PERIOD_MS, memoryBarTooltip);
+    return sampleTick(schedule, &view, &buffer, run, reading, samplePeriodMs, memoryBarTooltip);
 }
 
 }  // namespace vantrel

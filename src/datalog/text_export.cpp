@@ -140,9 +140,9 @@ bool acceptChosenName(TextExportNames &names, const QString &chosen)
     return true;
 }
 
-ExportResult WRITE_TEXT_LOG(const SampleBuffer &buffer, const QString &TEXT_FILE_NAME, const QString &programDir)
+ExportResult WRITE_TEXT_LOG(const SampleBuffer &buffer, const QString &target, const QString &programDir)
 {
-    return writeExport(TEXT_FILE_NAME, programDir, kTextExport, [&](SafeFileWriter &file) -> QString {
+    return writeExport(target, programDir, kTextExport, [&](SafeFileWriter &file) -> QString {
         QByteArray scratch(qsizetype(kBlockRecords) * kMaxLineBytes, Qt::Uninitialized);
         const QString writeError = QStringLiteral("the file could not be written (%1).");
         return forEachLoggedBlock(buffer, [&](const SampleRecord *records, int count) {

@@ -71,6 +71,6 @@ ExportResult writeExport(const QString &target, const QString &programDir, const
 
 // Writes every record (complete blocks from the pending copies or the file, then the current block)
 // as export lines with CR LF, Latin-1, through writeExport.
-ExportResult WRITE_TEXT_LOG(const SampleBuffer &buffer, const QString &TEXT_FILE_NAME, const QString &programDir);
+ExportResult WRITE_TEXT_LOG(const SampleBuffer &buffer, const QString &target, const QString &programDir);
 
 }  // namespace vantrel

@@ -39,19 +39,19 @@ QString remainingTimeText(qint64 seconds)
     return text;
 }
 
-MemoryBarUpdate SHOW_TIME_REMAINING(int BLOCK_COUNT, int BLOCK_POS, bool BUFFER_FULL, double SAMPLE_PERIOD_MS,
+MemoryBarUpdate SHOW_TIME_REMAINING(int blockCount, int blockPos, bool bufferFull, double samplePeriodMs,
                                     const QString &currentTooltip)
 {
     MemoryBarUpdate update;
-    if (BUFFER_FULL) {
+    if (bufferFull) {
         update.changed = true;
         update.tooltip = QStringLiteral("0 Min");
         return update;
     }
-    const qint64 used = samplesLogged(BLOCK_COUNT, BLOCK_POS);
+    const qint64 used = samplesLogged(blockCount, blockPos);
     const qint64 remaining = kBufferSamples - used;
     // A period the menu does not offer counts one second per sample.
-    const QString text = remainingTimeText(remaining * offeredPeriodSeconds(SAMPLE_PERIOD_MS).value_or(1));
+    const QString text = remainingTimeText(remaining * offeredPeriodSeconds(samplePeriodMs).value_or(1));
     if (text == currentTooltip)
         return update;
     update.changed = true;

@@ -15,7 +15,7 @@ struct MemoryBarUpdate {
 // "5 Days 0 Hr 0 Min", " 1 Hr 1 Min", " 59 Mins", "0 Min"; seconds below a minute are dropped.
 QString remainingTimeText(qint64 seconds);
 
-MemoryBarUpdate SHOW_TIME_REMAINING(int BLOCK_COUNT, int BLOCK_POS, bool BUFFER_FULL, double SAMPLE_PERIOD_MS,
+MemoryBarUpdate SHOW_TIME_REMAINING(int blockCount, int blockPos, bool bufferFull, double samplePeriodMs,
                                     const QString &currentTooltip);
 
 }  // namespace vantrel

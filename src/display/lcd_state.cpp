@@ -4,7 +4,7 @@
 
 namespace vantrel {
 
-LcdState SHOW_LCD_STATE(const Reading &reading, const MeterFrame &frame)
+LcdState lcdState(const Reading &reading, const MeterFrame &frame)
 {
     LcdState s;
     s.NEG_LBL_visible = !reading.POSITIVE;

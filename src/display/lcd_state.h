@@ -22,6 +22,6 @@ struct LcdState {
     bool operator==(const LcdState &) const = default;
 };
 
-LcdState SHOW_LCD_STATE(const Reading &reading, const MeterFrame &frame);
+LcdState lcdState(const Reading &reading, const MeterFrame &frame);
 
 }  // namespace vantrel

@@ -28,8 +28,8 @@ void writeDifferences(CursorReadouts &readouts, const GraphControl &graph, const
         dx = std::abs(dx);
         dy = std::abs(dy);
     }
-    readouts.Y1_Y2 = amplitudeText(dy, reading.BASE_UNIT);
-    readouts.X1_X2 = spanText(dx, plotter.PLOTTED_PERIOD_MS);
+    readouts.y1ToY2 = amplitudeText(dy, reading.BASE_UNIT);
+    readouts.x1ToX2 = spanText(dx, plotter.plottedPeriodMs);
 }
 
 }  // namespace
@@ -56,10 +56,10 @@ CursorReadouts refreshReadouts(const GraphControl &graph, const PlotterState &pl
                                ReadoutForm form)
 {
     CursorReadouts readouts;
-    readouts.X1 = timeText(graph.cursorX(1), plotter.PLOTTED_PERIOD_MS);
-    readouts.Y1 = amplitudeText(graph.cursorY(1), reading.BASE_UNIT);
-    readouts.X2 = timeText(graph.cursorX(2), plotter.PLOTTED_PERIOD_MS);
-    readouts.Y2 = amplitudeText(graph.cursorY(2), reading.BASE_UNIT);
+    readouts.x1 = timeText(graph.cursorX(1), plotter.plottedPeriodMs);
+    readouts.y1 = amplitudeText(graph.cursorY(1), reading.BASE_UNIT);
+    readouts.x2 = timeText(graph.cursorX(2), plotter.plottedPeriodMs);
+    readouts.y2 = amplitudeText(graph.cursorY(2), reading.BASE_UNIT);
     writeDifferences(readouts, graph, plotter, reading, form);
     return readouts;
 }
@@ -70,11 +70,11 @@ CursorReadouts readoutsAfterCursorMove(GraphControl &graph, PlotterState &plotte
     plotter.cursorsFollowMidRange = false;
     CursorReadouts readouts;
     if (cursor == 1) {
-        readouts.X1 = timeText(x, plotter.PLOTTED_PERIOD_MS);
-        readouts.Y1 = amplitudeText(y, reading.BASE_UNIT);
+        readouts.x1 = timeText(x, plotter.plottedPeriodMs);
+        readouts.y1 = amplitudeText(y, reading.BASE_UNIT);
     } else if (cursor == 2) {
-        readouts.X2 = timeText(x, plotter.PLOTTED_PERIOD_MS);
-        readouts.Y2 = amplitudeText(y, reading.BASE_UNIT);
+        readouts.x2 = timeText(x, plotter.plottedPeriodMs);
+        readouts.y2 = amplitudeText(y, reading.BASE_UNIT);
     }
     writeDifferences(readouts, graph, plotter, reading, ReadoutForm::Magnitude);
     // Only a cursor shown in Cursor mode can be dragged.

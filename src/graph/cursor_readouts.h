@@ -12,12 +12,12 @@ struct Reading;
 
 // A label whose text is none is left as it is.
 struct CursorReadouts {
-    std::optional<QString> X1;
-    std::optional<QString> Y1;
-    std::optional<QString> X2;
-    std::optional<QString> Y2;
-    std::optional<QString> X1_X2;
-    std::optional<QString> Y1_Y2;
+    std::optional<QString> x1;
+    std::optional<QString> y1;
+    std::optional<QString> x2;
+    std::optional<QString> y2;
+    std::optional<QString> x1ToX2;
+    std::optional<QString> y1ToY2;
 };
 
 // Magnitude: the distance between the cursors, as on entering Cursor mode and while dragging.

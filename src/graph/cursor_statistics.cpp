@@ -48,7 +48,7 @@ QString cursorStatisticsText(const GraphControl &graph, const PlotterState &plot
               << QStringLiteral("Mean: ") + amplitudeText(s.sum / s.measured, unit);
     }
     // From the first to the last measured sample, so a message at either end does not stand in for a value.
-    const double seconds = (s.lastMeasured - s.firstMeasured) * plotter.PLOTTED_PERIOD_MS / 1000.0;
+    const double seconds = (s.lastMeasured - s.firstMeasured) * plotter.plottedPeriodMs / 1000.0;
     if (s.count > 1 && s.lastMeasured > s.firstMeasured && seconds > 0) {
         lines << QStringLiteral("Rate: ") + amplitudeText((s.lastValue - s.firstValue) / seconds, unit)
                      + QStringLiteral("/s");

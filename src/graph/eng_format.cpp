@@ -17,7 +17,7 @@ struct PrefixGroup {
     const char *prefix;
 };
 
-constexpr std::array<PrefixGroup, 6> PREFIX_GROUPS{{
+constexpr std::array<PrefixGroup, 6> kPrefixGroups{{
     {6, 12, 1e-6, "M"},
     {3, 5, 1e-3, "K"},
     {-1, 2, 1.0, ""},
@@ -25,7 +25,7 @@ constexpr std::array<PrefixGroup, 6> PREFIX_GROUPS{{
     {-7, -5, 1e6, "u"},
     {-10, -8, 1e9, "n"},
 }};
-constexpr PrefixGroup OTHER_EXPONENTS{-13, -11, 1e12, "P"};
+constexpr PrefixGroup kOtherExponents{-13, -11, 1e12, "P"};
 
 // The exponent of "0.000E+00": the mantissa is rounded to three decimals first, so 999.96 gives +03.
 // Only a sign and two digits count as an exponent text of the table; anything else ("100", "INF") is none.
@@ -48,12 +48,12 @@ const PrefixGroup &groupFor(double value)
 {
     int exponent = 0;
     if (!exponentText(value, exponent))
-        return OTHER_EXPONENTS;
-    for (const PrefixGroup &group : PREFIX_GROUPS) {
+        return kOtherExponents;
+    for (const PrefixGroup &group : kPrefixGroups) {
         if (exponent >= group.lowestExponent && exponent <= group.highestExponent)
             return group;
     }
-    return OTHER_EXPONENTS;
+    return kOtherExponents;
 }
 
 // "0.0####": rounded to five decimals, trailing zeros dropped down to one.

@@ -16,7 +16,7 @@ struct GraphModeEntry {
     InteractionMode interaction;
 };
 
-constexpr std::array<GraphModeEntry, 3> GRAPH_MODE_ENTRIES{{
+constexpr std::array<GraphModeEntry, 3> kGraphModeEntries{{
     {"Zoom", "Drag a box over the area to zoom in", InteractionMode::Zoom},
     {"Pan", "Pressing the mouse button and drag along the graph will pan the whole screen to any direction you want",
      InteractionMode::Pan},
@@ -26,7 +26,7 @@ constexpr std::array<GraphModeEntry, 3> GRAPH_MODE_ENTRIES{{
 
 bool isEntry(int index)
 {
-    return index >= 0 && index < int(GRAPH_MODE_ENTRIES.size());
+    return index >= 0 && index < int(kGraphModeEntries.size());
 }
 
 }  // namespace
@@ -34,14 +34,14 @@ bool isEntry(int index)
 QStringList graphModeEntries()
 {
     QStringList texts;
-    for (const GraphModeEntry &entry : GRAPH_MODE_ENTRIES)
+    for (const GraphModeEntry &entry : kGraphModeEntries)
         texts << QString::fromUtf8(entry.text);
     return texts;
 }
 
 QString graphModeTooltip(int index)
 {
-    return isEntry(index) ? QString::fromUtf8(GRAPH_MODE_ENTRIES[index].tooltip) : QString();
+    return isEntry(index) ? QString::fromUtf8(kGraphModeEntries[index].tooltip) : QString();
 }
 
 std::optional<GraphModeSelection> chooseGraphMode(int index, GraphControl &graph, GraphModeState &mode,
@@ -52,7 +52,7 @@ std::optional<GraphModeSelection> chooseGraphMode(int index, GraphControl &graph
     mode.GRAPH_MODE = std::int16_t(index);
     GraphModeSelection selection;
     selection.tooltip = graphModeTooltip(index);
-    graph.setInteractionMode(GRAPH_MODE_ENTRIES[index].interaction);
+    graph.setInteractionMode(kGraphModeEntries[index].interaction);
 
     const bool cursorMode = index == GRAPH_MODE_CURSOR;
     if (cursorMode) {

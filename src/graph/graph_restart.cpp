@@ -8,7 +8,7 @@ namespace vantrel {
 
 void restartGraphForRun(GraphControl &graph, PlotterState &plotter, const ScalesState &scales, double samplePeriodMs)
 {
-    plotter.PLOTTED_PERIOD_MS = samplePeriodMs;
+    plotter.plottedPeriodMs = samplePeriodMs;
     plotter.cursorsFollowMidRange = true;
     graph.clearData();
     graph.setCornerNote({});  // nothing left between the cursors to sum up

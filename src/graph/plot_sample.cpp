@@ -27,7 +27,7 @@ struct ToleranceStep {
     double tolerance;
 };
 
-constexpr std::array<ToleranceStep, 6> TOLERANCE_STEPS{{
+constexpr std::array<ToleranceStep, 6> kToleranceSteps{{
     {1e-9, 1e-14},
     {1e-6, 1e-11},
     {1e-3, 1e-8},
@@ -79,7 +79,7 @@ void trackMinMax(RunState &run, PlotterState &plotter, double value)
 double plotTolerance(double value)
 {
     const double magnitude = std::abs(value);
-    for (const ToleranceStep &step : TOLERANCE_STEPS) {
+    for (const ToleranceStep &step : kToleranceSteps) {
         if (magnitude < step.below)
             return step.tolerance;
     }

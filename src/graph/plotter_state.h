@@ -17,7 +17,7 @@ struct PlotterState {
     QString PLOTTED_UNIT;                          // unit text last written as the Y axis caption
     // The period of the run the plotted points come from. The period menu may change after Stop,
     // but the points on the graph still stand that far apart in time.
-    double PLOTTED_PERIOD_MS = 1000;
+    double plottedPeriodMs = 1000;
     // Cursors placed at mid-range on an empty plot all land on its first point, on the Y axis. So after
     // a restart they go back to mid-range with every value, until the plot holds kCursorsSettledPoints
     // or the user drags one.

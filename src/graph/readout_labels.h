@@ -11,7 +11,7 @@ struct ReadoutLabel {
     const char *valueTooltip;
 };
 
-inline constexpr std::array<ReadoutLabel, 6> READOUT_LABELS{{
+inline constexpr std::array<ReadoutLabel, 6> kReadoutLabels{{
     {"X1_LBL", "X1", "X1_VAL_LBL", "Cursor 1 - Sample No."},
     {"Y1_LBL", "Y1", "Y1_VAL_LBL", "Cursor 1 - Amplitude"},
     {"X2_LBL", "X2", "X2_VAL_LBL", "Cursor 2 - Sample No."},

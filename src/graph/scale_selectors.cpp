@@ -12,7 +12,7 @@ struct AmplitudeEntry {
     double range;
 };
 
-constexpr std::array<AmplitudeEntry, 18> AMPLITUDE_ENTRIES{{
+constexpr std::array<AmplitudeEntry, 18> kAmplitudeEntries{{
     {"AUTO Amplitude Scale", 0},
     {"4n", 4e-9},
     {"40n", 4e-8},
@@ -38,7 +38,7 @@ struct SampleEntry {
     std::int16_t window;
 };
 
-constexpr std::array<SampleEntry, 8> SAMPLE_ENTRIES{{
+constexpr std::array<SampleEntry, 8> kSampleEntries{{
     {"AUTO Sample Scale", 0},
     {"10 samples", 10},
     {"20 samples", 20},
@@ -49,7 +49,7 @@ constexpr std::array<SampleEntry, 8> SAMPLE_ENTRIES{{
     {"1000 samples", 1000},
 }};
 
-constexpr std::array<FuncIndex, 5> SIGNED_FUNCTIONS{FuncIndex::DcVolts, FuncIndex::DcAmps, FuncIndex::Logic,
+constexpr std::array<FuncIndex, 5> kSignedFunctions{FuncIndex::DcVolts, FuncIndex::DcAmps, FuncIndex::Logic,
                                                     FuncIndex::Dbm, FuncIndex::Temperature};
 
 template <typename Entries> const typename Entries::value_type *entryAt(const Entries &entries, int index)
@@ -78,41 +78,41 @@ QString tooltipOf(const Entries &entries, int index, const char *automatic, cons
 
 QStringList amplitudeEntries()
 {
-    return textsOf(AMPLITUDE_ENTRIES);
+    return textsOf(kAmplitudeEntries);
 }
 
 std::optional<double> amplitudeRange(int index)
 {
-    const AmplitudeEntry *entry = entryAt(AMPLITUDE_ENTRIES, index);
+    const AmplitudeEntry *entry = entryAt(kAmplitudeEntries, index);
     return entry ? std::optional(entry->range) : std::nullopt;
 }
 
 QString amplitudeTooltip(int index)
 {
-    return tooltipOf(AMPLITUDE_ENTRIES, index, "Amplitude scale will automatically adjust to fit all samples",
+    return tooltipOf(kAmplitudeEntries, index, "Amplitude scale will automatically adjust to fit all samples",
                      "Manual amplitude range");
 }
 
 QStringList sampleEntries()
 {
-    return textsOf(SAMPLE_ENTRIES);
+    return textsOf(kSampleEntries);
 }
 
 std::optional<std::int16_t> sampleWindow(int index)
 {
-    const SampleEntry *entry = entryAt(SAMPLE_ENTRIES, index);
+    const SampleEntry *entry = entryAt(kSampleEntries, index);
     return entry ? std::optional(entry->window) : std::nullopt;
 }
 
 QString sampleTooltip(int index)
 {
-    return tooltipOf(SAMPLE_ENTRIES, index, "Time scale will automatically adjust to fit all samples",
+    return tooltipOf(kSampleEntries, index, "Time scale will automatically adjust to fit all samples",
                      "Manual Time scale");
 }
 
 bool isSignedFunction(FuncIndex function, bool relOn)
 {
-    return relOn || std::find(SIGNED_FUNCTIONS.begin(), SIGNED_FUNCTIONS.end(), function) != SIGNED_FUNCTIONS.end();
+    return relOn || std::find(kSignedFunctions.begin(), kSignedFunctions.end(), function) != kSignedFunctions.end();
 }
 
 }  // namespace vantrel

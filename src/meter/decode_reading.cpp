@@ -15,7 +15,7 @@ enum class Unit : std::uint8_t {
     VAc,
     A,
     AAc,
-    OHM,
+    OhmLcd,
     Ohm,
     F,
     Hz,
@@ -94,7 +94,7 @@ constexpr std::array<FunctionRow, 25> kFunctions{{
     {AcAmps, Unit::AAc, Unit::AAc},
     {AcAmps, Unit::AAc, Unit::AAc},
     {AcAmps, Unit::AAc, Unit::AAc},
-    {Ohms, Unit::OHM, Unit::Ohm},
+    {Ohms, Unit::OhmLcd, Unit::Ohm},
     {Capacitance, Unit::F, Unit::F},
     {Frequency, Unit::Hz, Unit::Hz},
     {Frequency, Unit::Hz, Unit::Hz},
@@ -282,12 +282,12 @@ DecodeResult DECODE_READING(const MeterFrame &frame, Reading &r, RunState &run)
     return result;
 }
 
-QString baseUnitOf(FuncIndex FUNC_INDEX)
+QString baseUnitOf(FuncIndex function)
 {
-    if (FUNC_INDEX == FuncIndex::Temperature)
+    if (function == FuncIndex::Temperature)
         return unitText(Unit::Celsius);
     for (const FunctionRow &row : kFunctions)
-        if (row.FUNC_INDEX == FUNC_INDEX)
+        if (row.FUNC_INDEX == function)
             return unitText(row.BASE_UNIT);
     return QString();
 }

@@ -22,6 +22,6 @@ DecodeResult DECODE_READING(const MeterFrame &frame, Reading &reading, RunState 
 
 // The unit the graph's axis names for a function, without prefix ("V", "ohm"; "°C" for temperature,
 // whose display may say "°F" instead); "" for no function.
-QString baseUnitOf(FuncIndex FUNC_INDEX);
+QString baseUnitOf(FuncIndex function);
 
 }  // namespace vantrel

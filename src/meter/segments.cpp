@@ -18,7 +18,7 @@ QChar Get_MESSAGE(std::uint8_t segments)
     return QChar::fromLatin1(kGlyphLookup.letter[segments & kSegmentMask]);
 }
 
-QString PACK_MESSAGE(const MeterFrame &frame, std::int16_t &MSG_INDEX)
+QString PACK_MESSAGE(const MeterFrame &frame, std::int16_t &msgIndex)
 {
     const QChar text[4] = {Get_MESSAGE(frame.FRAME_DIGIT4), Get_MESSAGE(frame.FRAME_DIGIT3),
                            Get_MESSAGE(frame.FRAME_DIGIT2), Get_MESSAGE(frame.FRAME_DIGIT1)};
@@ -26,13 +26,13 @@ QString PACK_MESSAGE(const MeterFrame &frame, std::int16_t &MSG_INDEX)
     const auto &table = MSG_TABLE();
     for (int i = 0; i <= kMsgSearchLast; ++i) {
         if (table[static_cast<std::size_t>(i)] == view) {
-            MSG_INDEX = static_cast<std::int16_t>(i);
+            msgIndex = static_cast<std::int16_t>(i);
             return table[static_cast<std::size_t>(i)];
         }
     }
     // An unknown text is shown as "----"; the index must say so too, or a stored sample would
     // read back as whatever message came before it.
-    MSG_INDEX = 1;
+    msgIndex = 1;
     return table[1];
 }
 

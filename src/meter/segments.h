@@ -73,13 +73,13 @@ struct GlyphLookup {
 };
 inline constexpr GlyphLookup kGlyphLookup;
 
-// The digit 0..9 of a segment byte. A pattern that is no digit counts as 0 and sets MSG_FLAG,
+// The digit 0..9 of a segment byte. A pattern that is no digit counts as 0 and sets msgFlag (the Reading's MSG_FLAG),
 // which is never cleared here. Inline: every frame decodes four of them.
-inline std::int16_t Get_Digit(std::uint8_t segments, bool &MSG_FLAG)
+inline std::int16_t Get_Digit(std::uint8_t segments, bool &msgFlag)
 {
     const std::int8_t d = kGlyphLookup.digit[segments & kSegmentMask];
     if (d < 0) {
-        MSG_FLAG = true;
+        msgFlag = true;
         return 0;
     }
     return d;
@@ -89,9 +89,9 @@ inline std::int16_t Get_Digit(std::uint8_t segments, bool &MSG_FLAG)
 QChar Get_MESSAGE(std::uint8_t segments);
 
 // The four-letter message of the frame's digits (leftmost first) when it is one of MSG_TABLE's
-// entries 0..10; MSG_INDEX becomes that entry. Any other text gives "----" and MSG_INDEX 1, so the
+// entries 0..10; msgIndex (the Reading's MSG_INDEX) becomes that entry. Any other text gives "----" and 1, so the
 // index stored with a sample always names the text that was shown.
-QString PACK_MESSAGE(const MeterFrame &frame, std::int16_t &MSG_INDEX);
+QString PACK_MESSAGE(const MeterFrame &frame, std::int16_t &msgIndex);
 
 // The number text of the Reading without sign ("123.4", "0.012", "40"); only meaningful while
 // MSG_FLAG is False.

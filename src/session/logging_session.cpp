@@ -107,9 +107,9 @@ void LoggingSession::SAMPLE_TIMER_Timer()
 {
     if (ending_)
         return;
-    const SampleTickResult tick = SAMPLE_TICK(schedule_, livePage_ ? &logView_ : nullptr,
-                                              keepsBuffer_ ? &buffer_ : nullptr, run_, reading_,
-                                              sampling_.SAMPLE_PERIOD_MS, memoryBarTooltip_);
+    const SampleTickResult tick =
+        sampleTick(schedule_, livePage_ ? &logView_ : nullptr, keepsBuffer_ ? &buffer_ : nullptr, run_, reading_,
+                   sampling_.SAMPLE_PERIOD_MS, memoryBarTooltip_);
     if (tick.restartTimerMs) {
         sampleTimer_.stop();
         sampleTimer_.start(*tick.restartTimerMs);

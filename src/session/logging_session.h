@@ -34,8 +34,8 @@ class LoggingSession final : public QObject, private RunSteps {
     Q_OBJECT
 public:
     // Messages go through `dialogs`; the ones the session asks while a run may be on hold the watchdog.
-    LoggingSession(const SessionSetup &setup, SerialLink &link, Dialogs &dialogs, const Clock &clock,
-                   SessionView &view, QObject *parent);
+    LoggingSession(const SessionSetup &setup, SerialLink &link, Dialogs &dialogs, const Clock &clock, SessionView &view,
+                   QObject *parent);
     ~LoggingSession() override;
 
     void START_ACQUISITION();

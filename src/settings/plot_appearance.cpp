@@ -33,7 +33,7 @@ template <typename Items, typename Style> int indexOfStyle(const Items &items, S
 
 void PlotAppearance::applyTo(GraphControl &graph) const
 {
-    graph.setLineWidth(inTable(LINE_WIDTH_ITEMS, LINE_WIDTH) ? LINE_WIDTH : 0);
+    graph.setLineWidth(inTable(kLineWidthItems, LINE_WIDTH) ? LINE_WIDTH : 0);
     graph.setLineStyle(lineStyleOf(LINE_STYLE_INDEX));
     graph.setPointStyle(pointStyleOf(POINT_STYLE_INDEX));
     graph.setFillToBase(FILL_TO_BASE);
@@ -44,43 +44,43 @@ void PlotAppearance::applyTo(GraphControl &graph) const
 
 LineStyle lineStyleOf(int index)
 {
-    return inTable(LINE_STYLE_ITEMS, index) ? LINE_STYLE_ITEMS[index].style : LineStyle::Solid;
+    return inTable(kLineStyleItems, index) ? kLineStyleItems[index].style : LineStyle::Solid;
 }
 
 int lineStyleIndexOf(LineStyle style)
 {
-    return indexOfStyle(LINE_STYLE_ITEMS, style);
+    return indexOfStyle(kLineStyleItems, style);
 }
 
 PointStyle pointStyleOf(int index)
 {
-    return inTable(POINT_STYLE_ITEMS, index) ? POINT_STYLE_ITEMS[index].style : PointStyle::None;
+    return inTable(kPointStyleItems, index) ? kPointStyleItems[index].style : PointStyle::None;
 }
 
 int pointStyleIndexOf(PointStyle style)
 {
-    return indexOfStyle(POINT_STYLE_ITEMS, style);
+    return indexOfStyle(kPointStyleItems, style);
 }
 
 bool chooseAppearanceItem(PlotAppearance &appearance, QAnyStringView itemName)
 {
-    if (int i = indexOfName(LINE_WIDTH_ITEMS, itemName); i >= 0) {
+    if (int i = indexOfName(kLineWidthItems, itemName); i >= 0) {
         appearance.LINE_WIDTH = std::int16_t(i);
         return true;
     }
-    if (int i = indexOfName(LINE_STYLE_ITEMS, itemName); i >= 0) {
+    if (int i = indexOfName(kLineStyleItems, itemName); i >= 0) {
         appearance.LINE_STYLE_INDEX = std::int16_t(i);
         return true;
     }
-    if (int i = indexOfName(POINT_STYLE_ITEMS, itemName); i >= 0) {
+    if (int i = indexOfName(kPointStyleItems, itemName); i >= 0) {
         appearance.POINT_STYLE_INDEX = std::int16_t(i);
         return true;
     }
-    if (itemName == QLatin1StringView(FILL_ITEM.name)) {
+    if (itemName == QLatin1StringView(kFillItem.name)) {
         appearance.FILL_TO_BASE = !appearance.FILL_TO_BASE;
         return true;
     }
-    if (itemName == QLatin1StringView(GRID_ITEM.name)) {
+    if (itemName == QLatin1StringView(kGridItem.name)) {
         appearance.GRID_LINES = !appearance.GRID_LINES;
         return true;
     }
@@ -92,15 +92,15 @@ bool appearanceItemChecked(const PlotAppearance &appearance, QAnyStringView item
     // A value outside its table shows as the item the graph actually draws with (index 0), so a group
     // never ends up without a mark.
     auto markedIndex = [](const auto &items, int value) { return inTable(items, value) ? value : 0; };
-    if (int i = indexOfName(LINE_WIDTH_ITEMS, itemName); i >= 0)
-        return i == markedIndex(LINE_WIDTH_ITEMS, appearance.LINE_WIDTH);
-    if (int i = indexOfName(LINE_STYLE_ITEMS, itemName); i >= 0)
-        return i == markedIndex(LINE_STYLE_ITEMS, appearance.LINE_STYLE_INDEX);
-    if (int i = indexOfName(POINT_STYLE_ITEMS, itemName); i >= 0)
-        return i == markedIndex(POINT_STYLE_ITEMS, appearance.POINT_STYLE_INDEX);
-    if (itemName == QLatin1StringView(FILL_ITEM.name))
+    if (int i = indexOfName(kLineWidthItems, itemName); i >= 0)
+        return i == markedIndex(kLineWidthItems, appearance.LINE_WIDTH);
+    if (int i = indexOfName(kLineStyleItems, itemName); i >= 0)
+        return i == markedIndex(kLineStyleItems, appearance.LINE_STYLE_INDEX);
+    if (int i = indexOfName(kPointStyleItems, itemName); i >= 0)
+        return i == markedIndex(kPointStyleItems, appearance.POINT_STYLE_INDEX);
+    if (itemName == QLatin1StringView(kFillItem.name))
         return appearance.FILL_TO_BASE;
-    if (itemName == QLatin1StringView(GRID_ITEM.name))
+    if (itemName == QLatin1StringView(kGridItem.name))
         return appearance.GRID_LINES;
     return false;
 }

@@ -10,8 +10,8 @@ namespace vantrel {
 
 struct PlotAppearance {
     std::int16_t LINE_WIDTH = 0;         // 0..5
-    std::int16_t LINE_STYLE_INDEX = 0;   // 0..4, position in LINE_STYLE_ITEMS
-    std::int16_t POINT_STYLE_INDEX = 0;  // 0..6, position in POINT_STYLE_ITEMS
+    std::int16_t LINE_STYLE_INDEX = 0;   // 0..4, position in kLineStyleItems
+    std::int16_t POINT_STYLE_INDEX = 0;  // 0..6, position in kPointStyleItems
     bool FILL_TO_BASE = false;
     bool GRID_LINES = true;
 
@@ -36,7 +36,7 @@ struct PointStyleItem {
 };
 
 // The index of an item is its position in its submenu; the settings file stores that index.
-inline constexpr std::array<AppearanceItem, 6> LINE_WIDTH_ITEMS{{
+inline constexpr std::array<AppearanceItem, 6> kLineWidthItems{{
     {"WIDTH0"},
     {"WIDTH1"},
     {"WIDTH2"},
@@ -45,7 +45,7 @@ inline constexpr std::array<AppearanceItem, 6> LINE_WIDTH_ITEMS{{
     {"WIDTH5"},
 }};
 
-inline constexpr std::array<LineStyleItem, 5> LINE_STYLE_ITEMS{{
+inline constexpr std::array<LineStyleItem, 5> kLineStyleItems{{
     {"SOLID", LineStyle::Solid},
     {"STEP", LineStyle::Step},
     {"DASH", LineStyle::Dash},
@@ -53,7 +53,7 @@ inline constexpr std::array<LineStyleItem, 5> LINE_STYLE_ITEMS{{
     {"DASH_DOT", LineStyle::DashDot},
 }};
 
-inline constexpr std::array<PointStyleItem, 7> POINT_STYLE_ITEMS{{
+inline constexpr std::array<PointStyleItem, 7> kPointStyleItems{{
     {"NONE", PointStyle::None},
     {"ESQUARE", PointStyle::EmptySquare},
     {"SSQUARE", PointStyle::SolidSquare},
@@ -63,8 +63,8 @@ inline constexpr std::array<PointStyleItem, 7> POINT_STYLE_ITEMS{{
     {"CROSS", PointStyle::Cross},
 }};
 
-inline constexpr AppearanceItem FILL_ITEM{"FILL"};
-inline constexpr AppearanceItem GRID_ITEM{"Grid"};
+inline constexpr AppearanceItem kFillItem{"FILL"};
+inline constexpr AppearanceItem kGridItem{"Grid"};
 
 // Index <-> style; an index outside the table gives the first style (Solid, NONE).
 LineStyle lineStyleOf(int index);

@@ -35,12 +35,12 @@ SettingsRecord SettingsRecord::fromBytes(const QByteArray &bytes)
     SettingsRecord r;
     r.port = inRangeOr(byteAt(bytes, kPort), kFirstComPort, kLastComPort, kFirstComPort);
     const int period = byteAt(bytes, kPeriod);
-    const bool periodOffered =
-        std::find(SAMPLING_PERIODS_S.begin(), SAMPLING_PERIODS_S.end(), period) != SAMPLING_PERIODS_S.end();
-    r.samplingPeriod = std::int16_t(periodOffered ? period : SAMPLING_PERIODS_S.front());
-    r.lineWidth = inRangeOr(byteAt(bytes, kWidth), 0, int(LINE_WIDTH_ITEMS.size()) - 1, 0);
-    r.lineStyleIndex = inRangeOr(byteAt(bytes, kLineStyle), 0, int(LINE_STYLE_ITEMS.size()) - 1, 0);
-    r.pointStyleIndex = inRangeOr(byteAt(bytes, kPointStyle), 0, int(POINT_STYLE_ITEMS.size()) - 1, 0);
+    const bool periodOffered = std::find(kSamplingPeriodsSeconds.begin(), kSamplingPeriodsSeconds.end(), period)
+                               != kSamplingPeriodsSeconds.end();
+    r.samplingPeriod = std::int16_t(periodOffered ? period : kSamplingPeriodsSeconds.front());
+    r.lineWidth = inRangeOr(byteAt(bytes, kWidth), 0, int(kLineWidthItems.size()) - 1, 0);
+    r.lineStyleIndex = inRangeOr(byteAt(bytes, kLineStyle), 0, int(kLineStyleItems.size()) - 1, 0);
+    r.pointStyleIndex = inRangeOr(byteAt(bytes, kPointStyle), 0, int(kPointStyleItems.size()) - 1, 0);
     // Every byte value is a valid flag; only a byte the file lacks counts as off.
     r.fillToBase = byteAt(bytes, kFill) > 0;
     r.gridLines = byteAt(bytes, kGrid) > 0;

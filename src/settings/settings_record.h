@@ -14,7 +14,7 @@
 namespace vantrel {
 
 // The sampling periods the rate menu offers, in seconds; the file stores one of them.
-inline constexpr std::array<int, kSampleRates.size()> SAMPLING_PERIODS_S = [] {
+inline constexpr std::array<int, kSampleRates.size()> kSamplingPeriodsSeconds = [] {
     std::array<int, kSampleRates.size()> seconds{};
     for (std::size_t i = 0; i < kSampleRates.size(); ++i)
         seconds[i] = kSampleRates[i].periodMs / 1000;
@@ -26,7 +26,7 @@ struct SettingsRecord {
 
     // The default set: what a missing or unreadable file gives, 01 01 00 00 00 00 01.
     std::int16_t port = 1;             // COM_PORT, 1..4
-    std::int16_t samplingPeriod = 1;   // seconds, one of SAMPLING_PERIODS_S
+    std::int16_t samplingPeriod = 1;   // seconds, one of kSamplingPeriodsSeconds
     std::int16_t lineWidth = 0;        // 0..5
     std::int16_t lineStyleIndex = 0;   // 0..4
     std::int16_t pointStyleIndex = 0;  // 0..6

@@ -61,13 +61,13 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
     ABOUT_LBL = makeLabel("ABOUT_LBL", QStringLiteral("K7-340 Vantrel"), kNameLabel);
     ABOUT_VER_LBL = makeLabel("ABOUT_VER_LBL", QStringLiteral("Version 1.0"), kVersionLabel);
 
-    ABOUT_DETAILS_LBL = new QLabel(this);
-    ABOUT_DETAILS_LBL->setObjectName(QStringLiteral("ABOUT_DETAILS_LBL"));
-    ABOUT_DETAILS_LBL->setWordWrap(true);
-    ABOUT_DETAILS_LBL->setTextFormat(Qt::PlainText);
-    ABOUT_DETAILS_LBL->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    ABOUT_DETAILS_LBL->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    place(ABOUT_DETAILS_LBL, kDetailsLabel);
+    detailsLabel = new QLabel(this);
+    detailsLabel->setObjectName(QStringLiteral("ABOUT_DETAILS_LBL"));
+    detailsLabel->setWordWrap(true);
+    detailsLabel->setTextFormat(Qt::PlainText);
+    detailsLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    detailsLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    place(detailsLabel, kDetailsLabel);
     setFilesFolder(QString());
 
     Command1 = new QPushButton(this);
@@ -99,7 +99,7 @@ void AboutBox::setFilesFolder(const QString &folder)
     if (!folder.isEmpty())
         text += QStringLiteral("\n\nYour files (BUFFER.SWP, DEFAULT.CFG, the COM links):\n")
                 + QDir::toNativeSeparators(folder);
-    ABOUT_DETAILS_LBL->setText(text);
+    detailsLabel->setText(text);
 }
 
 void AboutBox::present()

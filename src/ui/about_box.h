@@ -22,7 +22,7 @@ public:
 
     QLabel *ABOUT_LBL = nullptr;
     QLabel *ABOUT_VER_LBL = nullptr;
-    QLabel *ABOUT_DETAILS_LBL = nullptr;  // licence and the folder in use, in the box's free middle
+    QLabel *detailsLabel = nullptr;  // licence and the folder in use, in the box's free middle
     QPushButton *Command1 = nullptr;
     QPushButton *CMD_OK = nullptr;
 

@@ -8,7 +8,7 @@ class QWidget;
 
 namespace vantrel {
 
-// Their places are the layout's (BUTTON_PLACES).
+// Their places are the layout's (kButtonPlaces).
 struct ButtonEntry {
     const char *name;
     const char *tooltip;  // also the accessible name, since the button shows no text

@@ -71,18 +71,18 @@ MaximizedLayout maximizedLayout(TwipSize client, LayoutState &state, const Layou
 RestoredLayout restoredLayout(TwipSize client, LayoutState &state, const LayoutDesign &d)
 {
     RestoredLayout r;
-    const std::int32_t SW = client.width;
-    const std::int32_t SH = client.height;
+    const std::int32_t clientWidth = client.width;
+    const std::int32_t clientHeight = client.height;
     const std::int32_t top = viewportTop(d);
-    state.VIEW_WIDTH = SW - d.vScrollWidth;
-    state.VIEW_HEIGHT = SH - d.hScrollHeight - top;
+    state.VIEW_WIDTH = clientWidth - d.vScrollWidth;
+    state.VIEW_HEIGHT = clientHeight - d.hScrollHeight - top;
 
     r.PIC_NORMAL.left = 0;
     r.PIC_NORMAL.top = top;
 
     if (state.VIEW_HEIGHT < 1) {
         r.VScroll = {};
-        r.PIC_NORMAL.width = nonNegative(SW);
+        r.PIC_NORMAL.width = nonNegative(clientWidth);
     } else {
         r.VScroll.visible = r.VScroll.enabled = true;
         r.VScroll.rect = {state.VIEW_WIDTH, top, d.vScrollWidth, state.VIEW_HEIGHT};
@@ -92,12 +92,12 @@ RestoredLayout restoredLayout(TwipSize client, LayoutState &state, const LayoutD
 
     if (state.VIEW_HEIGHT > 0 && state.VIEW_WIDTH > 0) {
         r.HScroll.visible = r.HScroll.enabled = true;
-        r.HScroll.rect = {0, SH - d.hScrollHeight, state.VIEW_WIDTH, d.hScrollHeight};
+        r.HScroll.rect = {0, clientHeight - d.hScrollHeight, state.VIEW_WIDTH, d.hScrollHeight};
         r.HScroll.maximum = scrollMaximum(state.CONTENT_WIDTH, state.VIEW_WIDTH);
         r.PIC_NORMAL.height = state.VIEW_HEIGHT;
     } else {
         r.HScroll = {};
-        r.PIC_NORMAL.height = nonNegative(SH - top);
+        r.PIC_NORMAL.height = nonNegative(clientHeight - top);
     }
     return r;
 }

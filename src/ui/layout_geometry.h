@@ -11,16 +11,16 @@
 namespace vantrel {
 
 // The selectors in MODE_FRAME, fixed.
-inline constexpr TwipRect AMPLITUDE_COMBO_RECT{120, 120, 2412, 324};
-inline constexpr TwipRect SAMPLE_COMBO_RECT{2760, 120, 2172, 324};
-inline constexpr TwipRect GRAPH_MODE_COMBO_RECT{5160, 120, 1572, 324};
+inline constexpr TwipRect kAmplitudeComboRect{120, 120, 2412, 324};
+inline constexpr TwipRect kSampleComboRect{2760, 120, 2172, 324};
+inline constexpr TwipRect kGraphModeComboRect{5160, 120, 1572, 324};
 
 // The picture buttons in BUTTON_FRAME, left to right (also the tab order).
 struct ButtonPlace {
     const char *name;
     TwipRect rect;
 };
-inline constexpr std::array<ButtonPlace, 10> BUTTON_PLACES{{
+inline constexpr std::array<ButtonPlace, 10> kButtonPlaces{{
     {"CMD_SAVE", {120, 120, 492, 492}},
     {"CMD_PRINT", {600, 120, 492, 492}},
     {"CMD_PLAY", {1320, 120, 492, 492}},

@@ -147,13 +147,13 @@ void MainWindow::wireCommands()
 QList<const char *> MainWindow::appearanceItemNames()
 {
     QList<const char *> names;
-    for (const AppearanceItem &i : LINE_WIDTH_ITEMS)
+    for (const AppearanceItem &i : kLineWidthItems)
         names << i.name;
-    for (const LineStyleItem &i : LINE_STYLE_ITEMS)
+    for (const LineStyleItem &i : kLineStyleItems)
         names << i.name;
-    for (const PointStyleItem &i : POINT_STYLE_ITEMS)
+    for (const PointStyleItem &i : kPointStyleItems)
         names << i.name;
-    names << FILL_ITEM.name << GRID_ITEM.name;
+    names << kFillItem.name << kGridItem.name;
     return names;
 }
 
@@ -262,7 +262,7 @@ void MainWindow::SHOW_LCD()
 {
     if (session_->run().STOPPED)
         return;
-    DIGIT_FRAME->apply(SHOW_LCD_STATE(session_->reading(), session_->frame()));
+    DIGIT_FRAME->apply(lcdState(session_->reading(), session_->frame()));
 }
 
 void MainWindow::showReading()
@@ -407,8 +407,8 @@ void MainWindow::clearGraph()
 void MainWindow::applyReadouts(const CursorReadouts &r)
 {
     const std::pair<QLabel *, const std::optional<QString> *> labels[] = {
-        {X1_VAL_LBL, &r.X1}, {Y1_VAL_LBL, &r.Y1},       {X2_VAL_LBL, &r.X2},
-        {Y2_VAL_LBL, &r.Y2}, {X1_X2_VAL_LBL, &r.X1_X2}, {Y1_Y2_VAL_LBL, &r.Y1_Y2},
+        {X1_VAL_LBL, &r.x1}, {Y1_VAL_LBL, &r.y1},        {X2_VAL_LBL, &r.x2},
+        {Y2_VAL_LBL, &r.y2}, {X1_X2_VAL_LBL, &r.x1ToX2}, {Y1_Y2_VAL_LBL, &r.y1ToY2},
     };
     for (const auto &[label, text] : labels)
         if (*text)

@@ -160,7 +160,7 @@ void MainWindow::exportCsv()
     if (!chooseExportTarget(kCsvExport, names))
         return;
     const ExportResult result =
-        reportedExport(*dialogs_, [&] { return WRITE_CSV_LOG(session_->buffer(), names.TEXT_FILE_NAME, programDir_); });
+        reportedExport(*dialogs_, [&] { return exportCsvLog(session_->buffer(), names.TEXT_FILE_NAME, programDir_); });
     // The whole log is in the file, as after a Save; the caption still names the text file.
     if (result.ok)
         session_->markSaved();

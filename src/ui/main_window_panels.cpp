@@ -92,7 +92,7 @@ void MainWindow::buildPanels()
     CURSOR_FRAME = named<QFrame>(SCOPE_FRAME, "CURSOR_FRAME");
     auto *readOutRow = new QHBoxLayout(CURSOR_FRAME);
     readOutRow->setContentsMargins(6, 2, 6, 2);
-    for (const ReadoutLabel &r : READOUT_LABELS) {
+    for (const ReadoutLabel &r : kReadoutLabels) {
         QLabel *caption = named<QLabel>(CURSOR_FRAME, r.captionLabel);
         caption->setText(QString::fromLatin1(r.caption));
         QLabel *value = named<QLabel>(CURSOR_FRAME, r.valueLabel);
@@ -104,7 +104,7 @@ void MainWindow::buildPanels()
         readOutRow->addWidget(value, 1);
         readOutLabels_ << caption << value;
     }
-    // readOutLabels_ holds caption and value of each READOUT_LABELS row in turn.
+    // readOutLabels_ holds caption and value of each kReadoutLabels row in turn.
     QLabel **members[] = {&X1_LBL, &X1_VAL_LBL, &Y1_LBL,    &Y1_VAL_LBL,    &X2_LBL,    &X2_VAL_LBL,
                           &Y2_LBL, &Y2_VAL_LBL, &X1_X2_LBL, &X1_X2_VAL_LBL, &Y1_Y2_LBL, &Y1_Y2_VAL_LBL};
     for (int i = 0; i < readOutLabels_.size(); ++i)
@@ -175,28 +175,19 @@ void MainWindow::layOut()
     if (layout.maximized) {
         const MaximizedLayout &m = *layout.maximized;
         const std::pair<QWidget *, TwipRect> panels[] = {
-            {PIC_MAIN, m.PIC_MAIN},
-            {BUTTON_FRAME, m.BUTTON_FRAME},
-            {MODE_FRAME, m.MODE_FRAME},
-            {PIC_NORMAL, m.PIC_NORMAL},
-            {PIC_SCROLL, m.PIC_SCROLL},
-            {MAIN_FRAME, m.MAIN_FRAME},
-            {MEMORY_BAR, m.MEMORY_BAR},
-            {DATA_LOG_TXT, m.DATA_LOG_TXT},
-            {VIRTUAL_FRAME, m.VIRTUAL_FRAME},
-            {DIGIT_FRAME, m.DIGIT_FRAME},
-            {KNOB_ANALOG, m.KNOB_ANALOG},
-            {SCOPE_FRAME, m.SCOPE_FRAME},
-            {CURSOR_FRAME, m.CURSOR_FRAME},
-            {PIC_GRAPH, m.PIC_GRAPH},
-            {GRAPH_CWGraph, m.GRAPH_CWGraph},
-            {AMPLITUDE_COMBO, AMPLITUDE_COMBO_RECT},
-            {SAMPLE_COMBO, SAMPLE_COMBO_RECT},
-            {GRAPH_MODE_COMBO, GRAPH_MODE_COMBO_RECT},
+            {PIC_MAIN, m.PIC_MAIN},           {BUTTON_FRAME, m.BUTTON_FRAME},
+            {MODE_FRAME, m.MODE_FRAME},       {PIC_NORMAL, m.PIC_NORMAL},
+            {PIC_SCROLL, m.PIC_SCROLL},       {MAIN_FRAME, m.MAIN_FRAME},
+            {MEMORY_BAR, m.MEMORY_BAR},       {DATA_LOG_TXT, m.DATA_LOG_TXT},
+            {VIRTUAL_FRAME, m.VIRTUAL_FRAME}, {DIGIT_FRAME, m.DIGIT_FRAME},
+            {KNOB_ANALOG, m.KNOB_ANALOG},     {SCOPE_FRAME, m.SCOPE_FRAME},
+            {CURSOR_FRAME, m.CURSOR_FRAME},   {PIC_GRAPH, m.PIC_GRAPH},
+            {GRAPH_CWGraph, m.GRAPH_CWGraph}, {AMPLITUDE_COMBO, kAmplitudeComboRect},
+            {SAMPLE_COMBO, kSampleComboRect}, {GRAPH_MODE_COMBO, kGraphModeComboRect},
         };
         for (const auto &[widget, rect] : panels)
             place(widget, rect);
-        for (const ButtonPlace &b : BUTTON_PLACES)
+        for (const ButtonPlace &b : kButtonPlaces)
             place(buttons_.value(QString::fromLatin1(b.name)), b.rect);
         HScroll->setValue(0);
         VScroll->setValue(0);

@@ -52,26 +52,26 @@ PortAssignDialog::PortAssignDialog(const QString &programDir, const SerialPortLi
                              this);
     intro->setWordWrap(true);
 
-    PORT_LIST = new QTreeWidget(this);
-    PORT_LIST->setObjectName(QStringLiteral("PORT_LIST"));
-    PORT_LIST->setRootIsDecorated(false);
-    PORT_LIST->setUniformRowHeights(true);
-    PORT_LIST->setHeaderLabels({QStringLiteral("Device"), QStringLiteral("Description"), QStringLiteral("Manufacturer"),
-                                QStringLiteral("Serial number"), QStringLiteral("Stable name (/dev/serial/by-id)")});
-    PORT_LIST->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    PORT_LIST->header()->setStretchLastSection(true);
-    PORT_LIST->setMinimumHeight(140);
+    portList = new QTreeWidget(this);
+    portList->setObjectName(QStringLiteral("PORT_LIST"));
+    portList->setRootIsDecorated(false);
+    portList->setUniformRowHeights(true);
+    portList->setHeaderLabels({QStringLiteral("Device"), QStringLiteral("Description"), QStringLiteral("Manufacturer"),
+                               QStringLiteral("Serial number"), QStringLiteral("Stable name (/dev/serial/by-id)")});
+    portList->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    portList->header()->setStretchLastSection(true);
+    portList->setMinimumHeight(140);
 
     auto *pathLabel = new QLabel(QStringLiteral("&Device:"), this);
-    PORT_PATH = new QLineEdit(this);
-    PORT_PATH->setObjectName(QStringLiteral("PORT_PATH"));
-    PORT_PATH->setPlaceholderText(QStringLiteral("choose above, or type a path such as /dev/ttyUSB0"));
-    pathLabel->setBuddy(PORT_PATH);
+    portPath = new QLineEdit(this);
+    portPath->setObjectName(QStringLiteral("PORT_PATH"));
+    portPath->setPlaceholderText(QStringLiteral("choose above, or type a path such as /dev/ttyUSB0"));
+    pathLabel->setBuddy(portPath);
 
-    PORT_ACCESS_LBL = new QLabel(this);
-    PORT_ACCESS_LBL->setObjectName(QStringLiteral("PORT_ACCESS_LBL"));
-    PORT_ACCESS_LBL->setWordWrap(true);
-    PORT_ACCESS_LBL->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    accessLabel = new QLabel(this);
+    accessLabel->setObjectName(QStringLiteral("PORT_ACCESS_LBL"));
+    accessLabel->setWordWrap(true);
+    accessLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto *comBox = new QGroupBox(QStringLiteral("COM ports"), this);
     auto *grid = new QGridLayout(comBox);
@@ -100,10 +100,10 @@ PortAssignDialog::PortAssignDialog(const QString &programDir, const SerialPortLi
         clearButtons_ << clearButton;
     }
 
-    PORT_MESSAGE_LBL = new QLabel(this);
-    PORT_MESSAGE_LBL->setObjectName(QStringLiteral("PORT_MESSAGE_LBL"));
-    PORT_MESSAGE_LBL->setWordWrap(true);
-    PORT_MESSAGE_LBL->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    messageLabel = new QLabel(this);
+    messageLabel->setObjectName(QStringLiteral("PORT_MESSAGE_LBL"));
+    messageLabel->setWordWrap(true);
+    messageLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close | QDialogButtonBox::Help, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -114,23 +114,23 @@ PortAssignDialog::PortAssignDialog(const QString &programDir, const SerialPortLi
 
     auto *pathRow = new QHBoxLayout;
     pathRow->addWidget(pathLabel);
-    pathRow->addWidget(PORT_PATH, 1);
+    pathRow->addWidget(portPath, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(intro);
-    layout->addWidget(PORT_LIST, 1);
+    layout->addWidget(portList, 1);
     layout->addLayout(pathRow);
-    layout->addWidget(PORT_ACCESS_LBL);
+    layout->addWidget(accessLabel);
     layout->addWidget(comBox);
-    layout->addWidget(PORT_MESSAGE_LBL);
+    layout->addWidget(messageLabel);
     layout->addWidget(buttons);
     resize(760, 520);
 
-    connect(PORT_LIST, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
-        const int row = item ? PORT_LIST->indexOfTopLevelItem(item) : -1;
+    connect(portList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+        const int row = item ? portList->indexOfTopLevelItem(item) : -1;
         if (row >= 0 && row < shown_.size())
-            PORT_PATH->setText(shown_.at(row).linkTarget());
+            portPath->setText(shown_.at(row).linkTarget());
     });
-    connect(PORT_PATH, &QLineEdit::textChanged, this, &PortAssignDialog::showAccess);
+    connect(portPath, &QLineEdit::textChanged, this, &PortAssignDialog::showAccess);
     refresh_.setInterval(refreshMs);
     connect(&refresh_, &QTimer::timeout, this, &PortAssignDialog::refresh);
 
@@ -163,21 +163,21 @@ void PortAssignDialog::refresh()
 void PortAssignDialog::fillList(const QList<SerialPortEntry> &entries)
 {
     // Rebuilding the rows would move the choice; the device chosen stays chosen while it is listed.
-    const QTreeWidgetItem *current = PORT_LIST->currentItem();
+    const QTreeWidgetItem *current = portList->currentItem();
     const QString chosen = current ? current->text(DeviceColumn) : QString();
-    const QSignalBlocker quiet(PORT_LIST);
-    PORT_LIST->clear();
+    const QSignalBlocker quiet(portList);
+    portList->clear();
     shown_ = entries;
     for (const SerialPortEntry &e : entries) {
         auto *item =
-            new QTreeWidgetItem(PORT_LIST, {e.device, e.description, e.manufacturer, e.serialNumber, e.stableName});
+            new QTreeWidgetItem(portList, {e.device, e.description, e.manufacturer, e.serialNumber, e.stableName});
         item->setToolTip(StableColumn, e.stableName);
         if (e.device == chosen)
-            PORT_LIST->setCurrentItem(item);
+            portList->setCurrentItem(item);
     }
     if (entries.isEmpty()) {
-        auto *none = new QTreeWidgetItem(PORT_LIST, {QStringLiteral("No serial device found. Plug in the "
-                                                                    "meter's adapter; it appears here.")});
+        auto *none = new QTreeWidgetItem(portList, {QStringLiteral("No serial device found. Plug in the "
+                                                                   "meter's adapter; it appears here.")});
         none->setFlags(Qt::NoItemFlags);
         none->setFirstColumnSpanned(true);
     }
@@ -194,15 +194,15 @@ void PortAssignDialog::showComEntries()
 
 QString PortAssignDialog::chosenDevice() const
 {
-    return PORT_PATH->text().trimmed();
+    return portPath->text().trimmed();
 }
 
 void PortAssignDialog::showAccess()
 {
     const QString device = chosenDevice();
     const QString problem = device.isEmpty() ? QString() : ports_.accessProblem(device);
-    PORT_ACCESS_LBL->setText(problem);
-    PORT_ACCESS_LBL->setStyleSheet(problem.isEmpty() ? QString() : QStringLiteral("color: #b00000;"));
+    accessLabel->setText(problem);
+    accessLabel->setStyleSheet(problem.isEmpty() ? QString() : QStringLiteral("color: #b00000;"));
     for (QPushButton *b : assignButtons_)
         b->setEnabled(!device.isEmpty());
 }
@@ -242,8 +242,8 @@ void PortAssignDialog::clear(int comPort)
 
 void PortAssignDialog::tellOutcome(const QString &text, bool failed)
 {
-    PORT_MESSAGE_LBL->setText(text);
-    PORT_MESSAGE_LBL->setStyleSheet(failed ? QStringLiteral("color: #b00000;") : QString());
+    messageLabel->setText(text);
+    messageLabel->setStyleSheet(failed ? QStringLiteral("color: #b00000;") : QString());
 }
 
 }  // namespace vantrel

@@ -30,10 +30,10 @@ public:
     void assign(int comPort);
     void clear(int comPort);
 
-    QTreeWidget *PORT_LIST = nullptr;
-    QLineEdit *PORT_PATH = nullptr;      // the list's choice lands here, and the user may type instead
-    QLabel *PORT_ACCESS_LBL = nullptr;   // why the chosen device cannot be opened; empty when it can
-    QLabel *PORT_MESSAGE_LBL = nullptr;  // the outcome of the last Assign or Clear
+    QTreeWidget *portList = nullptr;
+    QLineEdit *portPath = nullptr;   // the list's choice lands here, and the user may type instead
+    QLabel *accessLabel = nullptr;   // why the chosen device cannot be opened; empty when it can
+    QLabel *messageLabel = nullptr;  // the outcome of the last Assign or Clear
     QLabel *comTarget(int comPort) const { return targets_.value(comPort - 1); }
     QPushButton *assignButton(int comPort) const { return assignButtons_.value(comPort - 1); }
     QPushButton *clearButton(int comPort) const { return clearButtons_.value(comPort - 1); }

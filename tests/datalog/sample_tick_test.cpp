@@ -1,4 +1,4 @@
-// SAMPLE_TICK: what one tick of the sampling timer logs, plots, ends and says, as one value.
+// sampleTick: what one tick of the sampling timer logs, plots, ends and says, as one value.
 #include <QDir>
 #include <QTest>
 
@@ -75,7 +75,7 @@ private slots:
         Reading reading;
         reading.FUNC_INDEX = FuncIndex(func);
 
-        const SampleTickResult r = SAMPLE_TICK(schedule, view, buffer, run, reading, 1000, QStringLiteral("bar"));
+        const SampleTickResult r = sampleTick(schedule, view, buffer, run, reading, 1000, QStringLiteral("bar"));
         QVERIFY(!run.NEW_READING);
         QTEST(r.logWindow.has_value(), "logged");
         QTEST(r.plot, "plot");
@@ -137,7 +137,7 @@ private slots:
         const qint64 before = log.buffer.samplesLogged();
 
         const SampleTickResult r =
-            SAMPLE_TICK(schedule, nullptr, withBuffer ? &log.buffer : nullptr, run, reading, 1000, QString());
+            sampleTick(schedule, nullptr, withBuffer ? &log.buffer : nullptr, run, reading, 1000, QString());
         QVERIFY(r.sample.has_value());
         QVERIFY(!r.logWindow);
         QCOMPARE(r.sample->record.bytes, makeSampleRecord(86399, reading).bytes);

@@ -324,7 +324,7 @@ private slots:
             r = WRITE_TEXT_LOG(buffer, target, programDir);
             break;
         case Export::Csv:
-            r = WRITE_CSV_LOG(buffer, target, programDir);
+            r = exportCsvLog(buffer, target, programDir);
             break;
         case Export::Image:
             r = writeExport(target, programDir, kGraphImageExport, [](SafeFileWriter &file) {

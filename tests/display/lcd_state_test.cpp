@@ -77,7 +77,7 @@ private slots:
         RunState run;
         run.STOPPED = false;
         DECODE_READING(*frame, r, run);
-        const LcdState lcd = SHOW_LCD_STATE(r, *frame);
+        const LcdState lcd = lcdState(r, *frame);
         QCOMPARE(lcd.DIGIT_LBL, digits);
         QCOMPARE(lcd.NEG_LBL_visible, minus);
         QCOMPARE(lcd.MODE_LBL, mode);
@@ -93,7 +93,7 @@ private slots:
         MeterFrame f;
         f.FRAME_FLAGS2 = 0x01;
         f.FRAME_DIGIT4 = 0x08;
-        const LcdState lcd = SHOW_LCD_STATE(r, f);
+        const LcdState lcd = lcdState(r, f);
         QCOMPARE(lcd.FUNCTION_LBL, QStringLiteral("DIODE"));
         QVERIFY(!lcd.MIN_LBL_visible);
     }
@@ -128,7 +128,7 @@ private slots:
         QFETCH(QString, battery);
         MeterFrame f;
         f.FRAME_FLAGS3 = static_cast<std::uint8_t>(flags3);
-        const LcdState lcd = SHOW_LCD_STATE(Reading(), f);
+        const LcdState lcd = lcdState(Reading(), f);
         QCOMPARE(lcd.HOLD_LBL, hold);
         QCOMPARE(lcd.AUTO_LBL, autoRange);
         QCOMPARE(lcd.BATTERY_LBL, battery);

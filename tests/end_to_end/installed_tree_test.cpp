@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(rig.window->helpViewer()->currentTopic(), 100);
 
         rig.window->showAbout();
-        QVERIFY(rig.window->aboutBox()->ABOUT_DETAILS_LBL->text().contains(QDir::toNativeSeparators(data)));
+        QVERIFY(rig.window->aboutBox()->detailsLabel->text().contains(QDir::toNativeSeparators(data)));
         rig.window->aboutBox()->CMD_OK->click();
 
         rig.dialogs.answers = {MessageAnswer::Yes};

@@ -25,7 +25,7 @@ struct Chain {
 
     void display()
     {
-        const LcdState lcd = SHOW_LCD_STATE(reading, frame);
+        const LcdState lcd = lcdState(reading, frame);
         if (lcd.DIGIT_LBL.isEmpty())
             __builtin_trap();
         SET_ANALOG(reading, run, gauge);

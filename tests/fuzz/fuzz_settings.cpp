@@ -15,8 +15,8 @@ namespace {
 
 bool valid(const SettingsRecord &r)
 {
-    const bool period =
-        std::find(SAMPLING_PERIODS_S.begin(), SAMPLING_PERIODS_S.end(), r.samplingPeriod) != SAMPLING_PERIODS_S.end();
+    const bool period = std::find(kSamplingPeriodsSeconds.begin(), kSamplingPeriodsSeconds.end(), r.samplingPeriod)
+                        != kSamplingPeriodsSeconds.end();
     return r.port >= 1 && r.port <= 4 && period && r.lineWidth >= 0 && r.lineWidth <= 5 && r.lineStyleIndex >= 0
            && r.lineStyleIndex <= 4 && r.pointStyleIndex >= 0 && r.pointStyleIndex <= 6;
 }

@@ -69,12 +69,12 @@ private slots:
         PlotFixture f;
         twoSecondRun(f, y3, y10);
         const CursorReadouts r = refreshReadouts(f.graph, f.plotter, f.reading, form);
-        QCOMPARE(r.X1, QStringLiteral("6s"));
-        QCOMPARE(r.X2, QStringLiteral("20s"));
-        QCOMPARE(r.Y1, y1);
-        QCOMPARE(r.Y2, y2);
-        QCOMPARE(r.X1_X2, x1x2);
-        QCOMPARE(r.Y1_Y2, y1y2);
+        QCOMPARE(r.x1, QStringLiteral("6s"));
+        QCOMPARE(r.x2, QStringLiteral("20s"));
+        QCOMPARE(r.y1, y1);
+        QCOMPARE(r.y2, y2);
+        QCOMPARE(r.x1ToX2, x1x2);
+        QCOMPARE(r.y1ToY2, y1y2);
     }
 
     void cursorMovedEvent()
@@ -82,11 +82,11 @@ private slots:
         PlotFixture f;
         twoSecondRun(f, 0.0005, 0.0015);
         const CursorReadouts r = readoutsAfterCursorMove(f.graph, f.plotter, f.reading, 2, 10, 0.0015);
-        QVERIFY(!r.X1 && !r.Y1);
-        QCOMPARE(r.X2, QStringLiteral("20s"));
-        QCOMPARE(r.Y2, QStringLiteral("1.5mV"));
-        QCOMPARE(r.X1_X2, QStringLiteral("14s"));
-        QCOMPARE(r.Y1_Y2, QStringLiteral("1.0mV"));
+        QVERIFY(!r.x1 && !r.y1);
+        QCOMPARE(r.x2, QStringLiteral("20s"));
+        QCOMPARE(r.y2, QStringLiteral("1.5mV"));
+        QCOMPARE(r.x1ToX2, QStringLiteral("14s"));
+        QCOMPARE(r.y1ToY2, QStringLiteral("1.0mV"));
     }
 
     void timeAndSpan_data()
@@ -123,9 +123,9 @@ private slots:
     {
         PlotFixture f;
         twoSecondRun(f, 0, 0);
-        QCOMPARE(refreshReadouts(f.graph, f.plotter, f.reading, ReadoutForm::Magnitude).X1_X2, QStringLiteral("14s"));
+        QCOMPARE(refreshReadouts(f.graph, f.plotter, f.reading, ReadoutForm::Magnitude).x1ToX2, QStringLiteral("14s"));
         restartGraphForRun(f.graph, f.plotter, f.scales, 1500);
-        QVERIFY(!refreshReadouts(f.graph, f.plotter, f.reading, ReadoutForm::Magnitude).X1_X2);
+        QVERIFY(!refreshReadouts(f.graph, f.plotter, f.reading, ReadoutForm::Magnitude).x1ToX2);
     }
 
     void modeChange_data()
@@ -163,8 +163,8 @@ private slots:
         if (cursorMode) {
             QCOMPARE(f.graph.cursorX(1), 5.0);
             QCOMPARE(f.graph.cursorX(2), 5.0);
-            QCOMPARE(selection->readouts->X1_X2, QStringLiteral("0s"));
-            QCOMPARE(selection->readouts->Y1, QStringLiteral("2.0"));
+            QCOMPARE(selection->readouts->x1ToX2, QStringLiteral("0s"));
+            QCOMPARE(selection->readouts->y1, QStringLiteral("2.0"));
         }
     }
 
@@ -198,8 +198,8 @@ private slots:
         QCOMPARE(f.graph.cursorX(1), 1.0);
         QCOMPARE(f.graph.cursorX(2), 10.0);
         QVERIFY(r);
-        QCOMPARE(r->X1, QStringLiteral("2s"));
-        QCOMPARE(r->X1_X2, QStringLiteral("-18s"));
+        QCOMPARE(r->x1, QStringLiteral("2s"));
+        QCOMPARE(r->x1ToX2, QStringLiteral("-18s"));
     }
 };
 

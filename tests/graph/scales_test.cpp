@@ -221,7 +221,7 @@ private slots:
         QCOMPARE(f.graph.x.maximum, xMax);
         QCOMPARE(f.graph.x.automatic, automatic);
         QCOMPARE(f.plotter.GRAPH_EMPTY, clearMemory);
-        QCOMPARE(f.plotter.PLOTTED_PERIOD_MS, clearMemory ? 1000.0 : 5000.0);
+        QCOMPARE(f.plotter.plottedPeriodMs, clearMemory ? 1000.0 : 5000.0);
     }
 };
 

@@ -76,7 +76,7 @@ MeterDisplay withAnnunciators(MeterDisplay d, int mask)
 // What the LCD must say about the annunciators the display was encoded with.
 void checkAnnunciators(const MeterDisplay &d, const Reading &r, const MeterFrame &f, QString &why)
 {
-    const LcdState lcd = SHOW_LCD_STATE(r, f);
+    const LcdState lcd = lcdState(r, f);
     const bool diodeFunction = d.function == 19;
     const QString function = diodeFunction ? QStringLiteral("DIODE")
                              : d.max       ? QStringLiteral("MAX")

@@ -309,7 +309,7 @@ private slots:
             ++acceptedCount;
             const DecodeResult decoded = DECODE_READING(frame, reading, run);
             Q_UNUSED(decoded);
-            const LcdState lcd = SHOW_LCD_STATE(reading, frame);
+            const LcdState lcd = lcdState(reading, frame);
             QVERIFY(!lcd.DIGIT_LBL.isEmpty());
             SET_ANALOG(reading, run, gauge);
             gaugeTick(reading, gauge);

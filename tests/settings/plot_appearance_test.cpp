@@ -180,8 +180,8 @@ private slots:
             QCOMPARE(chooseAppearanceItem(a, name), !known);
         }
         QStringList marks =
-            checkedNames(a, LINE_WIDTH_ITEMS) + checkedNames(a, LINE_STYLE_ITEMS) + checkedNames(a, POINT_STYLE_ITEMS);
-        for (const AppearanceItem &toggle : {FILL_ITEM, GRID_ITEM}) {
+            checkedNames(a, kLineWidthItems) + checkedNames(a, kLineStyleItems) + checkedNames(a, kPointStyleItems);
+        for (const AppearanceItem &toggle : {kFillItem, kGridItem}) {
             if (appearanceItemChecked(a, toggle.name))
                 marks << toggle.name;
         }
@@ -191,9 +191,9 @@ private slots:
     void aValueOutsideItsTableStillMarksOneItem()
     {
         const PlotAppearance a = appearance(9, -3, 12, false, false);
-        QCOMPARE(checkedNames(a, LINE_WIDTH_ITEMS), QStringList{"WIDTH0"});
-        QCOMPARE(checkedNames(a, LINE_STYLE_ITEMS), QStringList{"SOLID"});
-        QCOMPARE(checkedNames(a, POINT_STYLE_ITEMS), QStringList{"NONE"});
+        QCOMPARE(checkedNames(a, kLineWidthItems), QStringList{"WIDTH0"});
+        QCOMPARE(checkedNames(a, kLineStyleItems), QStringList{"SOLID"});
+        QCOMPARE(checkedNames(a, kPointStyleItems), QStringList{"NONE"});
     }
 };
 

@@ -48,8 +48,8 @@ SettingsRecord record(int port, int period, int width, int line, int point, bool
 // What every menu group relies on: each field holds a value its group has an item for.
 bool acceptable(const SettingsRecord &r)
 {
-    const bool periodOk =
-        std::find(SAMPLING_PERIODS_S.begin(), SAMPLING_PERIODS_S.end(), r.samplingPeriod) != SAMPLING_PERIODS_S.end();
+    const bool periodOk = std::find(kSamplingPeriodsSeconds.begin(), kSamplingPeriodsSeconds.end(), r.samplingPeriod)
+                          != kSamplingPeriodsSeconds.end();
     return r.port >= 1 && r.port <= 4 && periodOk && r.lineWidth >= 0 && r.lineWidth <= 5 && r.lineStyleIndex >= 0
            && r.lineStyleIndex <= 4 && r.pointStyleIndex >= 0 && r.pointStyleIndex <= 6;
 }

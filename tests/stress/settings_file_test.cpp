@@ -71,15 +71,15 @@ private slots:
         const QString port = onlyChecked(rig, kPortItems, [](const char *name) { return name; });
         QCOMPARE(port, QStringLiteral("COM%1").arg(rig.window->runState().COM_PORT));
         QVERIFY(!onlyChecked(rig, kSampleRates, [](const SampleRate &rate) { return rate.item; }).isEmpty());
-        QCOMPARE(onlyChecked(rig, LINE_WIDTH_ITEMS), QStringLiteral("WIDTH%1").arg(graph.lineWidth()));
-        const QString line = onlyChecked(rig, LINE_STYLE_ITEMS);
+        QCOMPARE(onlyChecked(rig, kLineWidthItems), QStringLiteral("WIDTH%1").arg(graph.lineWidth()));
+        const QString line = onlyChecked(rig, kLineStyleItems);
         QVERIFY(!line.isEmpty());
-        for (const LineStyleItem &item : LINE_STYLE_ITEMS)
+        for (const LineStyleItem &item : kLineStyleItems)
             if (line == QLatin1String(item.name))
                 QCOMPARE(graph.lineStyle(), item.style);
-        const QString point = onlyChecked(rig, POINT_STYLE_ITEMS);
+        const QString point = onlyChecked(rig, kPointStyleItems);
         QVERIFY(!point.isEmpty());
-        for (const PointStyleItem &item : POINT_STYLE_ITEMS)
+        for (const PointStyleItem &item : kPointStyleItems)
             if (point == QLatin1String(item.name))
                 QCOMPARE(graph.pointStyle(), item.style);
         QCOMPARE(rig.item("FILL")->isChecked(), graph.fillToBase());

@@ -50,7 +50,7 @@ QString linkOf(const QTemporaryDir &dir, int comPort)
 
 void choose(PortAssignDialog &d, int row)
 {
-    d.PORT_LIST->setCurrentItem(d.PORT_LIST->topLevelItem(row));
+    d.portList->setCurrentItem(d.portList->topLevelItem(row));
 }
 
 }  // namespace
@@ -63,13 +63,13 @@ private slots:
         QTemporaryDir dir;
         FakePorts ports;
         PortAssignDialog d(dir.path(), ports);
-        QCOMPARE(d.PORT_LIST->topLevelItemCount(), 2);
-        const QTreeWidgetItem *row = d.PORT_LIST->topLevelItem(0);
+        QCOMPARE(d.portList->topLevelItemCount(), 2);
+        const QTreeWidgetItem *row = d.portList->topLevelItem(0);
         QCOMPARE(QStringList({row->text(0), row->text(1), row->text(2), row->text(3), row->text(4)}),
                  QStringList({kAdapter.device, kAdapter.description, kAdapter.manufacturer, kAdapter.serialNumber,
                               kAdapter.stableName}));
         // Nothing is chosen yet, so there is nothing to assign.
-        QVERIFY(d.PORT_PATH->text().isEmpty());
+        QVERIFY(d.portPath->text().isEmpty());
         for (int port = 1; port <= 4; ++port) {
             QVERIFY(!d.assignButton(port)->isEnabled());
             QVERIFY(!d.clearButton(port)->isEnabled());
@@ -86,17 +86,17 @@ private slots:
 
         // The by-id name is the one kept, so the link survives another USB socket.
         choose(d, 0);
-        QCOMPARE(d.PORT_PATH->text(), kAdapter.stableName);
+        QCOMPARE(d.portPath->text(), kAdapter.stableName);
         d.assignButton(2)->click();
         QCOMPARE(linkOf(dir, 2), kAdapter.stableName);
         QCOMPARE(d.comTarget(2)->text(), kAdapter.stableName);
-        QCOMPARE(d.PORT_MESSAGE_LBL->text(), QStringLiteral("COM 2 now opens %1.").arg(kAdapter.stableName));
+        QCOMPARE(d.messageLabel->text(), QStringLiteral("COM 2 now opens %1.").arg(kAdapter.stableName));
         QVERIFY(d.clearButton(2)->isEnabled());
         QVERIFY(linkOf(dir, 1).isEmpty());
 
         // A device without a by-id name is kept by its own name, over the link that was there.
         choose(d, 1);
-        QCOMPARE(d.PORT_PATH->text(), kBuiltIn.device);
+        QCOMPARE(d.portPath->text(), kBuiltIn.device);
         d.assignButton(2)->click();
         QCOMPARE(linkOf(dir, 2), kBuiltIn.device);
         QCOMPARE(d.comTarget(2)->text(), kBuiltIn.device);
@@ -105,7 +105,7 @@ private slots:
         d.clearButton(2)->click();
         QVERIFY(!QFileInfo(dir.filePath(QStringLiteral("COM2"))).isSymLink());
         QCOMPARE(d.comTarget(2)->text(), QStringLiteral("no link: the built-in port /dev/ttyS1"));
-        QCOMPARE(d.PORT_MESSAGE_LBL->text(), QStringLiteral("COM 2 opens the built-in port /dev/ttyS1 again."));
+        QCOMPARE(d.messageLabel->text(), QStringLiteral("COM 2 opens the built-in port /dev/ttyS1 again."));
         QVERIFY(!d.clearButton(2)->isEnabled());
         QCOMPARE(changed.count(), 3);
     }
@@ -139,11 +139,11 @@ private slots:
         QTemporaryDir dir;
         FakePorts ports;
         PortAssignDialog d(dir.path(), ports);
-        QTest::keyClicks(d.PORT_PATH, typed);
+        QTest::keyClicks(d.portPath, typed);
         QVERIFY(d.assignButton(3)->isEnabled());
         d.assignButton(3)->click();
         QCOMPARE(linkOf(dir, 3), link);
-        QCOMPARE(d.PORT_MESSAGE_LBL->text(), message);
+        QCOMPARE(d.messageLabel->text(), message);
         // The typed text only ever names a link's target.
         QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System),
                  link.isEmpty() ? QStringList() : QStringList({"COM3"}));
@@ -155,22 +155,22 @@ private slots:
         FakePorts ports;
         ports.refused.insert(kAdapter.stableName, kNoGroup);
         PortAssignDialog d(dir.path(), ports);
-        QVERIFY(d.PORT_ACCESS_LBL->text().isEmpty());
+        QVERIFY(d.accessLabel->text().isEmpty());
 
         // Said as soon as the device is chosen, before any Assign.
         choose(d, 0);
-        QCOMPARE(d.PORT_ACCESS_LBL->text(), kNoGroup);
+        QCOMPARE(d.accessLabel->text(), kNoGroup);
         choose(d, 1);
-        QVERIFY(d.PORT_ACCESS_LBL->text().isEmpty());
-        d.PORT_PATH->setText(kAdapter.stableName);
-        QCOMPARE(d.PORT_ACCESS_LBL->text(), kNoGroup);
+        QVERIFY(d.accessLabel->text().isEmpty());
+        d.portPath->setText(kAdapter.stableName);
+        QCOMPARE(d.accessLabel->text(), kNoGroup);
 
         // The link is made all the same: the user may join the group and log in again, or the adapter
         // may come later.
         d.assignButton(1)->click();
         QCOMPARE(linkOf(dir, 1), kAdapter.stableName);
         QCOMPARE(
-            d.PORT_MESSAGE_LBL->text(),
+            d.messageLabel->text(),
             QStringLiteral("COM 1 now opens %1, but it cannot be opened yet: %2").arg(kAdapter.stableName, kNoGroup));
     }
 
@@ -202,7 +202,7 @@ private slots:
         QSignalSpy changed(&d, &PortAssignDialog::linksChanged);
         choose(d, 0);
         d.assignButton(4)->click();
-        QCOMPARE(d.PORT_MESSAGE_LBL->text(),
+        QCOMPARE(d.messageLabel->text(),
                  QStringLiteral("%1 is a %2, not a link, so COM 4 was left as it is. Move it away to assign a device "
                                 "to COM 4.")
                      .arg(path, kind));
@@ -227,17 +227,17 @@ private slots:
         // An adapter plugged in before it: the choice stays on the same device, the typed text stays.
         const SerialPortEntry second{QStringLiteral("/dev/ttyACM0"), QStringLiteral("CDC"), {}, {}, {}};
         ports.list = {second, kAdapter, kBuiltIn};
-        QTRY_COMPARE(d.PORT_LIST->topLevelItemCount(), 3);
-        QCOMPARE(d.PORT_LIST->currentItem()->text(0), kBuiltIn.device);
-        QCOMPARE(d.PORT_PATH->text(), kBuiltIn.device);
+        QTRY_COMPARE(d.portList->topLevelItemCount(), 3);
+        QCOMPARE(d.portList->currentItem()->text(0), kBuiltIn.device);
+        QCOMPARE(d.portPath->text(), kBuiltIn.device);
 
         // All unplugged: a line that says so, which cannot be chosen.
         ports.list.clear();
-        QTRY_COMPARE(d.PORT_LIST->topLevelItem(0)->text(0),
+        QTRY_COMPARE(d.portList->topLevelItem(0)->text(0),
                      QStringLiteral("No serial device found. Plug in the meter's adapter; it appears here."));
-        QCOMPARE(d.PORT_LIST->topLevelItemCount(), 1);
-        QCOMPARE(d.PORT_LIST->topLevelItem(0)->flags(), Qt::NoItemFlags);
-        QCOMPARE(d.PORT_PATH->text(), kBuiltIn.device);
+        QCOMPARE(d.portList->topLevelItemCount(), 1);
+        QCOMPARE(d.portList->topLevelItem(0)->flags(), Qt::NoItemFlags);
+        QCOMPARE(d.portPath->text(), kBuiltIn.device);
 
         // A link made behind the dialog's back shows too.
         QVERIFY(QFile::link(QStringLiteral("/dev/ttyACM0"), dir.filePath(QStringLiteral("COM1"))));

@@ -59,7 +59,7 @@ QString cursorStatisticsText(const GraphControl &graph, const PlotterState &plot
 void showCursorStatistics(GraphControl &graph, const PlotterState &plotter, const Reading &reading,
                           const GraphModeState &mode)
 {
-    graph.setCornerNote(mode.GRAPH_MODE == GRAPH_MODE_CURSOR ? cursorStatisticsText(graph, plotter, reading)
+    graph.setCornerNote(mode.GRAPH_MODE == GraphMode::Cursor ? cursorStatisticsText(graph, plotter, reading)
                                                              : QString());
 }
 

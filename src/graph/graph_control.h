@@ -1,6 +1,7 @@
 #pragma once
 // What the program asks of its graph widget: one plot, an X and a Y axis, two cursors.
 // The plotter, the scales and the cursor read-outs talk to this, so tests can drive them on a fake.
+#include "graph/graph_mode_state.h"
 #include "graph/value_envelope.h"
 
 #include <QString>
@@ -11,7 +12,6 @@ namespace vantrel {
 enum class GraphAxis { X, Y };
 enum class LineStyle { Solid, Step, Dash, Dot, DashDot };
 enum class PointStyle { None, EmptySquare, SolidSquare, EmptyDiamond, SolidDiamond, Asterisk, Cross };
-enum class InteractionMode { Zoom, Pan, Cursor };
 
 using Rgb = std::uint32_t;  // 0xRRGGBB
 
@@ -77,8 +77,8 @@ public:
     virtual GraphColours colours() const = 0;
     virtual void setColours(const GraphColours &colours) = 0;
 
-    virtual InteractionMode interactionMode() const = 0;
-    virtual void setInteractionMode(InteractionMode mode) = 0;
+    virtual GraphMode graphMode() const = 0;
+    virtual void setGraphMode(GraphMode mode) = 0;
 
     // Cursors "Cursor-1" and "Cursor-2", numbered 1 and 2. A snapping cursor sits on a point of the plot.
     virtual double cursorX(int cursor) const = 0;

@@ -10,23 +10,21 @@ namespace vantrel {
 
 namespace {
 
+// In the order of GraphMode.
 struct GraphModeEntry {
     const char *text;
     const char *tooltip;
-    InteractionMode interaction;
 };
 
 constexpr std::array<GraphModeEntry, 3> kGraphModeEntries{{
-    {"Zoom", "Drag a box over the area to zoom in", InteractionMode::Zoom},
-    {"Pan", "Pressing the mouse button and drag along the graph will pan the whole screen to any direction you want",
-     InteractionMode::Pan},
-    {"Cursor", "Cursors can help you to measure the amplitude and relative time between two samples on the graph",
-     InteractionMode::Cursor},
+    {"Zoom", "Drag a box over the area to zoom in"},
+    {"Pan", "Pressing the mouse button and drag along the graph will pan the whole screen to any direction you want"},
+    {"Cursor", "Cursors can help you to measure the amplitude and relative time between two samples on the graph"},
 }};
 
-bool isEntry(int index)
+const GraphModeEntry &entryOf(GraphMode mode)
 {
-    return index >= 0 && index < int(kGraphModeEntries.size());
+    return kGraphModeEntries[std::size_t(mode)];
 }
 
 }  // namespace
@@ -39,22 +37,29 @@ QStringList graphModeEntries()
     return texts;
 }
 
-QString graphModeTooltip(int index)
+std::optional<GraphMode> graphModeAt(int index)
 {
-    return isEntry(index) ? QString::fromUtf8(kGraphModeEntries[index].tooltip) : QString();
+    if (index < 0 || index >= int(kGraphModeEntries.size()))
+        return std::nullopt;
+    return GraphMode(index);
 }
 
-std::optional<GraphModeSelection> chooseGraphMode(int index, GraphControl &graph, GraphModeState &mode,
+QString graphModeTooltip(GraphMode mode)
+{
+    return QString::fromUtf8(entryOf(mode).tooltip);
+}
+
+std::optional<GraphModeSelection> chooseGraphMode(GraphMode chosen, GraphControl &graph, GraphModeState &mode,
                                                   const PlotterState &plotter, const Reading &reading)
 {
-    if (!isEntry(index) || index == mode.GRAPH_MODE)
+    if (chosen == mode.GRAPH_MODE)
         return std::nullopt;
-    mode.GRAPH_MODE = std::int16_t(index);
+    mode.GRAPH_MODE = chosen;
     GraphModeSelection selection;
-    selection.tooltip = graphModeTooltip(index);
-    graph.setInteractionMode(kGraphModeEntries[index].interaction);
+    selection.tooltip = graphModeTooltip(chosen);
+    graph.setGraphMode(chosen);
 
-    const bool cursorMode = index == GRAPH_MODE_CURSOR;
+    const bool cursorMode = chosen == GraphMode::Cursor;
     if (cursorMode) {
         for (int cursor : {1, 2}) {
             graph.setCursorSnap(cursor, true);

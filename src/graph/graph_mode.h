@@ -1,6 +1,7 @@
 #pragma once
 // The mode selector: Zoom, Pan or Cursor, and what choosing one does to the graph and the read-outs.
 #include "graph/cursor_readouts.h"
+#include "graph/graph_mode_state.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,12 +10,13 @@
 namespace vantrel {
 
 class GraphControl;
-struct GraphModeState;
 struct PlotterState;
 struct Reading;
 
 QStringList graphModeEntries();
-QString graphModeTooltip(int index);
+// The mode of the selector's entry `index`; none for an index that is no entry.
+std::optional<GraphMode> graphModeAt(int index);
+QString graphModeTooltip(GraphMode mode);
 
 // What the window shows after a mode change.
 struct GraphModeSelection {
@@ -23,8 +25,8 @@ struct GraphModeSelection {
     std::optional<CursorReadouts> readouts;  // written on entering Cursor mode
 };
 
-// Nothing happens, and nothing is returned, when the index is the mode already in force or no entry.
-std::optional<GraphModeSelection> chooseGraphMode(int index, GraphControl &graph, GraphModeState &mode,
+// Nothing happens, and nothing is returned, when `chosen` is the mode already in force.
+std::optional<GraphModeSelection> chooseGraphMode(GraphMode chosen, GraphControl &graph, GraphModeState &mode,
                                                   const PlotterState &plotter, const Reading &reading);
 
 }  // namespace vantrel

@@ -1,15 +1,13 @@
 #pragma once
-// What a mouse drag on the graph does: the index of the mode selector.
+// What a mouse drag on the graph does, in the order of the mode selector's entries.
 #include <cstdint>
 
 namespace vantrel {
 
-struct GraphModeState {
-    std::int16_t GRAPH_MODE = 0;  // 0 Zoom, 1 Pan, 2 Cursor
-};
+enum class GraphMode : std::int16_t { Zoom, Pan, Cursor };
 
-constexpr std::int16_t GRAPH_MODE_ZOOM = 0;
-constexpr std::int16_t GRAPH_MODE_PAN = 1;
-constexpr std::int16_t GRAPH_MODE_CURSOR = 2;
+struct GraphModeState {
+    GraphMode GRAPH_MODE = GraphMode::Zoom;
+};
 
 }  // namespace vantrel

@@ -166,7 +166,7 @@ GraphWidget::GraphWidget(QWidget *parent) : QWidget(parent)
     setAxisGridLines(GraphAxis::Y, true);
     applyColours();
     applyPen();
-    setInteractionMode(InteractionMode::Zoom);
+    setGraphMode(GraphMode::Zoom);
 }
 
 GraphWidget::~GraphWidget() = default;
@@ -447,18 +447,18 @@ void GraphWidget::applyColours()
 
 // ---- modes and cursors
 
-InteractionMode GraphWidget::interactionMode() const
+GraphMode GraphWidget::graphMode() const
 {
     return mode_;
 }
 
-void GraphWidget::setInteractionMode(InteractionMode mode)
+void GraphWidget::setGraphMode(GraphMode mode)
 {
     mode_ = mode;
     dragging_ = 0;
-    plot_->setInteractions(mode == InteractionMode::Pan ? QCP::Interactions(QCP::iRangeDrag) : QCP::Interactions());
+    plot_->setInteractions(mode == GraphMode::Pan ? QCP::Interactions(QCP::iRangeDrag) : QCP::Interactions());
     plot_->axisRect()->setRangeDrag(Qt::Horizontal | Qt::Vertical);
-    plot_->setSelectionRectMode(mode == InteractionMode::Zoom ? QCP::srmZoom : QCP::srmNone);
+    plot_->setSelectionRectMode(mode == GraphMode::Zoom ? QCP::srmZoom : QCP::srmNone);
 }
 
 GraphWidget::Cursor *GraphWidget::cursorAt(int cursor)
@@ -546,11 +546,11 @@ void GraphWidget::snapCursor(Cursor &cursor, double x)
 
 void GraphWidget::onMousePress(QMouseEvent *event)
 {
-    if (mode_ == InteractionMode::Zoom && event->button() == Qt::LeftButton) {
+    if (mode_ == GraphMode::Zoom && event->button() == Qt::LeftButton) {
         zoomBox_ = true;  // the box is drawn on the cursors' layer at every move of the drag
         bufferCursorLayerIfShown();
     }
-    if (mode_ != InteractionMode::Cursor || event->button() != Qt::LeftButton)
+    if (mode_ != GraphMode::Cursor || event->button() != Qt::LeftButton)
         return;
     const double px = event->position().x();
     double best = kCursorGrabPixels + 0.5;

@@ -72,8 +72,8 @@ public:
     GraphColours colours() const override;
     void setColours(const GraphColours &colours) override;
 
-    InteractionMode interactionMode() const override;
-    void setInteractionMode(InteractionMode mode) override;
+    GraphMode graphMode() const override;
+    void setGraphMode(GraphMode mode) override;
 
     double cursorX(int cursor) const override;
     double cursorY(int cursor) const override;
@@ -159,7 +159,7 @@ private:
     PointStyle pointStyle_ = PointStyle::None;
     bool fill_ = false;
     GraphColours colours_;
-    InteractionMode mode_ = InteractionMode::Zoom;
+    GraphMode mode_ = GraphMode::Zoom;
     Cursor cursors_[2];
     QCPItemText *note_ = nullptr;
     int dragging_ = 0;      // cursor number being dragged, 0 for none

@@ -58,7 +58,7 @@ void restartGraph(GraphControl &graph, Reading &reading, RunState &run, PlotterS
     run.MINMAX_RESET = true;
     if (scales.SAMPLE_WINDOW == 0)
         graph.setAxisAutomatic(GraphAxis::X, true);
-    if (mode.GRAPH_MODE == GRAPH_MODE_CURSOR)
+    if (mode.GRAPH_MODE == GraphMode::Cursor)
         placeCursorsMidRange(graph);
 }
 
@@ -120,7 +120,7 @@ std::optional<CursorReadouts> PLOT_SAMPLE(GraphControl &graph, Reading &reading,
     scales.SAVED_X_MIN = graph.axisMinimum(GraphAxis::X);
     scales.SAVED_X_MAX = graph.axisMaximum(GraphAxis::X);
 
-    if (mode.GRAPH_MODE != GRAPH_MODE_CURSOR)
+    if (mode.GRAPH_MODE != GraphMode::Cursor)
         return std::nullopt;
     if (plotter.cursorsFollowMidRange) {
         placeCursorsMidRange(graph);

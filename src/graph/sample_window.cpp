@@ -24,7 +24,7 @@ std::optional<QString> chooseSampleWindow(int index, GraphControl &graph, Scales
         graph.setAxisAutomatic(GraphAxis::X, true);
         graph.fitAxis(GraphAxis::X);
     }
-    if (mode.GRAPH_MODE == GRAPH_MODE_CURSOR)
+    if (mode.GRAPH_MODE == GraphMode::Cursor)
         clampCursors(graph);
     return sampleTooltip(index);
 }

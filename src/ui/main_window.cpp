@@ -199,11 +199,11 @@ void MainWindow::startUp()
     helpFile_ = folders_.helpFolder;
     setWindowIcon(vantrelIcon(IconId::Program));
 
-    // The mode selector's handler does nothing for the mode already in force (Zoom, index 0); the
+    // The mode selector's handler does nothing for the mode already in force (Zoom); the
     // other two set their field, the axes and the tooltip, as the user's choice would.
     GRAPH_MODE_COMBO->addItems(graphModeEntries());
-    GRAPH_MODE_COMBO->setCurrentIndex(0);
-    GRAPH_MODE_COMBO->setToolTip(graphModeTooltip(0));
+    GRAPH_MODE_COMBO->setCurrentIndex(int(GraphMode::Zoom));
+    GRAPH_MODE_COMBO->setToolTip(graphModeTooltip(GraphMode::Zoom));
     AMPLITUDE_COMBO->addItems(amplitudeEntries());
     AMPLITUDE_COMBO->setCurrentIndex(0);
     onAmplitudeChosen(0);
@@ -352,7 +352,7 @@ void MainWindow::chooseRate(int periodMs)
 
 void MainWindow::startGraph()
 {
-    GRAPH_CWGraph->setInteractionMode(InteractionMode::Zoom);
+    GRAPH_CWGraph->setGraphMode(GraphMode::Zoom);
     GRAPH_CWGraph->setCursorVisible(1, false);
     GRAPH_CWGraph->setCursorVisible(2, false);
     for (QLabel *l : std::as_const(readOutLabels_))
@@ -378,7 +378,10 @@ void MainWindow::onSampleWindowChosen(int index)
 
 void MainWindow::onGraphModeChosen(int index)
 {
-    const auto chosen = chooseGraphMode(index, *GRAPH_CWGraph, graphMode_, plotter_, session_->reading());
+    const std::optional<GraphMode> mode = graphModeAt(index);
+    if (!mode)
+        return;
+    const auto chosen = chooseGraphMode(*mode, *GRAPH_CWGraph, graphMode_, plotter_, session_->reading());
     if (!chosen)
         return;
     GRAPH_MODE_COMBO->setToolTip(chosen->tooltip);

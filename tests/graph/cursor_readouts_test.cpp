@@ -130,34 +130,32 @@ private slots:
 
     void modeChange_data()
     {
-        QTest::addColumn<int>("from");
-        QTest::addColumn<int>("to");
-        QTest::addColumn<InteractionMode>("interaction");
+        QTest::addColumn<GraphMode>("from");
+        QTest::addColumn<GraphMode>("to");
         QTest::addColumn<bool>("cursorMode");
-        QTest::newRow("Zoom to Cursor") << 0 << 2 << InteractionMode::Cursor << true;
-        QTest::newRow("Cursor to Pan") << 2 << 1 << InteractionMode::Pan << false;
-        QTest::newRow("Cursor to Zoom") << 2 << 0 << InteractionMode::Zoom << false;
+        QTest::newRow("Zoom to Cursor") << GraphMode::Zoom << GraphMode::Cursor << true;
+        QTest::newRow("Cursor to Pan") << GraphMode::Cursor << GraphMode::Pan << false;
+        QTest::newRow("Cursor to Zoom") << GraphMode::Cursor << GraphMode::Zoom << false;
     }
     void modeChange()
     {
-        QFETCH(int, from);
-        QFETCH(int, to);
-        QFETCH(InteractionMode, interaction);
+        QFETCH(GraphMode, from);
+        QFETCH(GraphMode, to);
         QFETCH(bool, cursorMode);
         PlotFixture f;
         f.graph.appendValues(11, 2.0);
         f.graph.setAxisRange(GraphAxis::X, 2, 8);
-        f.mode.GRAPH_MODE = std::int16_t(from);
+        f.mode.GRAPH_MODE = from;
         for (int cursor : {1, 2})
             f.graph.setCursorVisible(cursor, !cursorMode);
 
         const auto selection = chooseGraphMode(to, f.graph, f.mode, f.plotter, f.reading);
         QVERIFY(selection);
-        QCOMPARE(f.mode.GRAPH_MODE, std::int16_t(to));
+        QCOMPARE(f.mode.GRAPH_MODE, to);
         QCOMPARE(selection->tooltip, graphModeTooltip(to));
         QCOMPARE(selection->labelsEnabled, cursorMode);
         QCOMPARE(selection->readouts.has_value(), cursorMode);
-        QCOMPARE(f.graph.mode, interaction);
+        QCOMPARE(f.graph.mode, to);
         for (int cursor : {1, 2})
             QCOMPARE(f.graph.cursorVisible(cursor), cursorMode);
         if (cursorMode) {
@@ -172,10 +170,10 @@ private slots:
     {
         PlotFixture f;
         f.graph.appendValues(11);
-        QVERIFY(chooseGraphMode(2, f.graph, f.mode, f.plotter, f.reading));
+        QVERIFY(chooseGraphMode(GraphMode::Cursor, f.graph, f.mode, f.plotter, f.reading));
         f.graph.setCursorX(1, 3);
         f.graph.setCursorX(2, 9);
-        QVERIFY(!chooseGraphMode(2, f.graph, f.mode, f.plotter, f.reading));
+        QVERIFY(!chooseGraphMode(GraphMode::Cursor, f.graph, f.mode, f.plotter, f.reading));
         QCOMPARE(f.graph.cursorX(1), 3.0);
         QCOMPARE(f.graph.cursorX(2), 9.0);
     }
@@ -189,7 +187,7 @@ private slots:
         f.scales.SAMPLE_WINDOW = 10;
         f.alreadyPlotting(FuncIndex::DcVolts, "V", 11);
         f.graph.setAxisRange(GraphAxis::X, 0, 10);
-        chooseGraphMode(2, f.graph, f.mode, f.plotter, f.reading);
+        chooseGraphMode(GraphMode::Cursor, f.graph, f.mode, f.plotter, f.reading);
         f.graph.setCursorX(1, 0);
         f.graph.setCursorX(2, 10);
 

@@ -22,7 +22,7 @@ constexpr double kStandIn = 9999;
 void cursorRun(PlotFixture &f, const QList<double> &values, double periodMs)
 {
     restartGraphForRun(f.graph, f.plotter, f.scales, periodMs);
-    chooseGraphMode(GRAPH_MODE_CURSOR, f.graph, f.mode, f.plotter, f.reading);
+    chooseGraphMode(GraphMode::Cursor, f.graph, f.mode, f.plotter, f.reading);
     for (double v : values) {
         const bool message = std::isnan(v);
         f.setReading(FuncIndex::DcVolts, message ? kStandIn : v, QStringLiteral("V"));
@@ -86,7 +86,7 @@ private slots:
             f.plot(FuncIndex::DcVolts, v, "V");
             QCOMPARE(f.graph.cornerNote(), QString());
         }
-        chooseGraphMode(GRAPH_MODE_CURSOR, f.graph, f.mode, f.plotter, f.reading);
+        chooseGraphMode(GraphMode::Cursor, f.graph, f.mode, f.plotter, f.reading);
         QCOMPARE(f.graph.cornerNote(), cursorStatisticsText(f.graph, f.plotter, f.reading));
         QVERIFY(f.graph.cornerNote().startsWith("Count: 1\n"));
 
@@ -102,7 +102,7 @@ private slots:
         f.plot(FuncIndex::DcVolts, 10, "V");
         QVERIFY(f.graph.cornerNote().startsWith("Count: 4\nMin: 1.0V\nMax: 9.0V"));
 
-        chooseGraphMode(GRAPH_MODE_PAN, f.graph, f.mode, f.plotter, f.reading);
+        chooseGraphMode(GraphMode::Pan, f.graph, f.mode, f.plotter, f.reading);
         QCOMPARE(f.graph.cornerNote(), QString());
         f.plot(FuncIndex::DcVolts, 11, "V");
         QCOMPARE(f.graph.cornerNote(), QString());

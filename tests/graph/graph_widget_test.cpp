@@ -60,7 +60,7 @@ private slots:
         QCOMPARE(graph.axisCaption(GraphAxis::X), QStringLiteral("Sample No."));
         QCOMPARE(graph.axisCaption(GraphAxis::Y), QStringLiteral("Amplitude"));
         QCOMPARE(graph.axisLabelFormat(GraphAxis::Y), QStringLiteral(".###k"));
-        QCOMPARE(graph.interactionMode(), InteractionMode::Zoom);
+        QCOMPARE(graph.graphMode(), GraphMode::Zoom);
         QVERIFY(!graph.cursorVisible(1) && !graph.cursorVisible(2));
     }
 
@@ -207,19 +207,19 @@ private slots:
 
     void userGesturesSwitchAutomaticOff_data()
     {
-        QTest::addColumn<InteractionMode>("mode");
-        QTest::newRow("zoom box") << InteractionMode::Zoom;
-        QTest::newRow("pan") << InteractionMode::Pan;
+        QTest::addColumn<GraphMode>("mode");
+        QTest::newRow("zoom box") << GraphMode::Zoom;
+        QTest::newRow("pan") << GraphMode::Pan;
     }
     void userGesturesSwitchAutomaticOff()
     {
-        QFETCH(InteractionMode, mode);
+        QFETCH(GraphMode, mode);
         ShownGraph shown;
         GraphWidget &graph = shown.graph;
         for (int i = 0; i < 100; ++i)
             graph.appendValue(i % 10);
         graph.plot()->replot(QCustomPlot::rpImmediateRefresh);
-        graph.setInteractionMode(mode);
+        graph.setGraphMode(mode);
         const double xMax = graph.axisMaximum(GraphAxis::X);
         QCustomPlot *plot = graph.plot();
         QTest::mousePress(plot, Qt::LeftButton, {}, shown.pixelOf(20, 2));
@@ -281,7 +281,7 @@ private slots:
         for (int i = 0; i < 20000; ++i)
             graph.appendValue(random.bounded(100.0));
         graph.plot()->replot(QCustomPlot::rpImmediateRefresh);
-        graph.setInteractionMode(InteractionMode::Cursor);
+        graph.setGraphMode(GraphMode::Cursor);
         for (int c : {1, 2}) {
             graph.setCursorSnap(c, true);
             graph.setCursorVisible(c, true);
@@ -308,7 +308,7 @@ private slots:
 
         // Once released, moving the mouse moves nothing; outside cursor mode a press grabs nothing.
         QTest::mouseMove(plot, shown.pixelOf(3000, 20));
-        graph.setInteractionMode(InteractionMode::Pan);
+        graph.setGraphMode(GraphMode::Pan);
         QTest::mousePress(plot, Qt::LeftButton, {}, shown.pixelOf(5000, 50));
         QTest::mouseMove(plot, shown.pixelOf(8000, 50));
         QTest::mouseRelease(plot, Qt::LeftButton, {}, shown.pixelOf(8000, 50));
@@ -429,7 +429,7 @@ private slots:
         for (int i = 0; i < 200; ++i)
             graph.appendValue(std::sin(i / 10.0));
         if (cursors) {
-            graph.setInteractionMode(InteractionMode::Cursor);
+            graph.setGraphMode(GraphMode::Cursor);
             graph.setCursorVisible(0, true);
             graph.setCursorVisible(1, true);
             graph.setCursorX(0, 50);

@@ -70,7 +70,7 @@ private slots:
         f.plotter.GRAPH_MIN = -1;
         f.plotter.GRAPH_MAX = 1;
         f.run.MINMAX_RESET = true;
-        f.mode.GRAPH_MODE = GRAPH_MODE_CURSOR;
+        f.mode.GRAPH_MODE = GraphMode::Cursor;
 
         QVERIFY(!f.plot(FuncIndex(function), 7, "").has_value());
 
@@ -204,7 +204,7 @@ private slots:
         QFETCH(int, draggedAt);
         PlotFixture f;
         f.alreadyPlotting(FuncIndex::DcVolts, "V", 40);
-        f.mode.GRAPH_MODE = GRAPH_MODE_CURSOR;
+        f.mode.GRAPH_MODE = GraphMode::Cursor;
         f.graph.setCursorSnap(1, true);
         f.graph.setCursorSnap(2, true);
         FuncIndex function = FuncIndex::DcVolts;

@@ -28,8 +28,9 @@ private slots:
         QCOMPARE(sampleWindow(7), std::int16_t(1000));
         QCOMPARE(amplitudeTooltip(17), QStringLiteral("Manual amplitude range"));
         QCOMPARE(sampleTooltip(0), QStringLiteral("Time scale will automatically adjust to fit all samples"));
-        QCOMPARE(graphModeTooltip(1), QStringLiteral("Pressing the mouse button and drag along the graph will pan "
-                                                     "the whole screen to any direction you want"));
+        QCOMPARE(graphModeTooltip(GraphMode::Pan),
+                 QStringLiteral("Pressing the mouse button and drag along the graph will pan "
+                                "the whole screen to any direction you want"));
     }
 
     // An emptied combo box reports index -1; nothing may change.
@@ -41,10 +42,11 @@ private slots:
         QVERIFY(!chooseAmplitudeScale(-1, f.graph, f.scales, f.plotter, f.reading));
         QVERIFY(!chooseAmplitudeScale(18, f.graph, f.scales, f.plotter, f.reading));
         QVERIFY(!chooseSampleWindow(-1, f.graph, f.scales, f.mode));
-        QVERIFY(!chooseGraphMode(3, f.graph, f.mode, f.plotter, f.reading));
+        QVERIFY(!graphModeAt(-1));
+        QVERIFY(!graphModeAt(3));
         QCOMPARE(f.scales.AMPLITUDE_RANGE, 4.0);
         QCOMPARE(f.scales.SAMPLE_WINDOW, std::int16_t(10));
-        QCOMPARE(f.mode.GRAPH_MODE, std::int16_t(0));
+        QCOMPARE(f.mode.GRAPH_MODE, GraphMode::Zoom);
     }
 
     void autoBeforeAnyValue_data()
@@ -159,7 +161,7 @@ private slots:
         PlotFixture f;
         f.graph.appendValues(60);
         f.graph.setAxisRange(GraphAxis::X, 0, 59);
-        f.mode.GRAPH_MODE = GRAPH_MODE_CURSOR;
+        f.mode.GRAPH_MODE = GraphMode::Cursor;
         f.graph.setCursorSnap(1, true);
         f.graph.setCursorSnap(2, true);
         f.graph.setCursorX(1, 50);

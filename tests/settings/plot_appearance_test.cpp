@@ -53,8 +53,8 @@ public:
     void setFillToBase(bool on) override { fill = on; }
     GraphColours colours() const override { return {}; }
     void setColours(const GraphColours &) override {}
-    InteractionMode interactionMode() const override { return InteractionMode::Zoom; }
-    void setInteractionMode(InteractionMode) override {}
+    GraphMode graphMode() const override { return GraphMode::Zoom; }
+    void setGraphMode(GraphMode) override {}
     double cursorX(int) const override { return 0; }
     double cursorY(int) const override { return 0; }
     void setCursorX(int, double) override {}

@@ -33,7 +33,7 @@ public:
     Axis x{0, 10, true, QStringLiteral("Sample No."), {}, true};
     Axis y{0, 10, false, QStringLiteral("Amplitude"), QStringLiteral(".###k"), true};
     Cursor cursors[2];
-    InteractionMode mode = InteractionMode::Zoom;
+    GraphMode mode = GraphMode::Zoom;
     int redraws = 0;
     bool sawInvertedRange = false;  // some step left a maximum under its minimum
 
@@ -103,8 +103,8 @@ public:
     GraphColours colours() const override { return scheme; }
     void setColours(const GraphColours &colours) override { scheme = colours; }
 
-    InteractionMode interactionMode() const override { return mode; }
-    void setInteractionMode(InteractionMode m) override { mode = m; }
+    GraphMode graphMode() const override { return mode; }
+    void setGraphMode(GraphMode m) override { mode = m; }
 
     double cursorX(int c) const override { return cursor(c).x; }
     double cursorY(int c) const override

@@ -126,7 +126,7 @@ QStringList graphLines(const GraphWidget &g)
     const GraphColours c = g.colours();
     lines << QStringLiteral("graph points=%1 mode=%2 width=%3 line=%4 point=%5 fill=%6 colours=%7,%8,%9,%10")
                  .arg(g.pointCount())
-                 .arg(int(g.interactionMode()))
+                 .arg(int(g.graphMode()))
                  .arg(g.lineWidth())
                  .arg(int(g.lineStyle()))
                  .arg(int(g.pointStyle()))

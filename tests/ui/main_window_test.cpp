@@ -137,7 +137,7 @@ private slots:
             QVERIFY2(!panel<QLabel>(w, name)->isEnabled(), name);
         QCOMPARE(memoryBar->toolTip(), QStringLiteral("5 Days 0 Hr 0 Min"));
         QCOMPARE(memoryBar->value(), 100.0);
-        QCOMPARE(graph->interactionMode(), InteractionMode::Zoom);
+        QCOMPARE(graph->graphMode(), GraphMode::Zoom);
         QVERIFY(!graph->cursorVisible(1));
 
         // No settings file: the default set, and the file is not created by starting.
@@ -889,7 +889,7 @@ private slots:
         QVERIFY(x1Value->isEnabled());
         QVERIFY(panel<QLabel>(w, "Y1_Y2_LBL")->isEnabled());
         QVERIFY(graph->cursorVisible(1));
-        QCOMPARE(graph->interactionMode(), InteractionMode::Cursor);
+        QCOMPARE(graph->graphMode(), GraphMode::Cursor);
         QVERIFY(!x1Value->text().isEmpty());
 
         graphModeCombo->setCurrentIndex(1);

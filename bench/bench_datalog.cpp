@@ -121,7 +121,7 @@ void BM_ExportFullBuffer(benchmark::State &state)
     const FullBuffer &full = fullBuffer();
     const QString target = full.dir.filePath(QStringLiteral("export.txt"));
     for (auto _ : state) {
-        const ExportResult r = WRITE_TEXT_LOG(full.buffer, target, full.dir.path());
+        const OutcomeOf<QString> r = WRITE_TEXT_LOG(full.buffer, target, full.dir.path());
         if (!r.ok)
             state.SkipWithError(qPrintable(r.message));
     }

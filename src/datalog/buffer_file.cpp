@@ -49,11 +49,14 @@ BufferFile &BufferFile::operator=(BufferFile &&other) noexcept
 bool BufferFile::open(const QString &path, QString *error)
 {
     close();
-    const RegularFileOpen opened = openRegularFile(path, O_RDWR | O_CREAT);
-    if (opened.fd < 0 && error)
-        *error = opened.error;
-    fd_ = opened.fd;
-    return isOpen();
+    const OutcomeOf<int> opened = openRegularFile(path, O_RDWR | O_CREAT);
+    if (!opened.ok) {
+        if (error)
+            *error = opened.message;
+        return false;
+    }
+    fd_ = opened.value;
+    return true;
 }
 
 void BufferFile::adopt(int fd)

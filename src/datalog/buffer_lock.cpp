@@ -35,28 +35,29 @@ std::unique_ptr<BufferLock> BufferLock::besideFile(const QString &bufferFile)
     return lock;
 }
 
-BufferLock::Result BufferLock::tryLock()
+Outcome BufferLock::tryLock()
 {
     if (isLocked())
-        return {true, {}};
+        return Outcome::success();
     const QString lockPath = programDir_ + QLatin1Char('/') + lockFileName_;
     const QString folder = QDir::toNativeSeparators(programDir_);
     if (nameIsNoLockFile(lockPath))
-        return {false, QStringLiteral("Cannot lock the sample buffer in %1: %2 is not a regular file. "
-                                      "Remove it, or run this copy from a folder of its own.")
-                           .arg(folder, QDir::toNativeSeparators(lockPath))};
+        return Outcome::failure(QStringLiteral("Cannot lock the sample buffer in %1: %2 is not a regular file. "
+                                               "Remove it, or run this copy from a folder of its own.")
+                                    .arg(folder, QDir::toNativeSeparators(lockPath)));
     auto lock = std::make_unique<QLockFile>(lockPath);
     // A copy logs for days: only a lock whose owner has died is stale, never one that is merely old.
     lock->setStaleLockTime(0);
     if (lock->tryLock(0)) {
         lock_ = std::move(lock);
-        return {true, {}};
+        return Outcome::success();
     }
     if (lock->error() == QLockFile::LockFailedError)
-        return {false, QStringLiteral("Another copy of Vantrel is logging into the sample buffer in %1. "
-                                      "Close that copy, or run this one from a folder of its own.")
-                           .arg(folder)};
-    return {false, QStringLiteral("Cannot lock the sample buffer in %1: the folder cannot be written.").arg(folder)};
+        return Outcome::failure(QStringLiteral("Another copy of Vantrel is logging into the sample buffer in %1. "
+                                               "Close that copy, or run this one from a folder of its own.")
+                                    .arg(folder));
+    return Outcome::failure(
+        QStringLiteral("Cannot lock the sample buffer in %1: the folder cannot be written.").arg(folder));
 }
 
 bool BufferLock::isLocked() const

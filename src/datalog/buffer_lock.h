@@ -1,6 +1,7 @@
 #pragma once
 // Keeps a second copy of the program from logging into the same BUFFER.SWP: from its first Start
 // until it exits, a copy holds "BUFFER.SWP.lock" beside the buffer file.
+#include "platform/outcome.h"
 #include "platform/program_files.h"
 
 #include <QLockFile>
@@ -17,12 +18,9 @@ public:
     static std::unique_ptr<BufferLock> besideFile(const QString &bufferFile);
     ~BufferLock();
 
-    struct Result {
-        bool ok = false;
-        QString message;  // when not ok: why Start must not go on, naming the folder
-    };
-    // Takes the lock, or confirms it is already held by this copy. Called at every Start.
-    Result tryLock();
+    // Takes the lock, or confirms it is already held by this copy. Called at every Start. When not ok,
+    // the message says why Start must not go on, naming the folder.
+    Outcome tryLock();
     bool isLocked() const;
 
 private:

@@ -154,7 +154,7 @@ private:
 
 }  // namespace
 
-ExportResult exportCsvLog(const SampleBuffer &buffer, const QString &target, const QString &programDir)
+OutcomeOf<QString> exportCsvLog(const SampleBuffer &buffer, const QString &target, const QString &programDir)
 {
     return writeExport(target, programDir, kCsvExport, [&](SafeFileWriter &file) -> QString {
         SafeWriterDevice device(file);

@@ -43,6 +43,6 @@ inline constexpr ExportKind kCsvExport{"Export CSV", "*.csv", ".csv", "the CSV f
 
 // The whole log as CSV to `target`, through the same safe write as the text export: refused targets,
 // every write and the flush checked, the old file kept whole on any failure.
-ExportResult exportCsvLog(const SampleBuffer &buffer, const QString &target, const QString &programDir);
+OutcomeOf<QString> exportCsvLog(const SampleBuffer &buffer, const QString &target, const QString &programDir);
 
 }  // namespace vantrel

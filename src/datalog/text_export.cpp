@@ -38,11 +38,10 @@ QString nativeName(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-ExportResult failure(const QString &target, const QString &reason)
+OutcomeOf<QString> failure(const QString &target, const QString &reason)
 {
-    ExportResult r;
-    r.message = QStringLiteral("Cannot save the data log to %1: %2").arg(nativeName(target), reason);
-    return r;
+    return OutcomeOf<QString>::failure(
+        QStringLiteral("Cannot save the data log to %1: %2").arg(nativeName(target), reason));
 }
 
 bool writeLines(SafeFileWriter &file, const SampleRecord *records, int count, QByteArray &scratch)
@@ -104,15 +103,12 @@ QString replaceQuestionText(const QString &target)
     return QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(nativeName(target));
 }
 
-ExportResult writeExport(const QString &target, const QString &programDir, const ExportKind &kind,
-                         const std::function<QString(SafeFileWriter &)> &body)
+OutcomeOf<QString> writeExport(const QString &target, const QString &programDir, const ExportKind &kind,
+                               const std::function<QString(SafeFileWriter &)> &body)
 {
     const QString refusal = exportTargetRefusal(target, programDir, kind);
-    if (!refusal.isEmpty()) {
-        ExportResult r;
-        r.message = refusal;
-        return r;
-    }
+    if (!refusal.isEmpty())
+        return OutcomeOf<QString>::failure(refusal);
     SafeFileWriter file(target);
     if (!file.open()) {
         return failure(target, file.refusedTarget() ? file.errorString() + QStringLiteral(". Choose a file name.")
@@ -125,10 +121,7 @@ ExportResult writeExport(const QString &target, const QString &programDir, const
     }
     if (!file.commit())
         return failure(target, QStringLiteral("the file could not be written (%1).").arg(file.errorString()));
-    ExportResult ok;
-    ok.ok = true;
-    ok.caption = QLatin1String(kProgramCaption) + QStringLiteral(" - ") + target;
-    return ok;
+    return OutcomeOf<QString>::success(QLatin1String(kProgramCaption) + QStringLiteral(" - ") + target);
 }
 
 bool acceptChosenName(TextExportNames &names, const QString &chosen)
@@ -140,7 +133,7 @@ bool acceptChosenName(TextExportNames &names, const QString &chosen)
     return true;
 }
 
-ExportResult WRITE_TEXT_LOG(const SampleBuffer &buffer, const QString &target, const QString &programDir)
+OutcomeOf<QString> WRITE_TEXT_LOG(const SampleBuffer &buffer, const QString &target, const QString &programDir)
 {
     return writeExport(target, programDir, kTextExport, [&](SafeFileWriter &file) -> QString {
         QByteArray scratch(qsizetype(kBlockRecords) * kMaxLineBytes, Qt::Uninitialized);

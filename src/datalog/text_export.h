@@ -1,10 +1,11 @@
 #pragma once
 // Saving the whole log as a text file (WRITE_TEXT_LOG) and the small decisions of SAVE_LOG / SAVE_LOG_AS.
-// The dialog and the messages are the window's; it shows ExportResult::message when a save fails.
+// The dialog and the messages are the window's; it shows the Outcome's message when a save fails.
 #include <QString>
 #include <functional>
 
 #include "datalog/sample_buffer.h"
+#include "platform/outcome.h"
 
 namespace vantrel {
 
@@ -57,20 +58,16 @@ QString replaceQuestionText(const QString &target);
 // SAVE_LOG_AS step 4: false when the user cancelled (""), else both names take the chosen path.
 bool acceptChosenName(TextExportNames &names, const QString &chosen);
 
-struct ExportResult {
-    bool ok = false;
-    QString caption;  // on success: "Vantrel 1.0 - <file>"; the caption is left alone on failure
-    QString message;  // on failure: what went wrong, naming the file
-};
-
 // The safe write every export goes through: refuses what exportTargetRefusal refuses, runs `body` on a
 // temporary beside the target (it returns "" or why it failed) and puts the file in place only when every
-// byte was written and flushed. On failure the target keeps its old bytes and no temporary is left.
-ExportResult writeExport(const QString &target, const QString &programDir, const ExportKind &kind,
-                         const std::function<QString(SafeFileWriter &)> &body);
+// byte was written and flushed. On success the value is the caption the window then shows,
+// "Vantrel 1.0 - <file>"; on failure the target keeps its old bytes, no temporary is left, the message
+// says what went wrong, naming the file, and the caption is left alone.
+OutcomeOf<QString> writeExport(const QString &target, const QString &programDir, const ExportKind &kind,
+                               const std::function<QString(SafeFileWriter &)> &body);
 
 // Writes every record (complete blocks from the pending copies or the file, then the current block)
 // as export lines with CR LF, Latin-1, through writeExport.
-ExportResult WRITE_TEXT_LOG(const SampleBuffer &buffer, const QString &target, const QString &programDir);
+OutcomeOf<QString> WRITE_TEXT_LOG(const SampleBuffer &buffer, const QString &target, const QString &programDir);
 
 }  // namespace vantrel

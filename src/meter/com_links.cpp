@@ -16,18 +16,13 @@ namespace vantrel {
 
 namespace {
 
-ComLinkResult failure(const QString &text)
-{
-    return {false, text};
-}
-
 // Only a link is the program's own: a file or folder of that name is the user's.
-ComLinkResult refuseNonLink(const QString &path, int comPort)
+Outcome refuseNonLink(const QString &path, int comPort)
 {
     const QFileInfo entry(path);
     if (entry.isSymLink() || !entry.exists())
-        return {true, {}};
-    return failure(
+        return Outcome::success();
+    return Outcome::failure(
         QStringLiteral("%1 is a %2, not a link, so COM %3 was left as it is. Move it away to "
                        "assign a device to COM %3.")
             .arg(QDir::toNativeSeparators(path), entry.isDir() ? QStringLiteral("folder") : QStringLiteral("file"))
@@ -42,36 +37,36 @@ QString comLinkTarget(const QString &programDir, int comPort)
     return entry.isSymLink() ? entry.symLinkTarget() : QString();
 }
 
-ComLinkResult assignComLink(const QString &programDir, int comPort, const QString &device)
+Outcome assignComLink(const QString &programDir, int comPort, const QString &device)
 {
     if (!isComPort(comPort))
-        return failure(noSuchComPortText(comPort));
+        return Outcome::failure(noSuchComPortText(comPort));
     if (device.trimmed().isEmpty() || !QDir::isAbsolutePath(device))
-        return failure(QStringLiteral("Give the device as a full path, such as /dev/ttyUSB0."));
+        return Outcome::failure(QStringLiteral("Give the device as a full path, such as /dev/ttyUSB0."));
     const QString path = comLinkPath(programDir, comPort);
-    if (const ComLinkResult ok = refuseNonLink(path, comPort); !ok.ok)
+    if (const Outcome ok = refuseNonLink(path, comPort); !ok.ok)
         return ok;
     // Made beside the old link and renamed over it, so COMn is never missing in between.
     if (const int err = swapInSymlink(path, device, path + QStringLiteral(".new")); err != 0) {
-        return failure(
+        return Outcome::failure(
             QStringLiteral("Cannot make the link %1: %2.").arg(QDir::toNativeSeparators(path), systemErrorText(err)));
     }
-    return {true, {}};
+    return Outcome::success();
 }
 
-ComLinkResult clearComLink(const QString &programDir, int comPort)
+Outcome clearComLink(const QString &programDir, int comPort)
 {
     if (!isComPort(comPort))
-        return failure(noSuchComPortText(comPort));
+        return Outcome::failure(noSuchComPortText(comPort));
     const QString path = comLinkPath(programDir, comPort);
-    if (const ComLinkResult ok = refuseNonLink(path, comPort); !ok.ok)
+    if (const Outcome ok = refuseNonLink(path, comPort); !ok.ok)
         return ok;
     if (QFileInfo(path).isSymLink() && ::unlink(QFile::encodeName(path).constData()) != 0) {
         const int err = errno;
-        return failure(
+        return Outcome::failure(
             QStringLiteral("Cannot remove the link %1: %2.").arg(QDir::toNativeSeparators(path), systemErrorText(err)));
     }
-    return {true, {}};
+    return Outcome::success();
 }
 
 }  // namespace vantrel

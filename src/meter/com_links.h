@@ -3,21 +3,18 @@
 // Everything that opens COM n (Start, the reconnect, the tooltips) follows the link as it always did.
 #include <QString>
 
-namespace vantrel {
+#include "platform/outcome.h"
 
-struct ComLinkResult {
-    bool ok = false;
-    QString message;  // why not, for the user; empty when ok
-};
+namespace vantrel {
 
 // The device COMn's link names, as written; empty when COMn is no link.
 QString comLinkTarget(const QString &programDir, int comPort);
 
-// Points COMn at device, replacing a link that is there; a regular file or a folder named COMn is not
-// the program's to remove and is left alone.
-ComLinkResult assignComLink(const QString &programDir, int comPort, const QString &device);
+// Points COMn at device (when not ok, the message says why not, for the user), replacing a link that is there; a
+// regular file or a folder named COMn is not the program's to remove and is left alone.
+Outcome assignComLink(const QString &programDir, int comPort, const QString &device);
 
 // Removes the link COMn, so COM n opens its built-in port again. No link there is no failure.
-ComLinkResult clearComLink(const QString &programDir, int comPort);
+Outcome clearComLink(const QString &programDir, int comPort);
 
 }  // namespace vantrel

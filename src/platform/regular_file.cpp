@@ -13,9 +13,8 @@ QString notRegularFileReason()
     return QStringLiteral("it is not a regular file");
 }
 
-RegularFileOpen openRegularFile(const QString &path, int flags, int mode)
+OutcomeOf<int> openRegularFile(const QString &path, int flags, int mode)
 {
-    RegularFileOpen result;
     const QByteArray name = QFile::encodeName(path);
     int fd;
     do {
@@ -27,25 +26,21 @@ RegularFileOpen openRegularFile(const QString &path, int flags, int mode)
         struct stat st {};
         const int openError = errno;
         if ((openError == ENXIO || openError == EISDIR) && ::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode))
-            result.error = notRegularFileReason();
-        else
-            result.error = systemErrorText(openError);
-        return result;
+            return OutcomeOf<int>::failure(notRegularFileReason());
+        return OutcomeOf<int>::failure(systemErrorText(openError));
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        result.error = notRegularFileReason();
         ::close(fd);
-        return result;
+        return OutcomeOf<int>::failure(notRegularFileReason());
     }
     const int status = ::fcntl(fd, F_GETFL);
     if (status >= 0)
         ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
-    result.fd = fd;
-    return result;
+    return OutcomeOf<int>::success(fd);
 }
 
-bool openRegularFile(QFile &file, QIODevice::OpenMode mode, QString *error)
+Outcome openRegularFile(QFile &file, QIODevice::OpenMode mode)
 {
     int flags = 0;
     if (mode.testFlag(QIODevice::ReadWrite))
@@ -65,20 +60,15 @@ bool openRegularFile(QFile &file, QIODevice::OpenMode mode, QString *error)
         || ((flags & O_ACCMODE) == O_WRONLY && !mode.testFlag(QIODevice::Append) && !mode.testFlag(QIODevice::NewOnly)))
         flags |= O_TRUNC;
 
-    const RegularFileOpen opened = openRegularFile(file.fileName(), flags);
-    if (opened.fd < 0) {
-        if (error)
-            *error = opened.error;
-        return false;
-    }
-    if (!file.open(opened.fd, mode & ~(QIODevice::Truncate | QIODevice::NewOnly | QIODevice::ExistingOnly),
+    const OutcomeOf<int> opened = openRegularFile(file.fileName(), flags);
+    if (!opened.ok)
+        return opened;
+    if (!file.open(opened.value, mode & ~(QIODevice::Truncate | QIODevice::NewOnly | QIODevice::ExistingOnly),
                    QFileDevice::AutoCloseHandle)) {
-        ::close(opened.fd);
-        if (error)
-            *error = file.errorString();
-        return false;
+        ::close(opened.value);
+        return Outcome::failure(file.errorString());
     }
-    return true;
+    return Outcome::success();
 }
 
 }  // namespace vantrel

@@ -5,20 +5,19 @@
 #include <QFile>
 #include <QString>
 
+#include "platform/outcome.h"
+
 namespace vantrel {
 
-struct RegularFileOpen {
-    int fd = -1;    // the open descriptor, owned by the caller; -1 when the open failed
-    QString error;  // when fd is -1: why, as words that can end a message ("it is not a regular file")
-};
-
 // `flags` are open(2) flags (O_RDONLY, O_RDWR | O_CREAT, ...); O_NONBLOCK and O_CLOEXEC are added,
-// and O_NONBLOCK is taken off again once the file is known to be a regular one.
-RegularFileOpen openRegularFile(const QString &path, int flags, int mode = 0666);
+// and O_NONBLOCK is taken off again once the file is known to be a regular one. The value is the open
+// descriptor, owned by the caller; on failure the message is words that can end a message
+// ("it is not a regular file").
+OutcomeOf<int> openRegularFile(const QString &path, int flags, int mode = 0666);
 
 // The same for a QFile, which then owns the descriptor. ReadOnly opens an existing file; WriteOnly and
 // ReadWrite create it when missing; Truncate, Append, NewOnly and ExistingOnly mean what they mean to QFile.
-bool openRegularFile(QFile &file, QIODevice::OpenMode mode, QString *error = nullptr);
+Outcome openRegularFile(QFile &file, QIODevice::OpenMode mode);
 
 // "it is not a regular file"
 QString notRegularFileReason();

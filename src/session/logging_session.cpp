@@ -43,7 +43,7 @@ QString LoggingSession::claimBuffer()
 {
     if (!bufferLock_)
         return {};
-    const BufferLock::Result lock = bufferLock_->tryLock();
+    const Outcome lock = bufferLock_->tryLock();
     return lock.ok ? QString() : lock.message;
 }
 

@@ -94,7 +94,7 @@ SettingsRecord LOAD_SETTINGS(const QString &programDir)
 {
     // Only a regular file is read: a folder, a device or a pipe of that name gives the defaults, silently.
     QFile file(settingsFilePath(programDir));
-    if (!openRegularFile(file, QIODevice::ReadOnly))
+    if (!openRegularFile(file, QIODevice::ReadOnly).ok)
         return SettingsRecord{};
     const QByteArray bytes = file.read(SettingsRecord::kSize);
     // A read that fails part way is a failure of the file, not a short file.
@@ -111,7 +111,7 @@ bool SAVE_SETTINGS(const QString &programDir, const SettingsRecord &record)
     // or a removed folder leaves the old file (or none) rather than a short one.
     QByteArray bytes;
     QFile old(path);
-    if (openRegularFile(old, QIODevice::ReadOnly)) {
+    if (openRegularFile(old, QIODevice::ReadOnly).ok) {
         bytes = old.readAll();
         if (old.error() != QFileDevice::NoError)
             return false;

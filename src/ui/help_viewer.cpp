@@ -33,20 +33,17 @@ QString topicFile(int topic)
     return QString::number(topic) + QStringLiteral(".html");
 }
 
-// Reads a help file whole; false (with the reason) for anything but a regular file, which could hang the
-// open or be endless.
-bool readHelpFile(const QString &path, QByteArray &bytes, QString *reason = nullptr)
+// Reads a help file whole; a failure (with the reason) for anything but a regular file, which could hang
+// the open or be endless.
+OutcomeOf<QByteArray> readHelpFile(const QString &path)
 {
     QFile file(path);
-    if (!openRegularFile(file, QIODevice::ReadOnly, reason))
-        return false;
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (reason)
-            *reason = file.errorString();
-        return false;
-    }
-    return true;
+    if (const Outcome opened = openRegularFile(file, QIODevice::ReadOnly); !opened.ok)
+        return OutcomeOf<QByteArray>::failure(opened.message);
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return OutcomeOf<QByteArray>::failure(file.errorString());
+    return OutcomeOf<QByteArray>::success(std::move(bytes));
 }
 
 // Every page and picture the browser loads is read the safe way; the page just checked by openHref is
@@ -68,10 +65,10 @@ public:
             return pageBytes_;
         if (!name.isLocalFile())
             return QTextBrowser::loadResource(type, name);
-        QByteArray bytes;
-        if (!readHelpFile(name.toLocalFile(), bytes))
+        const OutcomeOf<QByteArray> read = readHelpFile(name.toLocalFile());
+        if (!read.ok)
             return QVariant();
-        return bytes;
+        return read.value;
     }
 
 private:
@@ -173,11 +170,11 @@ QString HelpViewer::topicPath(int topic) const
 
 QList<HelpViewer::Link> HelpViewer::linksOfFirstList(int topic) const
 {
-    QByteArray bytes;
-    if (!readHelpFile(topicPath(topic), bytes))
+    const OutcomeOf<QByteArray> read = readHelpFile(topicPath(topic));
+    if (!read.ok)
         return {};
     QTextDocument doc;
-    doc.setHtml(QString::fromUtf8(bytes));
+    doc.setHtml(QString::fromUtf8(read.value));
     // Only the page's first list counts: the links around it are navigation and cross references.
     QList<Link> links;
     QTextList *list = nullptr;
@@ -243,22 +240,22 @@ void HelpViewer::openHref(const QString &href)
         return;
     }
     const QUrl url = QUrl::fromLocalFile(folder_ + QLatin1Char('/')).resolved(QUrl(href));
-    QByteArray page;
-    QString reason;
     if (!url.isLocalFile() || !QFileInfo::exists(url.toLocalFile())) {
         showMessage(QStringLiteral("<h2>Help topic not found</h2><p>The help topic <b>%1</b> is not in the help "
                                    "files at <b>%2</b>.</p>")
                         .arg(href.toHtmlEscaped(), QDir::toNativeSeparators(folder_).toHtmlEscaped()));
         return;
     }
-    if (!readHelpFile(url.toLocalFile(), page, &reason)) {
-        showMessage(QStringLiteral("<h2>Help topic cannot be read</h2><p>The help topic <b>%1</b> cannot be read: "
-                                   "%2.</p>")
-                        .arg(QDir::toNativeSeparators(url.toLocalFile()).toHtmlEscaped(), reason.toHtmlEscaped()));
+    const OutcomeOf<QByteArray> page = readHelpFile(url.toLocalFile());
+    if (!page.ok) {
+        showMessage(
+            QStringLiteral("<h2>Help topic cannot be read</h2><p>The help topic <b>%1</b> cannot be read: "
+                           "%2.</p>")
+                .arg(QDir::toNativeSeparators(url.toLocalFile()).toHtmlEscaped(), page.message.toHtmlEscaped()));
         return;
     }
     showingMessage_ = false;
-    static_cast<HelpBrowser *>(browser_)->showPage(url, page);
+    static_cast<HelpBrowser *>(browser_)->showPage(url, page.value);
 }
 
 void HelpViewer::showTopic(int topic)

@@ -36,9 +36,9 @@ public:
 };
 
 // Runs an export under the busy pointer; a failure is told to the user here, for every export alike.
-template <typename Write> ExportResult reportedExport(Dialogs &dialogs, Write write)
+template <typename Write> OutcomeOf<QString> reportedExport(Dialogs &dialogs, Write write)
 {
-    ExportResult result;
+    OutcomeOf<QString> result;
     {
         BusyPointer busy;
         result = write();
@@ -145,12 +145,12 @@ bool MainWindow::chooseExportTarget(const ExportKind &kind, TextExportNames &nam
 
 void MainWindow::writeTextLog()
 {
-    const ExportResult result = reportedExport(*dialogs_, [&] {
+    const OutcomeOf<QString> result = reportedExport(*dialogs_, [&] {
         return WRITE_TEXT_LOG(session_->buffer(), session_->textNames().TEXT_FILE_NAME, programDir_);
     });
     if (result.ok) {
         session_->markSaved();
-        setWindowTitle(result.caption);
+        setWindowTitle(result.value);
     }
 }
 
@@ -159,7 +159,7 @@ void MainWindow::exportCsv()
     TextExportNames &names = session_->csvNames();
     if (!chooseExportTarget(kCsvExport, names))
         return;
-    const ExportResult result =
+    const OutcomeOf<QString> result =
         reportedExport(*dialogs_, [&] { return exportCsvLog(session_->buffer(), names.TEXT_FILE_NAME, programDir_); });
     // The whole log is in the file, as after a Save; the caption still names the text file.
     if (result.ok)
@@ -174,7 +174,8 @@ void MainWindow::saveGraphImage()
     if (!chooseExportTarget(kGraphImageExport, imageNames_, complete))
         return;
     const GraphImageTarget target = graphImageTarget(imageNames_.TEXT_FILE_NAME, QString());
-    reportedExport(*dialogs_, [&] {
+    // A failure is told there; a saved image changes nothing else.
+    (void)reportedExport(*dialogs_, [&] {
         return writeExport(target.fileName, programDir_, kGraphImageExport, [&](SafeFileWriter &file) -> QString {
             const QByteArray bytes = graphImageBytes(*GRAPH_CWGraph, target.format);
             if (bytes.isEmpty())

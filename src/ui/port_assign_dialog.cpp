@@ -210,7 +210,7 @@ void PortAssignDialog::showAccess()
 void PortAssignDialog::assign(int comPort)
 {
     const QString device = chosenDevice();
-    const ComLinkResult result = assignComLink(programDir_, comPort, device);
+    const Outcome result = assignComLink(programDir_, comPort, device);
     showComEntries();
     if (!result.ok) {
         tellOutcome(result.message, true);
@@ -228,7 +228,7 @@ void PortAssignDialog::assign(int comPort)
 
 void PortAssignDialog::clear(int comPort)
 {
-    const ComLinkResult result = clearComLink(programDir_, comPort);
+    const Outcome result = clearComLink(programDir_, comPort);
     showComEntries();
     if (!result.ok) {
         tellOutcome(result.message, true);

@@ -341,7 +341,7 @@ private slots:
         QVERIFY(first.tryLock().ok);  // every later Start of the same copy
         {
             BufferLock second(dir.path());
-            const BufferLock::Result r = second.tryLock();
+            const Outcome r = second.tryLock();
             QVERIFY(!r.ok);
             QVERIFY2(r.message.contains(QDir::toNativeSeparators(dir.path())), qPrintable(r.message));
         }
@@ -389,7 +389,7 @@ private slots:
 
         FifoGuard guard(lockPath);
         BufferLock lock(dir.path());
-        const BufferLock::Result r = lock.tryLock();
+        const Outcome r = lock.tryLock();
         QVERIFY2(!guard.finish(), "the lock waited in an open until a writer came");
         QVERIFY(!r.ok);
         QVERIFY2(r.message.contains(QDir::toNativeSeparators(lockPath) + QStringLiteral(" is not a regular file")),
@@ -404,7 +404,7 @@ private slots:
         const QString notAFolder = dir.filePath(QStringLiteral("file"));
         QVERIFY(writeFile(notAFolder, "x"));
         BufferLock lock(notAFolder);
-        const BufferLock::Result r = lock.tryLock();
+        const Outcome r = lock.tryLock();
         QVERIFY(!r.ok);
         QVERIFY(r.message.contains(QDir::toNativeSeparators(notAFolder)));
     }

@@ -67,9 +67,9 @@ private slots:
         QCOMPARE(log.buffer.BLOCK_COUNT, 2);
         QCOMPARE(log.buffer.BLOCK_POS, 11);
         const QString target = log.path("log.txt");
-        const ExportResult r = WRITE_TEXT_LOG(log.buffer, target, log.dir.path());
+        const OutcomeOf<QString> r = WRITE_TEXT_LOG(log.buffer, target, log.dir.path());
         QVERIFY2(r.ok, qPrintable(r.message));
-        QCOMPARE(r.caption, QStringLiteral("Vantrel 1.0 - ") + target);
+        QCOMPARE(r.value, QStringLiteral("Vantrel 1.0 - ") + target);
         QByteArray expected;
         for (qint64 n = 0; n < 2010; ++n)
             expected += exportLine(recordForSample(n)).toLatin1() + "\r\n";
@@ -106,11 +106,11 @@ private slots:
     {
         LoggedBuffer log(0);
         const QString target = log.path("empty.txt");
-        const ExportResult r = WRITE_TEXT_LOG(log.buffer, target, log.dir.path());
+        const OutcomeOf<QString> r = WRITE_TEXT_LOG(log.buffer, target, log.dir.path());
         QVERIFY(r.ok);
         QVERIFY(QFileInfo::exists(target));
         QCOMPARE(QFileInfo(target).size(), 0);
-        QVERIFY(!r.caption.isEmpty());
+        QVERIFY(!r.value.isEmpty());
     }
 
     void failureKeepsTheOldFileAndSaysWhich_data()
@@ -146,10 +146,10 @@ private slots:
             break;
         }
         const int filesBefore = int(QDir(log.dir.path()).entryList(QDir::Files | QDir::Hidden).size());
-        const ExportResult r = WRITE_TEXT_LOG(log.buffer, target, log.dir.path());
+        const OutcomeOf<QString> r = WRITE_TEXT_LOG(log.buffer, target, log.dir.path());
 
         QVERIFY(!r.ok);
-        QVERIFY(r.caption.isEmpty());
+        QVERIFY(r.value.isEmpty());
         QVERIFY2(r.message.contains(QDir::toNativeSeparators(target)), qPrintable(r.message));
         if (namesBufferFile)
             QVERIFY2(r.message.contains(QDir::toNativeSeparators(log.buffer.filePath)), qPrintable(r.message));
@@ -186,7 +186,7 @@ private slots:
         if (noRoom == NoRoom::FullFilesystem)
             QVERIFY(disk.fill());
         const QStringList before = filesIn(folder);
-        ExportResult r;
+        OutcomeOf<QString> r;
         if (noRoom == NoRoom::FullFilesystem) {
             r = WRITE_TEXT_LOG(log.buffer, target, log.dir.path());
         } else {
@@ -194,7 +194,7 @@ private slots:
             r = WRITE_TEXT_LOG(log.buffer, target, log.dir.path());
         }
         QVERIFY(!r.ok);
-        QVERIFY(r.caption.isEmpty());
+        QVERIFY(r.value.isEmpty());
         QVERIFY2(
             r.message.startsWith(QStringLiteral("Cannot save the data log to ") + QDir::toNativeSeparators(target)),
             qPrintable(r.message));
@@ -237,7 +237,7 @@ private slots:
         const QStringList files = filesIn(QFileInfo(target).absolutePath());
 
         const QString refusal = exportTargetRefusal(target, log.dir.path(), kTextExport);
-        const ExportResult r = WRITE_TEXT_LOG(log.buffer, target, log.dir.path());
+        const OutcomeOf<QString> r = WRITE_TEXT_LOG(log.buffer, target, log.dir.path());
         QVERIFY(!r.ok);
         QCOMPARE(r.message, refusal);
         QCOMPARE(r.message, QStringLiteral("Cannot save the data log to %1: it is %2, not a regular file. "
@@ -265,7 +265,7 @@ private slots:
         if (fileExists)
             QVERIFY(writeFile(real, QByteArray(100000, 'x')));  // longer than the log: nothing of it may stay
         QVERIFY(QFile::link(real, link));
-        const ExportResult r = WRITE_TEXT_LOG(log.buffer, link, log.dir.path());
+        const OutcomeOf<QString> r = WRITE_TEXT_LOG(log.buffer, link, log.dir.path());
         QVERIFY2(r.ok, qPrintable(r.message));
         QCOMPARE(QFileInfo(link).symLinkTarget(), real);
         QByteArray expected;
@@ -318,7 +318,7 @@ private slots:
         const QByteArray before = fileBytes(buffer.filePath);
 
         const QString target = dir.filePath(name);
-        ExportResult r;
+        OutcomeOf<QString> r;
         switch (exportAs) {
         case Export::Text:
             r = WRITE_TEXT_LOG(buffer, target, programDir);

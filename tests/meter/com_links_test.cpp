@@ -45,7 +45,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("mine");
         }
-        for (const ComLinkResult &r :
+        for (const Outcome &r :
              {assignComLink(dir.path(), 3, QStringLiteral("/dev/ttyUSB0")), clearComLink(dir.path(), 3)}) {
             QVERIFY(!r.ok);
             QVERIFY2(r.message.contains(folder ? QStringLiteral("is a folder, not a link")
@@ -69,7 +69,7 @@ private slots:
         QFETCH(int, port);
         QFETCH(QString, device);
         QTemporaryDir dir;
-        const ComLinkResult r = assignComLink(dir.path(), port, device);
+        const Outcome r = assignComLink(dir.path(), port, device);
         QVERIFY(!r.ok);
         QVERIFY(!r.message.isEmpty());
         QVERIFY(QDir(dir.path()).isEmpty());
@@ -78,7 +78,7 @@ private slots:
     void unwritableFolderIsSaid()
     {
         QTemporaryDir dir;
-        const ComLinkResult r = assignComLink(dir.path() + QStringLiteral("/missing"), 1, QStringLiteral("/dev/ttyS0"));
+        const Outcome r = assignComLink(dir.path() + QStringLiteral("/missing"), 1, QStringLiteral("/dev/ttyS0"));
         QVERIFY(!r.ok);
         QVERIFY(r.message.startsWith(QStringLiteral("Cannot make the link")));
     }

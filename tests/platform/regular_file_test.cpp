@@ -41,14 +41,14 @@ private slots:
             QVERIFY(QDir().mkdir(path));
         else
             QVERIFY(makeNullDevice(path));
-        const RegularFileOpen opened = openRegularFile(path, flags);
-        QCOMPARE(opened.fd, -1);
-        QCOMPARE(opened.error, notRegularFileReason());
+        const OutcomeOf<int> opened = openRegularFile(path, flags);
+        QVERIFY(!opened.ok);
+        QCOMPARE(opened.message, notRegularFileReason());
 
         QFile file(path);
-        QString error;
-        QVERIFY(!openRegularFile(file, flags == O_RDONLY ? QIODevice::ReadOnly : QIODevice::ReadWrite, &error));
-        QCOMPARE(error, notRegularFileReason());
+        const Outcome error = openRegularFile(file, flags == O_RDONLY ? QIODevice::ReadOnly : QIODevice::ReadWrite);
+        QVERIFY(!error.ok);
+        QCOMPARE(error.message, notRegularFileReason());
         QVERIFY(!file.isOpen());
     }
 
@@ -56,28 +56,28 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("a.txt"));
-        const RegularFileOpen created = openRegularFile(path, O_RDWR | O_CREAT);
-        QVERIFY2(created.fd >= 0, qPrintable(created.error));
-        QCOMPARE(::fcntl(created.fd, F_GETFL) & O_NONBLOCK, 0);
-        QVERIFY(::fcntl(created.fd, F_GETFD) & FD_CLOEXEC);
-        QCOMPARE(::write(created.fd, "abc", 3), ssize_t(3));
-        ::close(created.fd);
+        const OutcomeOf<int> created = openRegularFile(path, O_RDWR | O_CREAT);
+        QVERIFY2(created.ok && created.value >= 0, qPrintable(created.message));
+        QCOMPARE(::fcntl(created.value, F_GETFL) & O_NONBLOCK, 0);
+        QVERIFY(::fcntl(created.value, F_GETFD) & FD_CLOEXEC);
+        QCOMPARE(::write(created.value, "abc", 3), ssize_t(3));
+        ::close(created.value);
 
         // Through a symbolic link too; a missing file is reported by the system's reason.
         const QString link = dir.filePath(QStringLiteral("link"));
         QVERIFY(QFile::link(path, link));
         QFile file(link);
-        QVERIFY(openRegularFile(file, QIODevice::ReadOnly));
+        QVERIFY(openRegularFile(file, QIODevice::ReadOnly).ok);
         QCOMPARE(file.readAll(), QByteArray("abc"));
         file.close();
         QFile missing(dir.filePath(QStringLiteral("missing")));
-        QString error;
-        QVERIFY(!openRegularFile(missing, QIODevice::ReadOnly, &error));
-        QVERIFY(!error.isEmpty() && error != notRegularFileReason());
+        const Outcome error = openRegularFile(missing, QIODevice::ReadOnly);
+        QVERIFY(!error.ok);
+        QVERIFY(!error.message.isEmpty() && error.message != notRegularFileReason());
 
         // WriteOnly starts the file afresh, as QFile does; Append keeps it.
         QFile append(path);
-        QVERIFY(openRegularFile(append, QIODevice::WriteOnly | QIODevice::Append));
+        QVERIFY(openRegularFile(append, QIODevice::WriteOnly | QIODevice::Append).ok);
         append.write("d");
         append.close();
         QFile check(path);
@@ -85,7 +85,7 @@ private slots:
         QCOMPARE(check.readAll(), QByteArray("abcd"));
         check.close();
         QFile rewrite(path);
-        QVERIFY(openRegularFile(rewrite, QIODevice::WriteOnly));
+        QVERIFY(openRegularFile(rewrite, QIODevice::WriteOnly).ok);
         rewrite.write("x");
         rewrite.close();
         QVERIFY(check.open(QIODevice::ReadOnly));

@@ -1,9 +1,9 @@
 // Cost of the graph widget, shown, at 1,000 to 432,000 points (a full buffer), each beside a plain
 // QCustomPlot doing the same work with its default settings: one graph, every point handed to it.
 #include "graph/cursor_statistics.h"
-#include "graph/graph_widget.h"
 #include "graph/plotter_state.h"
 #include "graph/value_envelope.h"
+#include "graph/widgets/graph_widget.h"
 #include "meter/reading.h"
 #include "widget_bench_main.h"
 

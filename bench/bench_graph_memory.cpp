@@ -1,6 +1,6 @@
 // Resident memory the graph takes for a full buffer, in a process of its own so that nothing freed
 // by other benchmarks is reused; beside the raw size of the values (8 bytes each).
-#include "graph/graph_widget.h"
+#include "graph/widgets/graph_widget.h"
 #include "process_figures.h"
 #include "widget_bench_main.h"
 

@@ -3,7 +3,7 @@
 // Beside it the floor: the same frame through the same pseudo-terminal, waited for with poll() and
 // read with read().
 #include "malloc_count.h"
-#include "meter/qt_serial_link.h"
+#include "meter/serial/qt_serial_link.h"
 
 #include <QCoreApplication>
 #include <QFile>

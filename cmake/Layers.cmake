@@ -107,5 +107,13 @@ add_test(NAME include_direction_refuses_test
                  -DPROBE_SOURCE=${CMAKE_SOURCE_DIR}/tests/cmake/bad_includes.cpp
                  -DPROBE_AS=src/meter/bad_includes.cpp -DPROBE_TARGET=vantrel_core
                  -P ${CMAKE_SOURCE_DIR}/cmake/check_layers.cmake)
+# And a file built into a library that is not its folder's: a widget of the graph put into the core.
+add_test(NAME folder_library_refuses_test
+         COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DMANIFEST=${VANTREL_LAYER_MANIFEST}
+                 -DPROBE_SOURCE=${CMAKE_SOURCE_DIR}/tests/cmake/bad_includes.cpp
+                 -DPROBE_AS=src/graph/widgets/bad_includes.cpp -DPROBE_TARGET=vantrel_core
+                 -P ${CMAKE_SOURCE_DIR}/cmake/check_layers.cmake)
+set_tests_properties(folder_library_refuses_test PROPERTIES
+  PASS_REGULAR_EXPRESSION "src/graph/widgets/bad_includes.cpp: built into vantrel_core, but its[^a-z]+folder's library[^a-z]+is vantrel_ui")
 set_tests_properties(include_direction_refuses_test PROPERTIES
   PASS_REGULAR_EXPRESSION "src/meter/bad_includes.cpp: meter may not include ui/dialogs.h.*src/meter/bad_includes.cpp \\(vantrel_core\\): <QWidget> is QtWidgets")

@@ -26,6 +26,12 @@ set(FOLDER_tools/meter-sim "platform;meter")
 # The command-line logger is the window's second front end without the window: everything below ui/.
 set(FOLDER_tools/vantrel-log "platform;meter;display;datalog;session")
 
+# The library of a file of src/ follows its folder: a subsystem's rules are the core, the serial port
+# is its own library, and what draws lives in widgets/ of its subsystem or in ui/. Checked for the
+# libraries; a program's main() is its own.
+set(FOLDER_LIBRARIES "^src/meter/serial/=vantrel_serial;^src/[^/]+/widgets/=vantrel_ui;^src/ui/=vantrel_ui;^src/=vantrel_core")
+set(CHECKED_LIBRARIES "vantrel_core;vantrel_serial;vantrel_ui")
+
 # What a library may link, exactly. The core is QtCore only; the serial layer adds QtSerialPort.
 set(EXACT_LINKS_vantrel_core "Qt6::Core")
 set(EXACT_LINKS_vantrel_serial "vantrel_core;Qt6::Core;Qt6::SerialPort")
@@ -246,6 +252,25 @@ function(check_target_file target file shown)
   set(errors "${errors}" PARENT_SCOPE)
 endfunction()
 
+# The library rule by folder: the first pattern of FOLDER_LIBRARIES that the path matches names it.
+function(check_folder_library target shown)
+  if(NOT target IN_LIST CHECKED_LIBRARIES OR NOT shown MATCHES "^src/")
+    return()
+  endif()
+  foreach(pair ${FOLDER_LIBRARIES})
+    string(REPLACE "=" ";" pair "${pair}")
+    list(GET pair 0 pattern)
+    list(GET pair 1 library)
+    if(shown MATCHES "${pattern}")
+      if(NOT library STREQUAL target)
+        fail("${shown}: built into ${target}, but its folder's library is ${library}")
+      endif()
+      break()
+    endif()
+  endforeach()
+  set(errors "${errors}" PARENT_SCOPE)
+endfunction()
+
 # ---- Folders
 file(GLOB_RECURSE tree_files LIST_DIRECTORIES false ${SOURCE_DIR}/src/* ${SOURCE_DIR}/tools/*)
 foreach(f ${tree_files})
@@ -261,6 +286,7 @@ foreach(t ${TARGETS})
     if(s MATCHES "^${SOURCE_DIR}/" AND EXISTS ${s})
       file(RELATIVE_PATH rel ${SOURCE_DIR} ${s})
       check_target_file(${t} ${s} ${rel})
+      check_folder_library(${t} ${rel})
     endif()
   endforeach()
 endforeach()
@@ -292,6 +318,7 @@ if(PROBE_SOURCE)
   check_folders(${PROBE_SOURCE} ${PROBE_AS})
   # Quoted includes resolve as they would from the pretended place.
   check_target_file(${PROBE_TARGET} ${PROBE_SOURCE} ${PROBE_AS})
+  check_folder_library(${PROBE_TARGET} ${PROBE_AS})
 endif()
 
 if(errors)

@@ -1,7 +1,7 @@
 #include "ui/about_box.h"
 
+#include "platform/layout_geometry.h"
 #include "ui/icons.h"
-#include "ui/layout_geometry.h"
 
 #include <QDir>
 #include <QLabel>

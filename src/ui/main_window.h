@@ -7,11 +7,11 @@
 #include "graph/plotter_state.h"
 #include "graph/scales_state.h"
 #include "meter/serial_ports.h"
+#include "platform/layout_geometry.h"
 #include "platform/program_files.h"
 #include "session/logging_session.h"
 #include "settings/plot_appearance.h"
 #include "ui/dialogs.h"
-#include "ui/layout_geometry.h"
 
 #include <QHash>
 #include <QMainWindow>

@@ -1,13 +1,13 @@
 // The panel tree of MAIN_FRM, its menu bar and button row, and where each panel sits.
 #include "ui/main_window.h"
 
-#include "datalog/memory_bar.h"
-#include "display/dial_widget.h"
-#include "display/lcd_panel.h"
-#include "graph/graph_widget.h"
+#include "datalog/widgets/memory_bar.h"
+#include "display/widgets/dial_widget.h"
+#include "display/widgets/lcd_panel.h"
 #include "graph/readout_labels.h"
+#include "graph/widgets/graph_widget.h"
+#include "platform/layout_geometry.h"
 #include "ui/command_buttons.h"
-#include "ui/layout_geometry.h"
 #include "ui/menu_table.h"
 #include "ui/quiet_scroll_bar.h"
 #include "ui/shortcut_guard.h"

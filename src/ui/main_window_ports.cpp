@@ -2,7 +2,7 @@
 // items' tooltips brought up to date as soon as a link changes.
 #include "ui/main_window.h"
 
-#include "meter/qt_serial_ports.h"
+#include "meter/serial/qt_serial_ports.h"
 #include "ui/menu_table.h"
 #include "ui/port_assign_dialog.h"
 

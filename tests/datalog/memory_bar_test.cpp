@@ -1,4 +1,4 @@
-#include "datalog/memory_bar.h"
+#include "datalog/widgets/memory_bar.h"
 
 #include <QPixmap>
 #include <QTest>

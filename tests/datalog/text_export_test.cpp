@@ -15,7 +15,7 @@
 #include "datalog/sample_text.h"
 #include "datalog/text_export.h"
 #include "file_faults.h"
-#include "graph/graph_image.h"
+#include "graph/widgets/graph_image.h"
 #include "platform/safe_file_writer.h"
 
 using namespace vantrel;

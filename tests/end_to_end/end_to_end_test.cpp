@@ -5,8 +5,8 @@
 #include "panel.h"
 #include "scripted_dialogs.h"
 
-#include "display/dial_widget.h"
-#include "display/gauge_controller.h"
+#include "display/widgets/dial_widget.h"
+#include "display/widgets/gauge_controller.h"
 #include "meter/acquisition.h"
 #include "ui/main_window.h"
 

@@ -1,5 +1,5 @@
-#include "graph/graph_widget.h"
-#include "graph/print_graph.h"
+#include "graph/widgets/graph_widget.h"
+#include "graph/widgets/print_graph.h"
 
 #include <QRandomGenerator>
 #include <QSignalSpy>

@@ -4,12 +4,12 @@
 #include "window_rig.h"
 
 #include "datalog/data_log_view.h"
-#include "datalog/memory_bar.h"
 #include "datalog/sample_buffer.h"
-#include "display/gauge_controller.h"
+#include "datalog/widgets/memory_bar.h"
+#include "display/widgets/gauge_controller.h"
 #include "meter/acquisition.h"
 
-#include "graph/graph_widget.h"
+#include "graph/widgets/graph_widget.h"
 
 #include <QFile>
 #include <QLabel>

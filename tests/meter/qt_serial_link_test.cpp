@@ -1,5 +1,5 @@
 // The serial link on a real pseudo-terminal, reached through a COM1 link in a program folder of its own.
-#include "meter/qt_serial_link.h"
+#include "meter/serial/qt_serial_link.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The stable name of a listed device: the by-id link that leads to it, followed through a chain of
 // links as udev makes them, and none for a device no link leads to.
-#include "meter/qt_serial_ports.h"
+#include "meter/serial/qt_serial_ports.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,9 +3,9 @@
 #include "process_figures.h"
 #include "window_driver.h"
 
-#include "datalog/memory_bar.h"
 #include "datalog/sample_buffer.h"
-#include "graph/graph_widget.h"
+#include "datalog/widgets/memory_bar.h"
+#include "graph/widgets/graph_widget.h"
 
 #include <QElapsedTimer>
 #include <QMenu>

@@ -6,10 +6,10 @@
 #include "pty_meter.h"
 
 #include "datalog/sample_buffer.h"
-#include "display/gauge_controller.h"
+#include "display/widgets/gauge_controller.h"
 #include "meter/acquisition.h"
 #include "meter/frame_encoder.h"
-#include "meter/qt_serial_link.h"
+#include "meter/serial/qt_serial_link.h"
 #include "scripted_dialogs.h"
 #include "ui/main_window.h"
 

@@ -4,7 +4,7 @@
 #include "window_rig.h"
 
 #include "datalog/sample_schedule.h"
-#include "graph/graph_widget.h"
+#include "graph/widgets/graph_widget.h"
 #include "settings/plot_appearance.h"
 
 #include <QRandomGenerator>

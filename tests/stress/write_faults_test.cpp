@@ -8,7 +8,7 @@
 
 #include "datalog/page_reader.h"
 #include "datalog/sample_buffer.h"
-#include "graph/graph_widget.h"
+#include "graph/widgets/graph_widget.h"
 #include "platform/regular_file.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "panel.h"
 #include "ui/about_box.h"
 
-#include "ui/layout_geometry.h"
+#include "platform/layout_geometry.h"
 
 #include <QLabel>
 #include <QPushButton>

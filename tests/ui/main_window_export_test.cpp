@@ -5,8 +5,8 @@
 #include "panel.h"
 #include "window_rig.h"
 
-#include "graph/graph_image.h"
-#include "graph/graph_widget.h"
+#include "graph/widgets/graph_image.h"
+#include "graph/widgets/graph_widget.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The graph as the main window wires it: read-out labels, cursor read-outs from live samples,
 // Auto Zoom All, printing and the plot appearance items, each reached the way the user reaches it.
-#include "graph/graph_widget.h"
+#include "graph/widgets/graph_widget.h"
 #include "panel.h"
 #include "pdf_pages.h"
 #include "window_rig.h"

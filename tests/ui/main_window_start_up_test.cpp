@@ -3,9 +3,9 @@
 // Set VANTREL_WRITE_START_UP_STATE=1 to write the file afresh from the window as it now is.
 #include "window_rig.h"
 
-#include "datalog/memory_bar.h"
-#include "display/dial_widget.h"
-#include "graph/graph_widget.h"
+#include "datalog/widgets/memory_bar.h"
+#include "display/widgets/dial_widget.h"
+#include "graph/widgets/graph_widget.h"
 #include "meter/acquisition.h"
 
 #include <QAbstractButton>

@@ -4,7 +4,7 @@
 #include "logger.h"
 #include "logger_options.h"
 
-#include "meter/qt_serial_link.h"
+#include "meter/serial/qt_serial_link.h"
 #include "platform/clock.h"
 #include "platform/program_files.h"
 #include "platform/signal_watch.h"

@@ -1,4 +1,4 @@
-#include "display/gauge_controller.h"
+#include "display/widgets/gauge_controller.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
-#include "graph/graph_image.h"
+#include "graph/widgets/graph_image.h"
 
 #include "datalog/text_export.h"
-#include "graph/graph_widget.h"
+#include "graph/widgets/graph_widget.h"
 
 #include <QBuffer>
 #include <QFileInfo>

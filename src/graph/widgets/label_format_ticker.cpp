@@ -1,4 +1,4 @@
-#include "graph/label_format_ticker.h"
+#include "graph/widgets/label_format_ticker.h"
 
 namespace vantrel {
 

@@ -1,4 +1,4 @@
-#include "meter/qt_serial_link.h"
+#include "meter/serial/qt_serial_link.h"
 
 #include "meter/com_ports.h"
 #include "meter/device_access.h"

@@ -1,4 +1,4 @@
-#include "ui/layout_geometry.h"
+#include "platform/layout_geometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "display/dial_widget.h"
+#include "display/widgets/dial_widget.h"
 
 #include "platform/layout_design.h"
 

@@ -1,7 +1,7 @@
-#include "graph/graph_widget.h"
+#include "graph/widgets/graph_widget.h"
 
-#include "graph/label_format_ticker.h"
-#include "graph/strip_plot.h"
+#include "graph/widgets/label_format_ticker.h"
+#include "graph/widgets/strip_plot.h"
 
 #include <QMouseEvent>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "display/lcd_panel.h"
+#include "display/widgets/lcd_panel.h"
 
 #include "display/lcd_state.h"
 

@@ -1,4 +1,4 @@
-#include "graph/strip_plot.h"
+#include "graph/widgets/strip_plot.h"
 
 namespace vantrel {
 

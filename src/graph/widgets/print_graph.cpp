@@ -1,6 +1,6 @@
-#include "graph/print_graph.h"
+#include "graph/widgets/print_graph.h"
 
-#include "graph/graph_widget.h"
+#include "graph/widgets/graph_widget.h"
 #include "platform/dialogs.h"
 
 #include <QDateTime>

@@ -6,12 +6,11 @@
 
 #include "datalog/sample_buffer.h"
 #include "platform/outcome.h"
+#include "platform/program_version.h"
 
 namespace vantrel {
 
 class SafeFileWriter;
-
-inline constexpr char kProgramCaption[] = "Vantrel 1.0";
 
 struct TextExportNames {
     QString TEXT_FILE_NAME;    // full path of the text file chosen last
@@ -61,7 +60,7 @@ bool acceptChosenName(TextExportNames &names, const QString &chosen);
 // The safe write every export goes through: refuses what exportTargetRefusal refuses, runs `body` on a
 // temporary beside the target (it returns "" or why it failed) and puts the file in place only when every
 // byte was written and flushed. On success the value is the caption the window then shows,
-// "Vantrel 1.0 - <file>"; on failure the target keeps its old bytes, no temporary is left, the message
+// "<kProgramCaption> - <file>"; on failure the target keeps its old bytes, no temporary is left, the message
 // says what went wrong, naming the file, and the caption is left alone.
 OutcomeOf<QString> writeExport(const QString &target, const QString &programDir, const ExportKind &kind,
                                const std::function<QString(SafeFileWriter &)> &body);

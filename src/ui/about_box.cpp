@@ -1,6 +1,7 @@
 #include "ui/about_box.h"
 
 #include "platform/layout_geometry.h"
+#include "platform/program_version.h"
 #include "ui/icons.h"
 
 #include <QDir>
@@ -59,7 +60,8 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
         return label;
     };
     ABOUT_LBL = makeLabel("ABOUT_LBL", QStringLiteral("K7-340 Vantrel"), kNameLabel);
-    ABOUT_VER_LBL = makeLabel("ABOUT_VER_LBL", QStringLiteral("Version 1.0"), kVersionLabel);
+    ABOUT_VER_LBL =
+        makeLabel("ABOUT_VER_LBL", QStringLiteral("Version ") + QLatin1StringView(kProgramVersion), kVersionLabel);
 
     detailsLabel = new QLabel(this);
     detailsLabel->setObjectName(QStringLiteral("ABOUT_DETAILS_LBL"));

@@ -26,7 +26,8 @@ using namespace vantrel;
 
 namespace {
 
-const QString kHelpFolder = QStringLiteral(VANTREL_SOURCE_DIR "/help/VANTREL.HLP");
+// The topics as the build puts them beside the program, with the version filled in.
+const QString kHelpFolder = QStringLiteral(VANTREL_BIN_DIR "/VANTREL.HLP");
 
 QString readTopic(const QString &fileName)
 {

@@ -7,6 +7,7 @@
 #include "meter/serial/qt_serial_link.h"
 #include "platform/clock.h"
 #include "platform/program_files.h"
+#include "platform/program_version.h"
 #include "platform/signal_watch.h"
 
 #include <QCoreApplication>
@@ -24,7 +25,7 @@ int main(int argc, char *argv[])
     std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vantrel-log"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QCoreApplication::setApplicationVersion(QLatin1StringView(kProgramVersion));
 
     Console console = Console::standardError();
     const LoggerCommandLine cl = parseLoggerCommandLine(app.arguments().mid(1));
@@ -33,7 +34,7 @@ int main(int argc, char *argv[])
         std::fputs(loggerUsage().toLocal8Bit().constData(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     case LoggerCommandLine::Action::Version:
-        std::fputs("vantrel-log 1.0\n", stdout);
+        std::printf("vantrel-log %s\n", kProgramVersion);
         return std::fflush(stdout) == 0 ? 0 : 1;
     case LoggerCommandLine::Action::UsageError:
         console.say(cl.error);

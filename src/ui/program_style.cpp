@@ -18,9 +18,9 @@ QIcon ProgramStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption
                               : widget ? widget->layoutDirection()
                                        : QGuiApplication::layoutDirection())
                              == Qt::RightToLeft;
-    if (standardIcon == SP_ToolBarHorizontalExtensionButton && !rightToLeft)
+    if (standardIcon == QStyle::SP_ToolBarHorizontalExtensionButton && !rightToLeft)
         return vantrelIcon(IconId::MoreAcross);
-    if (standardIcon == SP_ToolBarVerticalExtensionButton)
+    if (standardIcon == QStyle::SP_ToolBarVerticalExtensionButton)
         return vantrelIcon(IconId::MoreDown);
     return QProxyStyle::standardIcon(standardIcon, option, widget);
 }

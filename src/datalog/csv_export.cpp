@@ -2,19 +2,15 @@
 
 #include "platform/safe_file_writer.h"
 
-#include <array>
-
 #include "datalog/block_source.h"
 #include "datalog/sample_text.h"
 #include "meter/decode_reading.h"
 #include "meter/reading.h"
+#include "meter/unit_prefixes.h"
 
 namespace vantrel {
 
 namespace {
-
-// Powers of ten of the prefix codes 0..5: none, n, u, m, K, M.
-constexpr std::array<int, 6> kPrefixExponents{0, -9, -6, -3, 3, 6};
 
 bool needsQuotes(const QString &field)
 {
@@ -73,7 +69,7 @@ QString csvValueText(const SampleRecord &r)
         return QString();
     const int decimals = decimalPlaces(d);
     const std::uint8_t prefix = r.bytes[6];
-    const int exponent = (prefix < kPrefixExponents.size() ? kPrefixExponents[prefix] : 0) - decimals;
+    const int exponent = (prefix < kUnitPrefixes.size() ? kUnitPrefixes[prefix].exponent : 0) - decimals;
 
     QString digits = QString::number(r.bytes[4] * 100 + r.bytes[5]);
     if (exponent >= 0) {

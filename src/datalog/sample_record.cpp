@@ -4,17 +4,12 @@
 #include <cmath>
 
 #include "meter/reading.h"
+#include "meter/unit_prefixes.h"
 #include "platform/clock.h"
 
 namespace vantrel {
 
 namespace {
-
-struct PrefixCode {
-    double factor;
-    std::uint8_t code;
-};
-constexpr std::array<PrefixCode, 5> kPrefixCodes{{{1e-9, 1}, {1e-6, 2}, {1e-3, 3}, {1e3, 4}, {1e6, 5}}};
 
 struct DecimalCode {
     int divisor;
@@ -30,11 +25,12 @@ std::uint8_t decimalCode(int divisor)
     return 1;
 }
 
+// The prefix' place in kUnitPrefixes; 0 (none) for a factor that is no prefix's.
 std::uint8_t prefixCode(double factor)
 {
-    for (const auto &entry : kPrefixCodes)
-        if (entry.factor == factor)
-            return entry.code;
+    for (std::size_t i = 1; i < kUnitPrefixes.size(); ++i)
+        if (kUnitPrefixes[i].factor == factor)
+            return static_cast<std::uint8_t>(i);
     return 0;
 }
 

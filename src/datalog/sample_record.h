@@ -26,7 +26,8 @@ constexpr int decimalPlaces(int decimalCode)
 
 struct SampleRecord {
     // 0 hour (0..23), 1 minute, 2 second, 3 decimal code (1..5, +10 when negative),
-    // 4 count div 100, 5 count mod 100 or the message index, 6 prefix code, 7 function code.
+    // 4 count div 100, 5 count mod 100 or the message index, 6 prefix code (its place in kUnitPrefixes),
+    // 7 function code.
     std::array<std::uint8_t, kRecordBytes> bytes{};
 
     friend bool operator==(const SampleRecord &, const SampleRecord &) = default;

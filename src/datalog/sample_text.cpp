@@ -3,46 +3,37 @@
 #include <array>
 #include <cstring>
 
+#include "meter/decode_reading.h"
 #include "meter/msg_table.h"
 #include "meter/reading.h"
+#include "meter/unit_prefixes.h"
 #include "platform/clock.h"
 
 namespace vantrel {
 
 namespace {
 
-constexpr char kDegree = '\xB0';  // Latin-1 degree sign
-
 struct UnitEntry {
-    const char *text;
-    int length;
+    std::array<char, 8> text{};
+    int length = 0;
 };
-// Indexed by the function code of byte 7; codes past the end have no unit.
-constexpr std::array<UnitEntry, 16> kUnits{{
-    {"V", 1},
-    {"V AC", 4},
-    {"A", 1},
-    {"A AC", 4},
-    {"OHM", 3},
-    {"F", 1},
-    {"Hz", 2},
-    {"%", 1},
-    {"S", 1},
-    {"V", 1},
-    {"CONT", 4},
-    {"hFE", 3},
-    {"V", 1},
-    {"dBm", 3},
-    {"\xB0"
-     "C",
-     2},
-    {"\xB0"
-     "F",
-     2},
-}};
-
-// Indexed by the prefix code of byte 6; 0 and codes past the end add nothing.
-constexpr std::array<char, 6> kPrefixes{{0, 'n', 'u', 'm', 'K', 'M'}};
+// A record's unit by its function code, the FUNC_INDEX it was logged with or kFahrenheitCode, in
+// Latin-1: the display's own spelling, made once, as the decoders run for every line of a page or an
+// export.
+const std::array<UnitEntry, kFahrenheitCode + 1> &recordUnits()
+{
+    static const std::array<UnitEntry, kFahrenheitCode + 1> units = [] {
+        std::array<UnitEntry, kFahrenheitCode + 1> u;
+        for (std::size_t code = 0; code < u.size(); ++code) {
+            const QStringView text =
+                code == kFahrenheitCode ? kFahrenheitUnit : displayUnitOf(static_cast<FuncIndex>(code));
+            for (const QChar c : text)
+                u[code].text[std::size_t(u[code].length++)] = char(c.unicode());
+        }
+        return u;
+    }();
+    return units;
+}
 
 // MSG_TABLE as Latin-1 bytes, made once: the decoders run for every line of a page or an export.
 const std::array<QByteArray, kMsgTableSize> &messageBytes()
@@ -135,13 +126,16 @@ char *writeRecordValue(const SampleRecord &r, char *out)
 
 char *writeRecordUnit(const SampleRecord &r, char *out)
 {
+    // The prefix code is the prefix' place in kUnitPrefixes; codes past the end add nothing.
     const std::uint8_t prefix = r.bytes[6];
-    if (prefix < kPrefixes.size() && kPrefixes[prefix])
-        *out++ = kPrefixes[prefix];
+    if (prefix < kUnitPrefixes.size() && kUnitPrefixes[prefix].letter)
+        *out++ = char(kUnitPrefixes[prefix].letter);
+    // Codes past the end have no unit.
     const std::uint8_t function = r.bytes[7];
-    if (function < kUnits.size()) {
-        std::memcpy(out, kUnits[function].text, static_cast<std::size_t>(kUnits[function].length));
-        out += kUnits[function].length;
+    if (function < recordUnits().size()) {
+        const UnitEntry &unit = recordUnits()[function];
+        std::memcpy(out, unit.text.data(), static_cast<std::size_t>(unit.length));
+        out += unit.length;
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #include "meter/decode_reading.h"
 
 #include "meter/segments.h"
+#include "meter/unit_prefixes.h"
 
 #include <array>
 #include <cmath>
@@ -32,8 +33,6 @@ constexpr std::array<QStringView, 16> kUnitNames{
     u"V", u"V AC", u"A",    u"A AC", u"OHM", u"ohm", u"F",         u"Hz",
     u"%", u"S",    u"CONT", u"hFE",  u"dBm", u"",    kCelsiusUnit, kFahrenheitUnit,
 };
-// No prefix, then the letters of kPrefixes in their order.
-constexpr std::array<char16_t, 6> kPrefixLetters{0, u'n', u'u', u'm', u'K', u'M'};
 
 // Every unit text a frame can give, spelled out at compile time.
 struct UnitSpelling {
@@ -41,12 +40,12 @@ struct UnitSpelling {
     qsizetype size = 0;
 };
 constexpr auto kUnitSpellings = [] {
-    std::array<std::array<UnitSpelling, kPrefixLetters.size()>, kUnitNames.size()> t{};
+    std::array<std::array<UnitSpelling, kUnitPrefixes.size()>, kUnitNames.size()> t{};
     for (std::size_t u = 0; u < kUnitNames.size(); ++u) {
-        for (std::size_t p = 0; p < kPrefixLetters.size(); ++p) {
+        for (std::size_t p = 0; p < kUnitPrefixes.size(); ++p) {
             UnitSpelling &s = t[u][p];
-            if (p != 0)
-                s.text[std::size_t(s.size++)] = kPrefixLetters[p];
+            if (kUnitPrefixes[p].letter)
+                s.text[std::size_t(s.size++)] = kUnitPrefixes[p].letter;
             for (qsizetype i = 0; i < kUnitNames[u].size(); ++i)
                 s.text[std::size_t(s.size++)] = kUnitNames[u].utf16()[i];
         }
@@ -57,9 +56,9 @@ constexpr auto kUnitSpellings = [] {
 // The texts over that static spelling: copying one of them neither allocates nor counts references,
 // so a frame costs no allocation and no atomic operation for its units.
 const auto kUnitTexts = [] {
-    std::array<std::array<QString, kPrefixLetters.size()>, kUnitNames.size()> t;
+    std::array<std::array<QString, kUnitPrefixes.size()>, kUnitNames.size()> t;
     for (std::size_t u = 0; u < kUnitNames.size(); ++u)
-        for (std::size_t p = 0; p < kPrefixLetters.size(); ++p)
+        for (std::size_t p = 0; p < kUnitPrefixes.size(); ++p)
             t[u][p] = QString::fromRawData(reinterpret_cast<const QChar *>(kUnitSpellings[u][p].text.data()),
                                            kUnitSpellings[u][p].size);
     return t;
@@ -117,21 +116,21 @@ constexpr std::uint8_t kTemperatureCode = 25;
 constexpr std::uint8_t kLetterC = 0x87;
 constexpr std::uint8_t kLetterF = 0x27;
 
-struct PrefixRow {
+struct PrefixBit {
     bool inFlags2;  // else FRAME_FLAGS1
     std::uint8_t bit;
-    double factor;
 };
 
-// Tested in this order, the first match wins; their letters are kPrefixLetters[1..5].
-constexpr std::array<PrefixRow, 5> kPrefixes{{
-    {true, 0x40, 1e-9},
-    {true, 0x80, 1e-6},
-    {false, 0x01, 1e-3},
-    {false, 0x20, 1e3},
-    {false, 0x10, 1e6},
+// The flag of each prefix of kUnitPrefixes after the first, n to M. Tested in this order, the first match
+// wins.
+constexpr std::array<PrefixBit, 5> kPrefixBits{{
+    {true, 0x40},
+    {true, 0x80},
+    {false, 0x01},
+    {false, 0x20},
+    {false, 0x10},
 }};
-static_assert(kPrefixes.size() + 1 == kPrefixLetters.size());
+static_assert(kPrefixBits.size() + 1 == kUnitPrefixes.size());
 
 // The five prefix bits packed into one key: n and u of FRAME_FLAGS2, m, K and M of FRAME_FLAGS1.
 constexpr unsigned prefixKey(std::uint8_t flags1, std::uint8_t flags2)
@@ -139,12 +138,12 @@ constexpr unsigned prefixKey(std::uint8_t flags1, std::uint8_t flags2)
     return unsigned(flags2 >> 6 & 0x3) | unsigned(flags1 & 0x01) << 2 | unsigned(flags1 >> 4 & 0x3) << 3;
 }
 
-// For each key, the place in kPrefixLetters of the first prefix of kPrefixes whose bit it holds.
+// For each key, the place in kUnitPrefixes of the first prefix of kPrefixBits whose bit it holds.
 constexpr auto kPrefixOfKey = [] {
     std::array<std::uint8_t, 32> table{};
     for (unsigned key = 0; key < table.size(); ++key) {
-        for (std::size_t i = 0; i < kPrefixes.size(); ++i) {
-            const PrefixRow &p = kPrefixes[i];
+        for (std::size_t i = 0; i < kPrefixBits.size(); ++i) {
+            const PrefixBit &p = kPrefixBits[i];
             const std::uint8_t bit = std::uint8_t(p.bit);
             if (prefixKey(p.inFlags2 ? 0 : bit, p.inFlags2 ? bit : 0) & key) {
                 table[key] = std::uint8_t(i + 1);
@@ -181,11 +180,11 @@ Unit decodeFunction(const MeterFrame &frame, Reading &r)
     return Unit::None;
 }
 
-// Sets PREFIX_FACTOR; gives the prefix' place in kPrefixLetters.
+// Sets PREFIX_FACTOR; gives the prefix' place in kUnitPrefixes.
 std::size_t decodePrefix(const MeterFrame &frame, Reading &r)
 {
     const std::size_t prefix = kPrefixOfKey[prefixKey(frame.FRAME_FLAGS1, frame.FRAME_FLAGS2)];
-    r.PREFIX_FACTOR = prefix == 0 ? 1.0 : kPrefixes[prefix - 1].factor;
+    r.PREFIX_FACTOR = kUnitPrefixes[prefix].factor;
     return prefix;
 }
 
@@ -290,6 +289,16 @@ QString baseUnitOf(FuncIndex function)
         if (row.FUNC_INDEX == function)
             return unitText(row.BASE_UNIT);
     return QString();
+}
+
+QStringView displayUnitOf(FuncIndex function)
+{
+    if (function == FuncIndex::Temperature)
+        return kUnitNames[std::size_t(Unit::Celsius)];
+    for (const FunctionRow &row : kFunctions)
+        if (row.FUNC_INDEX == function)
+            return kUnitNames[std::size_t(row.UNIT_TEXT)];
+    return {};
 }
 
 }  // namespace vantrel

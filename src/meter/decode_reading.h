@@ -24,4 +24,8 @@ DecodeResult DECODE_READING(const MeterFrame &frame, Reading &reading, RunState 
 // whose display may say "°F" instead); "" for no function.
 QString baseUnitOf(FuncIndex function);
 
+// The unit the LCD shows for a function, before any prefix ("V", "OHM"; "°C" for temperature); "" for
+// no function.
+QStringView displayUnitOf(FuncIndex function);
+
 }  // namespace vantrel

@@ -15,8 +15,9 @@ inline constexpr const char *kSettingsFileName = "DEFAULT.CFG";
 inline constexpr char kHelpFolderName[] = "VANTREL.HLP";
 inline constexpr char kScenarioFolderName[] = "scenarios";
 
-// The entry that stands for COM n: a link to the port's device, or the device itself.
-inline QString comLinkName(int comPort)
+// The name COM n goes by: its entry in the program's folder (a link to the port's device, or the device
+// itself), its item of the COM menu, what vantrel-log says for it.
+inline QString comPortName(int comPort)
 {
     return QStringLiteral("COM%1").arg(comPort);
 }
@@ -24,7 +25,7 @@ inline QString comLinkName(int comPort)
 // Where that entry is in the program's folder.
 inline QString comLinkPath(const QString &programDir, int comPort)
 {
-    return QDir(programDir).filePath(comLinkName(comPort));
+    return QDir(programDir).filePath(comPortName(comPort));
 }
 
 enum class ProgramLayout { Portable, Installed };

@@ -1,6 +1,7 @@
 #include "ui/about_box.h"
 
 #include "platform/layout_geometry.h"
+#include "platform/program_files.h"
 #include "platform/program_version.h"
 #include "ui/icons.h"
 
@@ -99,7 +100,8 @@ void AboutBox::setFilesFolder(const QString &folder)
 {
     QString text = QString::fromLatin1(kLicenceText);
     if (!folder.isEmpty())
-        text += QStringLiteral("\n\nYour files (BUFFER.SWP, DEFAULT.CFG, the COM links):\n")
+        text += QStringLiteral("\n\nYour files (%1, %2, the COM links):\n")
+                    .arg(QLatin1StringView(kBufferFileName), QLatin1StringView(kSettingsFileName))
                 + QDir::toNativeSeparators(folder);
     detailsLabel->setText(text);
 }

@@ -20,6 +20,7 @@
 #include "meter/serial/qt_serial_link.h"
 #include "meter/serial_link.h"
 #include "platform/clock.h"
+#include "platform/program_files.h"
 #include "settings/settings_record.h"
 #include "ui/about_box.h"
 #include "ui/help_viewer.h"
@@ -124,8 +125,7 @@ void MainWindow::wireCommands()
                     [this, procedure] { (this->*procedure)(); });
     }
     for (int port = kFirstComPort; port <= kLastComPort; ++port)
-        connect(actions_.value(QStringLiteral("COM%1").arg(port)), &QAction::triggered, this,
-                [this, port] { choosePort(port); });
+        connect(actions_.value(comPortName(port)), &QAction::triggered, this, [this, port] { choosePort(port); });
     for (const SampleRate &rate : kSampleRates) {
         const int periodMs = rate.periodMs;
         connect(actions_.value(QString::fromLatin1(rate.item)), &QAction::triggered, this,
@@ -339,7 +339,7 @@ void MainWindow::endProgram()
 void MainWindow::choosePort(int comPort)
 {
     session_->choosePort(comPort);
-    actions_.value(QStringLiteral("COM%1").arg(comPort))->setChecked(true);
+    actions_.value(comPortName(comPort))->setChecked(true);
 }
 
 void MainWindow::chooseRate(int periodMs)
@@ -440,7 +440,7 @@ void MainWindow::describePorts()
         const QString device = link_->resolvedDevice(port);
         if (device.isEmpty())
             continue;
-        QAction *item = actions_.value(QStringLiteral("COM%1").arg(port));
+        QAction *item = actions_.value(comPortName(port));
         item->setToolTip(device);
         item->setStatusTip(device);
     }

@@ -31,9 +31,9 @@ QString comEntryText(const QString &programDir, int comPort)
     if (entry.isSymLink())
         return comLinkTarget(programDir, comPort);
     if (entry.isDir())
-        return QStringLiteral("a folder named %1 is there, not a link; it is left alone").arg(comLinkName(comPort));
+        return QStringLiteral("a folder named %1 is there, not a link; it is left alone").arg(comPortName(comPort));
     if (entry.exists())
-        return QStringLiteral("a file named %1 is there, not a link; it is left alone").arg(comLinkName(comPort));
+        return QStringLiteral("a file named %1 is there, not a link; it is left alone").arg(comPortName(comPort));
     return QStringLiteral("no link: the built-in port /dev/%1").arg(builtInPortName(comPort));
 }
 
@@ -79,14 +79,14 @@ PortAssignDialog::PortAssignDialog(const QString &programDir, const SerialPortLi
     for (int port = kFirstComPort; port <= kLastComPort; ++port) {
         auto *name = new QLabel(QStringLiteral("COM %1").arg(port), comBox);
         auto *target = new QLabel(comBox);
-        target->setObjectName(QStringLiteral("COM%1_TARGET").arg(port));
+        target->setObjectName(comPortName(port) + QStringLiteral("_TARGET"));
         target->setTextInteractionFlags(Qt::TextSelectableByMouse);
         auto *assignButton = new QPushButton(QStringLiteral("Assign"), comBox);
-        assignButton->setObjectName(QStringLiteral("COM%1_ASSIGN").arg(port));
+        assignButton->setObjectName(comPortName(port) + QStringLiteral("_ASSIGN"));
         assignButton->setAccessibleName(QStringLiteral("Assign to COM %1").arg(port));
         assignButton->setAutoDefault(false);
         auto *clearButton = new QPushButton(QStringLiteral("Clear"), comBox);
-        clearButton->setObjectName(QStringLiteral("COM%1_CLEAR").arg(port));
+        clearButton->setObjectName(comPortName(port) + QStringLiteral("_CLEAR"));
         clearButton->setAccessibleName(QStringLiteral("Clear COM %1").arg(port));
         clearButton->setAutoDefault(false);
         grid->addWidget(name, port - 1, 0);

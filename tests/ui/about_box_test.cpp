@@ -44,6 +44,20 @@ private slots:
         QCOMPARE(label->geometry(), twipsToPixels(r, box.logicalDpiX(), box.logicalDpiY()));
     }
 
+    // The details name the user's files after the licence once the window has told the box its folder.
+    void detailsNameTheFilesAndTheirFolder()
+    {
+        AboutBox box;
+        auto *details = findPanel<QLabel>(box, "ABOUT_DETAILS_LBL");
+        QVERIFY(details);
+        const QString licence = details->text();
+        QVERIFY(!licence.contains(QStringLiteral("Your files")));
+        box.setFilesFolder(QStringLiteral("/tmp/vantrel-about"));
+        QCOMPARE(details->text(),
+                 licence
+                     + QStringLiteral("\n\nYour files (BUFFER.SWP, DEFAULT.CFG, the COM links):\n/tmp/vantrel-about"));
+    }
+
     void iconButtonAndOk()
     {
         AboutBox box;

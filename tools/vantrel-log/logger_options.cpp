@@ -2,6 +2,7 @@
 
 #include "datalog/sample_schedule.h"
 #include "meter/com_ports.h"
+#include "platform/program_files.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -118,7 +119,7 @@ QString apply(LoggerOptions &opt, const QString &name, const QString &value)
 
 QString LoggerOptions::portName() const
 {
-    return devicePath.isEmpty() ? QStringLiteral("COM%1").arg(comPort) : devicePath;
+    return devicePath.isEmpty() ? comPortName(comPort) : devicePath;
 }
 
 std::optional<qint64> parseDuration(const QString &text)

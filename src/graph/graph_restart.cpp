@@ -6,6 +6,15 @@
 
 namespace vantrel {
 
+void showGraphAtStartUp(GraphControl &graph)
+{
+    graph.setGraphMode(GraphMode::Zoom);
+    graph.setCursorVisible(1, false);
+    graph.setCursorVisible(2, false);
+    graph.setAxisMinimum(GraphAxis::X, 0);
+    graph.setAxisAutomatic(GraphAxis::X, true);
+}
+
 void restartGraphForRun(GraphControl &graph, PlotterState &plotter, const ScalesState &scales, double samplePeriodMs)
 {
     plotter.plottedPeriodMs = samplePeriodMs;

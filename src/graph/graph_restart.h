@@ -9,6 +9,9 @@ class GraphControl;
 struct PlotterState;
 struct ScalesState;
 
+// At start-up: Zoom mode, both cursors hidden, the X axis from 0 and automatic.
+void showGraphAtStartUp(GraphControl &graph);
+
 // At Start: also records the run's sampling period, which the cursor read-outs turn samples into time with.
 void restartGraphForRun(GraphControl &graph, PlotterState &plotter, const ScalesState &scales, double samplePeriodMs);
 

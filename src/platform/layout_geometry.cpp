@@ -133,4 +133,9 @@ std::int32_t scrollMaximum(std::int32_t content, std::int32_t view)
     return static_cast<std::int32_t>(units + (up ? 1 : 0));
 }
 
+QRect restoredWindowGeometry(const QRect &availableArea)
+{
+    return {availableArea.topLeft(), QSize(availableArea.width() * 4 / 5, availableArea.height() * 4 / 5)};
+}
+
 }  // namespace vantrel

@@ -4,6 +4,7 @@
 #include "platform/layout_design.h"
 #include "platform/twips.h"
 
+#include <QRect>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -98,5 +99,9 @@ constexpr std::int32_t scrollOffset(std::int32_t value)
 
 // (content − view) / 200 rounded to the nearest integer, halves to the even one; never below 0.
 std::int32_t scrollMaximum(std::int32_t content, std::int32_t view);
+
+// Where an un-maximized window goes: 80 % of the screen's available area, its frame (title bar
+// included) at the area's top-left, so that it fits whatever the window was before.
+QRect restoredWindowGeometry(const QRect &availableArea);
 
 }  // namespace vantrel

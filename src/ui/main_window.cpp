@@ -1,20 +1,10 @@
 #include "ui/main_window.h"
 
-#include "datalog/time_remaining.h"
 #include "display/lcd_state.h"
 #include "display/widgets/dial_widget.h"
 #include "display/widgets/gauge_controller.h"
 #include "display/widgets/lcd_panel.h"
-#include "graph/amplitude_scale.h"
-#include "graph/cursor_statistics.h"
-#include "graph/graph_mode.h"
-#include "graph/graph_restart.h"
-#include "graph/plot_sample.h"
-#include "graph/sample_window.h"
-#include "graph/scale_selectors.h"
 #include "graph/widgets/graph_widget.h"
-#include "graph/widgets/print_graph.h"
-#include "graph/zoom_all.h"
 #include "meter/com_ports.h"
 #include "meter/msg_table.h"
 #include "meter/serial/qt_serial_link.h"
@@ -23,8 +13,11 @@
 #include "platform/program_files.h"
 #include "settings/settings_record.h"
 #include "ui/about_box.h"
+#include "ui/export_commands.h"
+#include "ui/graph_panel.h"
 #include "ui/help_viewer.h"
 #include "ui/icons.h"
+#include "ui/log_panel.h"
 #include "ui/menu_table.h"
 
 #include <QAction>
@@ -32,8 +25,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
-#include <QPlainTextEdit>
-#include <QPrinter>
 #include <QScreen>
 #include <QToolButton>
 
@@ -67,6 +58,17 @@ MainWindow::MainWindow(const ProgramFolders &folders, SerialLink *link, Dialogs 
 
     buildPanels();
     buildMenus();
+    GraphPanelWidgets graph{
+        GRAPH_CWGraph,  AMPLITUDE_COMBO,
+        SAMPLE_COMBO,   GRAPH_MODE_COMBO,
+        readOutLabels_, {X1_VAL_LBL, Y1_VAL_LBL, X2_VAL_LBL, Y2_VAL_LBL, X1_X2_VAL_LBL, Y1_Y2_VAL_LBL}};
+    graphPanel_ = std::make_unique<GraphPanel>(graph, *session_, *dialogs_, appearance_);
+    logPanel_ = std::make_unique<LogPanel>(LogPanelWidgets{DATA_LOG_TXT, MEMORY_BAR,
+                                                           buttons_.value(QStringLiteral("CMD_PAGEUP")),
+                                                           buttons_.value(QStringLiteral("CMD_PAGEDOWN"))},
+                                           *session_);
+    exports_ = std::make_unique<ExportCommands>(*session_, *dialogs_, *GRAPH_CWGraph, *this, programDir_,
+                                                folders_.firstSaveFolder);
 
     gauge_ = new GaugeController(
         session_->reading(), session_->run(), KNOB_ANALOG,
@@ -100,9 +102,9 @@ void MainWindow::wireCommands()
     static constexpr Wire kWires[] = {
         {"Save", "CMD_SAVE", &MainWindow::SAVE_LOG},
         {"Save_As", nullptr, &MainWindow::SAVE_LOG_AS},
-        {"EXPORT_CSV", nullptr, &MainWindow::exportCsv},
+        {"EXPORT_CSV", nullptr, &MainWindow::onExportCsv},
         {"MENU_PRINT_GRAPH", "CMD_PRINT", &MainWindow::onPrintGraph},
-        {"SAVE_GRAPH_IMAGE", nullptr, &MainWindow::saveGraphImage},
+        {"SAVE_GRAPH_IMAGE", nullptr, &MainWindow::onSaveGraphImage},
         {"Exit", "CMD_EXIT", &MainWindow::EXIT_PROGRAM},
         {"MENU_START", "CMD_PLAY", &MainWindow::START_ACQUISITION},
         {"MENU_STOP", "CMD_STOP", &MainWindow::STOP_ACQUISITION},
@@ -131,12 +133,12 @@ void MainWindow::wireCommands()
         connect(actions_.value(QString::fromLatin1(rate.item)), &QAction::triggered, this,
                 [this, periodMs] { chooseRate(periodMs); });
     }
-    connect(AMPLITUDE_COMBO, &QComboBox::activated, this, &MainWindow::onAmplitudeChosen);
-    connect(SAMPLE_COMBO, &QComboBox::activated, this, &MainWindow::onSampleWindowChosen);
-    connect(GRAPH_MODE_COMBO, &QComboBox::activated, this, &MainWindow::onGraphModeChosen);
-    connect(GRAPH_CWGraph, &GraphWidget::cursorMoved, this, [this](int cursor, double x, double y) {
-        applyReadouts(readoutsAfterCursorMove(*GRAPH_CWGraph, plotter_, session_->reading(), cursor, x, y));
-    });
+    GraphPanel *graph = graphPanel_.get();
+    connect(AMPLITUDE_COMBO, &QComboBox::activated, this, [graph](int i) { graph->onAmplitudeChosen(i); });
+    connect(SAMPLE_COMBO, &QComboBox::activated, this, [graph](int i) { graph->onSampleWindowChosen(i); });
+    connect(GRAPH_MODE_COMBO, &QComboBox::activated, this, [graph](int i) { graph->onGraphModeChosen(i); });
+    connect(GRAPH_CWGraph, &GraphWidget::cursorMoved, this,
+            [graph](int cursor, double x, double y) { graph->onCursorMoved(cursor, x, y); });
     connect(menus_.value(QStringLiteral("COM")), &QMenu::aboutToShow, this, &MainWindow::describePorts);
     for (const char *item : appearanceItemNames()) {
         const QString name = QString::fromLatin1(item);
@@ -180,14 +182,13 @@ void MainWindow::applySettings(const SettingsRecord &settings)
 
 void MainWindow::placeRestoredWindow()
 {
-    // Un-maximizing must give a window that fits: 80 % of the screen's available area, its frame (title
-    // bar included) at the area's top-left. move() places the frame, also before the window has one.
+    // move() places the frame, also before the window has one.
     const QScreen *onScreen = screen();
     if (!onScreen)
         return;
-    const QRect area = onScreen->availableGeometry();
-    resize(area.width() * 4 / 5, area.height() * 4 / 5);
-    move(area.topLeft());
+    const QRect place = restoredWindowGeometry(onScreen->availableGeometry());
+    resize(place.size());
+    move(place.topLeft());
 }
 
 void MainWindow::startUp()
@@ -199,17 +200,7 @@ void MainWindow::startUp()
     helpFile_ = folders_.helpFolder;
     setWindowIcon(vantrelIcon(IconId::Program));
 
-    // The mode selector's handler does nothing for the mode already in force (Zoom); the
-    // other two set their field, the axes and the tooltip, as the user's choice would.
-    GRAPH_MODE_COMBO->addItems(graphModeEntries());
-    GRAPH_MODE_COMBO->setCurrentIndex(int(GraphMode::Zoom));
-    GRAPH_MODE_COMBO->setToolTip(graphModeTooltip(GraphMode::Zoom));
-    AMPLITUDE_COMBO->addItems(amplitudeEntries());
-    AMPLITUDE_COMBO->setCurrentIndex(0);
-    onAmplitudeChosen(0);
-    SAMPLE_COMBO->addItems(sampleEntries());
-    SAMPLE_COMBO->setCurrentIndex(0);
-    onSampleWindowChosen(0);
+    graphPanel_->fillSelectors();
 
     (void)MSG_TABLE();  // filled once, here, before any frame can need it
 
@@ -224,7 +215,7 @@ void MainWindow::startUp()
 
     DIGIT_FRAME->blank();
 
-    startGraph();
+    graphPanel_->showAtStartUp();
 
     applySettings(LOAD_SETTINGS(programDir_));
     session_->showTimeRemaining();
@@ -350,87 +341,29 @@ void MainWindow::chooseRate(int periodMs)
     session_->chooseRate(periodMs);
 }
 
-void MainWindow::startGraph()
-{
-    GRAPH_CWGraph->setGraphMode(GraphMode::Zoom);
-    GRAPH_CWGraph->setCursorVisible(1, false);
-    GRAPH_CWGraph->setCursorVisible(2, false);
-    for (QLabel *l : std::as_const(readOutLabels_))
-        l->setEnabled(false);
-    GRAPH_CWGraph->setAxisMinimum(GraphAxis::X, 0);
-    GRAPH_CWGraph->setAxisAutomatic(GraphAxis::X, true);
-}
-
-void MainWindow::onAmplitudeChosen(int index)
-{
-    if (const auto tooltip = chooseAmplitudeScale(index, *GRAPH_CWGraph, scales_, plotter_, session_->reading()))
-        AMPLITUDE_COMBO->setToolTip(*tooltip);
-}
-
-void MainWindow::onSampleWindowChosen(int index)
-{
-    if (const auto tooltip = chooseSampleWindow(index, *GRAPH_CWGraph, scales_, graphMode_)) {
-        SAMPLE_COMBO->setToolTip(*tooltip);
-        // The clamp may have moved the cursors onto the new range.
-        showCursorStatistics(*GRAPH_CWGraph, plotter_, session_->reading(), graphMode_);
-    }
-}
-
-void MainWindow::onGraphModeChosen(int index)
-{
-    const std::optional<GraphMode> mode = graphModeAt(index);
-    if (!mode)
-        return;
-    const auto chosen = chooseGraphMode(*mode, *GRAPH_CWGraph, graphMode_, plotter_, session_->reading());
-    if (!chosen)
-        return;
-    GRAPH_MODE_COMBO->setToolTip(chosen->tooltip);
-    for (QLabel *l : std::as_const(readOutLabels_))
-        l->setEnabled(chosen->labelsEnabled);
-    if (chosen->readouts)
-        applyReadouts(*chosen->readouts);
-}
-
 void MainWindow::restartGraph()
 {
-    restartGraphForRun(*GRAPH_CWGraph, plotter_, scales_, session_->samplePeriodMs());
+    graphPanel_->restartForRun();
 }
 
 void MainWindow::plotSample(Reading &reading, RunState &run)
 {
-    if (const auto readouts = PLOT_SAMPLE(*GRAPH_CWGraph, reading, run, plotter_, scales_, graphMode_))
-        applyReadouts(*readouts);
+    graphPanel_->plotSample(reading, run);
 }
 
 void MainWindow::clearGraph()
 {
-    clearGraphForClearMemory(*GRAPH_CWGraph, plotter_, scales_);
-}
-
-void MainWindow::applyReadouts(const CursorReadouts &r)
-{
-    const std::pair<QLabel *, const std::optional<QString> *> labels[] = {
-        {X1_VAL_LBL, &r.x1}, {Y1_VAL_LBL, &r.y1},        {X2_VAL_LBL, &r.x2},
-        {Y2_VAL_LBL, &r.y2}, {X1_X2_VAL_LBL, &r.x1ToX2}, {Y1_Y2_VAL_LBL, &r.y1ToY2},
-    };
-    for (const auto &[label, text] : labels)
-        if (*text)
-            label->setText(**text);
+    graphPanel_->clearForClearMemory();
 }
 
 void MainWindow::onZoomAll()
 {
-    const ScaleSelectorsShown shown = vantrel::ZOOM_ALL(*GRAPH_CWGraph, scales_);
-    AMPLITUDE_COMBO->setCurrentIndex(shown.amplitudeIndex);
-    AMPLITUDE_COMBO->setToolTip(shown.amplitudeTooltip);
-    SAMPLE_COMBO->setCurrentIndex(shown.sampleIndex);
-    SAMPLE_COMBO->setToolTip(shown.sampleTooltip);
+    graphPanel_->onZoomAll();
 }
 
 void MainWindow::onPrintGraph()
 {
-    QPrinter printer;
-    vantrel::PRINT_GRAPH(*GRAPH_CWGraph, *dialogs_, printer, actions_.value(QStringLiteral("FILL"))->isChecked());
+    graphPanel_->onPrintGraph();
 }
 
 void MainWindow::describePorts()

@@ -2,10 +2,6 @@
 // MAIN_FRM: the program's one window. It builds the panel tree under the names the rest of the program
 // uses, wires menus and buttons to the procedures that own each change, and shows what its logging
 // session reports.
-#include "datalog/text_export.h"
-#include "graph/graph_mode_state.h"
-#include "graph/plotter_state.h"
-#include "graph/scales_state.h"
 #include "meter/serial_ports.h"
 #include "platform/layout_geometry.h"
 #include "platform/program_files.h"
@@ -15,7 +11,6 @@
 
 #include <QHash>
 #include <QMainWindow>
-#include <functional>
 #include <memory>
 
 class QAction;
@@ -33,12 +28,14 @@ class AcquisitionControl;
 class Clock;
 class AboutBox;
 class DialWidget;
+class ExportCommands;
+class GraphPanel;
+class LogPanel;
 class GaugeController;
 class HelpViewer;
 class MemoryBar;
 class PortAssignDialog;
 class GraphWidget;
-struct CursorReadouts;
 class LcdPanel;
 struct LogWindowUpdate;
 struct MemoryBarUpdate;
@@ -125,14 +122,10 @@ private:
     void showAppearance();
     void applySettings(const SettingsRecord &settings);
     void scrollContent();
-    void startGraph();
-    void applyReadouts(const CursorReadouts &readouts);
-    void onAmplitudeChosen(int index);
-    void onSampleWindowChosen(int index);
-    void onGraphModeChosen(int index);
     void describePorts();
     void SHOW_LCD();
-    void writeTextLog();
+    void onExportCsv();
+    void onSaveGraphImage();
 
     // What the session reports.
     void showRunCommands(bool running) override { setRunCommands(running); }
@@ -148,13 +141,6 @@ private:
     void clearGraph() override;
     void sampleLogged(const LoggedSample &, std::optional<RunEnd>) override {}
     void runEnded(RunEnd) override {}
-    // The Save As dialog of an export, the suffix completion, the refusal of what cannot take a file and
-    // the overwrite question for the completed name; false when no name was taken.
-    // Completes the name the dialog gave with the filter left selected in it; the kind's suffix when none.
-    using NameCompletion = std::function<QString(const QString &chosen, const QString &filter)>;
-    bool chooseExportTarget(const ExportKind &kind, TextExportNames &names, const NameCompletion &complete = {});
-    void exportCsv();
-    void saveGraphImage();
     bool quitConfirmed();  // the quit question: Yes, or the program ended while it was open
     void endProgram();
     HelpViewer &madeHelpViewer();  // made when help is first asked for
@@ -170,11 +156,11 @@ private:
 
     LoggingSession *session_ = nullptr;
     QString helpFile_;
-    TextExportNames imageNames_;  // the graph image chosen last
-    PlotterState plotter_;
-    ScalesState scales_;
-    GraphModeState graphMode_;
     PlotAppearance appearance_;
+    // The commands, by what they serve; made once the panels are built.
+    std::unique_ptr<GraphPanel> graphPanel_;
+    std::unique_ptr<LogPanel> logPanel_;
+    std::unique_ptr<ExportCommands> exports_;
     LayoutState layout_;
     QWidget *clientArea_ = nullptr;
 

@@ -9,6 +9,21 @@ using namespace vantrel;
 class PlotSampleTest : public QObject {
     Q_OBJECT
 private slots:
+    void theGraphStartsInZoomWithItsCursorsHidden()
+    {
+        FakeGraph graph;
+        graph.setGraphMode(GraphMode::Cursor);
+        graph.setCursorVisible(1, true);
+        graph.setCursorVisible(2, true);
+        graph.setAxisAutomatic(GraphAxis::X, false);
+        graph.setAxisMinimum(GraphAxis::X, 40);
+        showGraphAtStartUp(graph);
+        QCOMPARE(graph.graphMode(), GraphMode::Zoom);
+        QVERIFY(!graph.cursorVisible(1) && !graph.cursorVisible(2));
+        QCOMPARE(graph.axisMinimum(GraphAxis::X), 0.0);
+        QVERIFY(graph.axisAutomatic(GraphAxis::X));
+    }
+
     void restart_data()
     {
         QTest::addColumn<int>("plottedFunction");

@@ -30,6 +30,21 @@ constexpr std::int32_t bottom(const TwipRect &r)
 class LayoutGeometryTest : public QObject {
     Q_OBJECT
 private slots:
+    void aRestoredWindowFitsItsScreen_data()
+    {
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QRect>("placed");
+        QTest::newRow("full hd") << QRect(0, 0, 1920, 1040) << QRect(0, 0, 1536, 832);
+        QTest::newRow("panel on the left, odd size") << QRect(64, 27, 1217, 773) << QRect(64, 27, 973, 618);
+        QTest::newRow("nothing") << QRect(0, 0, 0, 0) << QRect(0, 0, 0, 0);
+    }
+    void aRestoredWindowFitsItsScreen()
+    {
+        QFETCH(QRect, area);
+        QFETCH(QRect, placed);
+        QCOMPARE(restoredWindowGeometry(area), placed);
+    }
+
     void maximizedPlacesEveryPanel()
     {
         LayoutState state;

@@ -58,7 +58,7 @@ QString pdfInfo(const QString &path)
 
 }  // namespace
 
-class MainWindowExportTest : public QObject {
+class ExportCommandsTest : public QObject {
     Q_OBJECT
 private slots:
     void csvExportWritesEverySampleAndLeavesTheTextExportAlone()
@@ -300,5 +300,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowExportTest)
-#include "main_window_export_test.moc"
+QTEST_MAIN(ExportCommandsTest)
+#include "export_commands_test.moc"

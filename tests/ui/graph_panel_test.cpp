@@ -267,4 +267,4 @@ private slots:
 };
 
 QTEST_MAIN(GraphWindowTest)
-#include "main_window_graph_test.moc"
+#include "graph_panel_test.moc"

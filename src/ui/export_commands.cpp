@@ -1,0 +1,90 @@
+#include "ui/export_commands.h"
+
+#include "datalog/csv_export.h"
+#include "datalog/export_target.h"
+#include "graph/widgets/graph_image.h"
+#include "graph/widgets/graph_widget.h"
+#include "platform/safe_file_writer.h"
+#include "session/logging_session.h"
+#include "ui/busy_pointer.h"
+
+#include <QWidget>
+
+namespace vantrel {
+
+namespace {
+
+// Runs an export under the busy pointer; a failure is told to the user here, for every export alike.
+template <typename Write> OutcomeOf<QString> reportedExport(Dialogs &dialogs, Write write)
+{
+    OutcomeOf<QString> result;
+    {
+        BusyPointer busy;
+        result = write();
+    }
+    if (!result.ok)
+        dialogs.message(notice(result.message, MessageIcon::Exclamation));
+    return result;
+}
+
+}  // namespace
+
+void ExportCommands::SAVE_LOG()
+{
+    if (saveLogNeedsDialog(session_.textNames()))
+        SAVE_LOG_AS();
+    else
+        writeTextLog();
+}
+
+void ExportCommands::SAVE_LOG_AS()
+{
+    if (chooseExportTarget(dialogs_, kTextExport, session_.textNames(), firstSaveFolder_, programDir_))
+        writeTextLog();
+}
+
+void ExportCommands::writeTextLog()
+{
+    const OutcomeOf<QString> result = reportedExport(dialogs_, [&] {
+        return WRITE_TEXT_LOG(session_.buffer(), session_.textNames().TEXT_FILE_NAME, programDir_);
+    });
+    if (result.ok) {
+        session_.markSaved();
+        window_.setWindowTitle(result.value);
+    }
+}
+
+void ExportCommands::exportCsv()
+{
+    TextExportNames &names = session_.csvNames();
+    if (!chooseExportTarget(dialogs_, kCsvExport, names, firstSaveFolder_, programDir_))
+        return;
+    const OutcomeOf<QString> result =
+        reportedExport(dialogs_, [&] { return exportCsvLog(session_.buffer(), names.TEXT_FILE_NAME, programDir_); });
+    // The whole log is in the file, as after a Save; the caption still names the text file.
+    if (result.ok)
+        session_.markSaved();
+}
+
+void ExportCommands::saveGraphImage()
+{
+    const auto complete = [](const QString &chosen, const QString &filter) {
+        return graphImageTarget(chosen, filter).fileName;
+    };
+    if (!chooseExportTarget(dialogs_, kGraphImageExport, imageNames_, firstSaveFolder_, programDir_, complete))
+        return;
+    const GraphImageTarget target = graphImageTarget(imageNames_.TEXT_FILE_NAME, QString());
+    // A failure is told there; a saved image changes nothing else.
+    (void)reportedExport(dialogs_, [&] {
+        return writeExport(target.fileName, programDir_, kGraphImageExport, [&](SafeFileWriter &file) -> QString {
+            const QByteArray bytes = graphImageBytes(graph_, target.format);
+            if (bytes.isEmpty())
+                return QStringLiteral("the graph could not be drawn into it.");
+            if (!file.write(bytes))
+                return QStringLiteral("the file could not be written (%1).").arg(file.errorString());
+            return QString();
+        });
+    });
+}
+
+}  // namespace vantrel

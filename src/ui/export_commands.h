@@ -1,0 +1,43 @@
+#pragma once
+// The File menu's exports: Save and Save As of the text log, Export CSV and Save Graph Image. Each
+// chooses its file through the one Save As loop, writes through the program's one writer and tells a
+// failure the same way; a whole-log export counts as a save.
+#include "datalog/text_export.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace vantrel {
+
+class Dialogs;
+class GraphWidget;
+class LoggingSession;
+
+class ExportCommands {
+public:
+    // `window` takes the caption that names the saved text file.
+    ExportCommands(LoggingSession &session, Dialogs &dialogs, GraphWidget &graph, QWidget &window,
+                   const QString &programDir, const QString &firstSaveFolder)
+        : session_(session), dialogs_(dialogs), graph_(graph), window_(window), programDir_(programDir),
+          firstSaveFolder_(firstSaveFolder)
+    {}
+
+    void SAVE_LOG();
+    void SAVE_LOG_AS();
+    void exportCsv();
+    void saveGraphImage();
+
+private:
+    void writeTextLog();
+
+    LoggingSession &session_;
+    Dialogs &dialogs_;
+    GraphWidget &graph_;
+    QWidget &window_;
+    QString programDir_;
+    QString firstSaveFolder_;
+    TextExportNames imageNames_;  // the graph image chosen last; Clear memory leaves it
+};
+
+}  // namespace vantrel

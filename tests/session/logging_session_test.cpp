@@ -1,0 +1,180 @@
+// The logging session as a front end sees it: what it reports, in which order, for a run, a tick
+// that fills the buffer, Clear memory and a session without a buffer.
+#include "fake_clock.h"
+#include "fake_serial_link.h"
+#include "meter/frame_encoder.h"
+#include "platform/program_files.h"
+#include "scripted_dialogs.h"
+#include "session/logging_session.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vantrel;
+
+namespace {
+
+// Every report, one line each, in the order the session made them.
+class RecordingView final : public SessionView {
+public:
+    QStringList calls;
+    void showRunCommands(bool running) override { calls << QStringLiteral("runCommands %1").arg(running); }
+    void showPortMenus(bool enabled) override { calls << QStringLiteral("portMenus %1").arg(enabled); }
+    void showReading() override { calls << QStringLiteral("reading"); }
+    void stopGauge() override { calls << QStringLiteral("stopGauge"); }
+    void restartGraph() override { calls << QStringLiteral("restartGraph"); }
+    void showLogWindow(const LogWindowUpdate &u) override
+    {
+        calls << QStringLiteral("logWindow clear=%1 text=%2").arg(u.clearWindow).arg(!u.appendText.isEmpty());
+    }
+    void showMemoryBar(const MemoryBarUpdate &u) override
+    {
+        calls << QStringLiteral("memoryBar %1").arg(u.pointer);
+    }
+    void plotSample(Reading &, RunState &) override { calls << QStringLiteral("plot"); }
+    void hideReading() override { calls << QStringLiteral("hideReading"); }
+    void showLogFileName(const QString &caption) override { calls << QStringLiteral("caption ") + caption; }
+    void clearGraph() override { calls << QStringLiteral("clearGraph"); }
+    void sampleLogged(const LoggedSample &, std::optional<RunEnd> ended) override
+    {
+        calls << QStringLiteral("sampleLogged %1").arg(ended ? int(*ended) : -1);
+    }
+    void runEnded(RunEnd why) override { calls << QStringLiteral("runEnded %1").arg(int(why)); }
+};
+
+struct SessionRig {
+    QTemporaryDir dir;
+    FakeSerialLink link;
+    ScriptedDialogs dialogs;
+    FakeClock clock;
+    RecordingView view;
+    std::unique_ptr<LoggingSession> session;
+
+    explicit SessionRig(bool withBuffer = true)
+    {
+        clock.set(12 * 3600);
+        clock.setDate(QDate(2026, 12, 19));
+        session = std::make_unique<LoggingSession>(
+            SessionSetup{withBuffer ? bufferFilePath(dir.path()) : QString(), true}, link, dialogs, clock, view,
+            nullptr);
+    }
+    // A frame of the meter, then one tick of the sampler, the clock a second on.
+    void logOne()
+    {
+        MeterDisplay d;
+        d.digits = QStringLiteral("1.234");
+        link.feed(encodeFrame(d));
+        session->SAMPLE_TIMER_Timer();
+        clock.advance(1);
+    }
+};
+
+}  // namespace
+
+class LoggingSessionTest : public QObject {
+    Q_OBJECT
+private slots:
+    void aRunReportsItsStepsInOrder()
+    {
+        SessionRig rig;
+        rig.session->START_ACQUISITION();
+        QCOMPARE(rig.view.calls, QStringList({"runCommands 1", "stopGauge", "restartGraph", "portMenus 0"}));
+        QVERIFY(rig.session->sampleTimer().isActive());
+        rig.view.calls.clear();
+
+        rig.logOne();
+        QCOMPARE(rig.view.calls.first(), QStringLiteral("reading"));
+        QVERIFY(rig.view.calls.contains(QStringLiteral("plot")));
+        QCOMPARE(rig.view.calls.last(), QStringLiteral("sampleLogged -1"));
+        QCOMPARE(rig.session->buffer().samplesLogged(), 1);
+        // The lock is taken at Start, beside the buffer file.
+        QVERIFY(QFileInfo::exists(rig.dir.filePath(QString::fromLatin1(kBufferLockFileName))));
+
+        rig.view.calls.clear();
+        rig.session->STOP_ACQUISITION();
+        QCOMPARE(rig.view.calls, QStringList({"runCommands 0", "stopGauge", "portMenus 1"}));
+        QVERIFY(!rig.session->sampleTimer().isActive());
+    }
+
+    void theTickThatFillsTheBufferEndsTheRunAfterItsMessage()
+    {
+        SessionRig rig;
+        SampleBuffer &buffer = rig.session->bufferForTest();
+        buffer.BLOCK_COUNT = kBufferBlocks - 1;
+        buffer.BLOCK_POS = kBlockRecords;  // one sample short of full
+        rig.session->START_ACQUISITION();
+        rig.view.calls.clear();
+        rig.logOne();
+
+        QVERIFY(rig.session->buffer().BUFFER_FULL);
+        QVERIFY(!rig.session->run().RUNNING);
+        QCOMPARE(rig.dialogs.texts(), QStringList({QString::fromLatin1(kBufferFullMessage)}));
+        // The run's end is reported with the sample that ended it, after everything else of the tick.
+        const QStringList &calls = rig.view.calls;
+        QCOMPARE(calls.last(), QStringLiteral("sampleLogged %1").arg(int(RunEnd::BufferFull)));
+        QVERIFY(calls.indexOf(QStringLiteral("runCommands 0")) < calls.indexOf(QStringLiteral("portMenus 1")));
+        QVERIFY(calls.contains(QStringLiteral("memoryBar 0")));
+    }
+
+    void clearMemoryAsksThenEmptiesInOrder_data()
+    {
+        QTest::addColumn<MessageAnswer>("answer");
+        QTest::newRow("yes") << MessageAnswer::Yes;
+        QTest::newRow("no") << MessageAnswer::No;
+    }
+    void clearMemoryAsksThenEmptiesInOrder()
+    {
+        QFETCH(MessageAnswer, answer);
+        SessionRig rig;
+        rig.session->START_ACQUISITION();
+        rig.logOne();
+        rig.session->textNames().TEXT_FILE_NAME = QStringLiteral("log.txt");
+        rig.view.calls.clear();
+        rig.dialogs.answers = {answer};
+
+        rig.session->CLEAR_MEMORY();
+        QCOMPARE(rig.dialogs.messages.size(), 1);
+        // The question says what Yes would lose, with No the default.
+        QCOMPARE(rig.dialogs.messages[0].defaultAnswer, MessageAnswer::No);
+        if (answer == MessageAnswer::No) {
+            QVERIFY(rig.view.calls.isEmpty());
+            QCOMPARE(rig.session->buffer().samplesLogged(), 1);
+            return;
+        }
+        QCOMPARE(rig.view.calls, QStringList({"hideReading", QStringLiteral("caption ") + kProgramCaption,
+                                              "logWindow clear=1 text=0", "memoryBar 100", "clearGraph"}));
+        QCOMPARE(rig.session->buffer().samplesLogged(), 0);
+        QVERIFY(rig.session->textNames().TEXT_FILE_NAME.isEmpty());
+        QVERIFY(rig.session->run().RUNNING);  // a run goes on into the emptied buffer
+    }
+
+    void aSessionWithoutABufferNeverFillsOneNorLocks()
+    {
+        SessionRig rig(false);
+        QVERIFY(!rig.session->keepsBuffer());
+        QVERIFY(rig.session->takeBuffer().isEmpty());
+        rig.session->START_ACQUISITION();
+        for (int i = 0; i < 3; ++i)
+            rig.logOne();
+        QCOMPARE(rig.view.calls.count(QStringLiteral("sampleLogged -1")), 3);
+        QCOMPARE(rig.session->buffer().samplesLogged(), 0);
+        QVERIFY(QDir(rig.dir.path()).isEmpty());
+    }
+
+    void aQuestionOpenAtTheEndFindsTheProgramEnding()
+    {
+        SessionRig rig;
+        rig.session->START_ACQUISITION();
+        rig.logOne();
+        rig.dialogs.answers = {MessageAnswer::Yes};
+        rig.dialogs.whileOpen = [&] { rig.session->beginEnding(); };
+        rig.view.calls.clear();
+        rig.session->CLEAR_MEMORY();
+        QVERIFY(rig.view.calls.isEmpty());
+        QCOMPARE(rig.session->buffer().samplesLogged(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(LoggingSessionTest)
+#include "logging_session_test.moc"

@@ -16,7 +16,6 @@ using NameCompletion = std::function<QString(const QString &chosen, const QStrin
 // overwrite question goes back to the dialog, as a save dialog does. Without `complete`, the kind's
 // suffix completes a bare name.
 bool chooseExportTarget(Dialogs &dialogs, const ExportKind &kind, TextExportNames &names,
-                        const QString &firstSaveFolder, const QString &programDir,
-                        const NameCompletion &complete = {});
+                        const QString &firstSaveFolder, const QString &programDir, const NameCompletion &complete = {});
 
 }  // namespace vantrel

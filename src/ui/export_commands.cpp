@@ -45,9 +45,8 @@ void ExportCommands::SAVE_LOG_AS()
 
 void ExportCommands::writeTextLog()
 {
-    const OutcomeOf<QString> result = reportedExport(dialogs_, [&] {
-        return WRITE_TEXT_LOG(session_.buffer(), session_.textNames().TEXT_FILE_NAME, programDir_);
-    });
+    const OutcomeOf<QString> result = reportedExport(
+        dialogs_, [&] { return WRITE_TEXT_LOG(session_.buffer(), session_.textNames().TEXT_FILE_NAME, programDir_); });
     if (result.ok) {
         session_.markSaved();
         window_.setWindowTitle(result.value);

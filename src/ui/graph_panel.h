@@ -26,7 +26,7 @@ struct GraphPanelWidgets {
     QComboBox *amplitude = nullptr;
     QComboBox *sampleWindow = nullptr;
     QComboBox *mode = nullptr;
-    QList<QLabel *> readOutLabels;       // the twelve cursor read-out labels, captions and values
+    QList<QLabel *> readOutLabels;        // the twelve cursor read-out labels, captions and values
     std::array<QLabel *, 6> values = {};  // X1, Y1, X2, Y2, X1-X2, Y1-Y2
 };
 

@@ -15,9 +15,9 @@ class ExportTargetTest : public QObject {
 private slots:
     void theLoopTakesOrRefusesAName_data()
     {
-        QTest::addColumn<QStringList>("names");        // what the dialog answers, in turn
+        QTest::addColumn<QStringList>("names");             // what the dialog answers, in turn
         QTest::addColumn<QList<MessageAnswer>>("answers");  // the overwrite questions' answers
-        QTest::addColumn<QString>("taken");            // "" when no name is taken
+        QTest::addColumn<QString>("taken");                 // "" when no name is taken
         QTest::addColumn<int>("dialogs");
         QTest::addColumn<int>("messages");
         QTest::newRow("cancel") << QStringList{""} << QList<MessageAnswer>{} << "" << 1 << 0;

@@ -28,10 +28,7 @@ public:
     {
         calls << QStringLiteral("logWindow clear=%1 text=%2").arg(u.clearWindow).arg(!u.appendText.isEmpty());
     }
-    void showMemoryBar(const MemoryBarUpdate &u) override
-    {
-        calls << QStringLiteral("memoryBar %1").arg(u.pointer);
-    }
+    void showMemoryBar(const MemoryBarUpdate &u) override { calls << QStringLiteral("memoryBar %1").arg(u.pointer); }
     void plotSample(Reading &, RunState &) override { calls << QStringLiteral("plot"); }
     void hideReading() override { calls << QStringLiteral("hideReading"); }
     void showLogFileName(const QString &caption) override { calls << QStringLiteral("caption ") + caption; }
@@ -55,9 +52,9 @@ struct SessionRig {
     {
         clock.set(12 * 3600);
         clock.setDate(QDate(2026, 12, 19));
-        session = std::make_unique<LoggingSession>(
-            SessionSetup{withBuffer ? bufferFilePath(dir.path()) : QString(), true}, link, dialogs, clock, view,
-            nullptr);
+        session =
+            std::make_unique<LoggingSession>(SessionSetup{withBuffer ? bufferFilePath(dir.path()) : QString(), true},
+                                             link, dialogs, clock, view, nullptr);
     }
     // A frame of the meter, then one tick of the sampler, the clock a second on.
     void logOne()

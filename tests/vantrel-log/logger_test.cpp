@@ -99,6 +99,8 @@ private slots:
                              << run << "COM3" << 60000 << qint64(10) << qint64(5'400'000);
         QTest::newRow("= and short") << QStringList{"--port=/dev/ttyUSB0", "-r", "5", "-n", "3", "-d", "2d"} << run
                                      << "/dev/ttyUSB0" << 5000 << qint64(3) << qint64(2 * 86'400'000);
+        QTest::newRow("short with the value joined")
+            << QStringList{"-n1", "-r10", "-pCOM2", "-d15m"} << run << "COM2" << 10000 << qint64(1) << qint64(900'000);
         QTest::newRow("com in lower case")
             << QStringList{"--port", "com4"} << run << "COM4" << 1000 << qint64(0) << qint64(0);
         QTest::newRow("help wins") << QStringList{"--samples", "2", "--help"} << int(A::Help) << "COM1" << 1000
@@ -113,6 +115,7 @@ private slots:
                  {"samples 0", {"--samples", "0"}},
                  {"samples -1", {"--samples", "-1"}},
                  {"samples x", {"--samples", "x"}},
+                 {"samples x joined", {"-nx"}},
                  {"duration no unit", {"--duration", "90"}},
                  {"duration 0s", {"--duration", "0s"}},
                  {"duration negative", {"--duration", "-5m"}},

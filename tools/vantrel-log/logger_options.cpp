@@ -27,14 +27,18 @@ struct ValueOption {
 constexpr ValueOption kValueOptions[] = {{"port", 'p'},    {"rate", 'r'},     {"format", 'f'}, {"output", 'o'},
                                          {"samples", 'n'}, {"duration", 'd'}, {"buffer", 'b'}};
 
+// The option's name, with "=VALUE" after it when the value was joined to it: "--samples=1", and "-n1"
+// as every getopt-style tool takes it.
 QString optionFor(const QString &arg)
 {
     if (arg.startsWith(QLatin1String("--")))
         return arg.mid(2);
-    if (arg.size() == 2 && arg[0] == u'-') {
+    if (arg.size() >= 2 && arg[0] == u'-') {
         for (const ValueOption &o : kValueOptions)
             if (arg[1] == QLatin1Char(o.letter))
-                return QLatin1String(o.name);
+                return arg.size() == 2 ? QString(QLatin1String(o.name)) : QLatin1String(o.name) + u'=' + arg.mid(2);
+    }
+    if (arg.size() == 2 && arg[0] == u'-') {
         if (arg[1] == u'h')
             return QStringLiteral("help");
         if (arg[1] == u'V')
@@ -164,7 +168,7 @@ LoggerCommandLine parseLoggerCommandLine(const QStringList &arguments)
                                                : QStringLiteral("unexpected argument '%1'").arg(arg));
         QString value;
         bool hasValue = false;
-        if (const qsizetype eq = name.indexOf(u'='); eq >= 0 && arg.startsWith(QLatin1String("--"))) {
+        if (const qsizetype eq = name.indexOf(u'='); eq >= 0) {
             value = name.mid(eq + 1);
             name.truncate(eq);
             hasValue = true;

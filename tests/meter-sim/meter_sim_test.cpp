@@ -2,9 +2,11 @@
 // survives readers coming and going, keeps no backlog, and cleans up its link when told to stop.
 #include "shown_text.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QSerialPort>
 #include <QTemporaryDir>
 #include <QTest>
@@ -291,6 +293,48 @@ private slots:
         QCOMPARE(sim.exitCode(), 0);
         QVERIFY(sim.readAllStandardOutput().isEmpty());
         QCOMPARE(collapsed(ShownText().framesIn(bytes)).mid(0, 2), (QStringList{"1.234 V", "2.345 V"}));
+    }
+
+    // Installed, the simulator is plugged in where the window looks: the user's data folder, which a user
+    // who starts the simulator first has not got yet. That folder is made as the window makes it; any
+    // other missing folder stays a mistake.
+    void makesTheInstalledProgramsFolderForItsLink_data()
+    {
+        QTest::addColumn<QString>("linkFolder");
+        QTest::addColumn<bool>("made");
+        QTest::newRow("the user's data folder") << "xdg/vantrel" << true;
+        QTest::newRow("a folder of its own") << "xdg/elsewhere" << false;
+        QTest::newRow("a folder inside the data folder") << "xdg/vantrel/more" << false;
+    }
+    void makesTheInstalledProgramsFolderForItsLink()
+    {
+        QFETCH(QString, linkFolder);
+        QFETCH(bool, made);
+        // An installed tree: the simulator in bin/ and the help in share/vantrel/.
+        const QDir root(dir_.filePath(QStringLiteral("installed-") + QTest::currentDataTag()));
+        QVERIFY(root.mkpath(QStringLiteral("usr/bin")) && root.mkpath(QStringLiteral("usr/share/vantrel/VANTREL.HLP")));
+        const QString installed = root.filePath(QStringLiteral("usr/bin/vantrel-meter-sim"));
+        QVERIFY(QFile::copy(kSimulator, installed));
+        const QString link = root.filePath(linkFolder + QStringLiteral("/COM1"));
+
+        QProcess sim;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("xdg")));
+        sim.setProcessEnvironment(env);
+        sim.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        sim.start(installed, loopArgs() << "--link" << link);
+        QVERIFY(sim.waitForStarted(5000));
+        if (made) {
+            QVERIFY(QTest::qWaitFor([&] { return QFileInfo(link).isSymLink(); }, 30000));
+            QVERIFY(QFileInfo(QFileInfo(link).absolutePath()).isDir());
+            stop(sim);
+            QCOMPARE(sim.exitCode(), 0);
+        } else {
+            QVERIFY(sim.waitForFinished(30000));
+            QVERIFY(sim.exitCode() != 0);
+            QVERIFY(sim.readAllStandardError().contains("No such file or directory"));
+            QVERIFY(!QFileInfo::exists(QFileInfo(link).absolutePath()));
+        }
     }
 
     void refusesBadOptions_data()

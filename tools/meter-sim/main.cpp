@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <csignal>
@@ -21,10 +22,9 @@ using namespace vantrel;
 
 namespace {
 
-QString defaultScenarioPath()
+QString defaultScenarioPath(const ProgramFolders &folders)
 {
-    return QDir(locateProgramFolders(QCoreApplication::applicationDirPath()).scenarioFolder)
-        .filePath(QStringLiteral("demo.sim"));
+    return QDir(folders.scenarioFolder).filePath(QStringLiteral("demo.sim"));
 }
 
 int fail(const QString &message)
@@ -80,7 +80,8 @@ int main(int argc, char *argv[])
     if (cli.isSet(deviceOpt) && cli.isSet(linkOpt))
         return fail(QStringLiteral("--link names a pseudo-terminal; it does not go with --device"));
 
-    const QString scenarioPath = cli.isSet(scenarioOpt) ? cli.value(scenarioOpt) : defaultScenarioPath();
+    const ProgramFolders folders = locateProgramFolders(QCoreApplication::applicationDirPath());
+    const QString scenarioPath = cli.isSet(scenarioOpt) ? cli.value(scenarioOpt) : defaultScenarioPath(folders);
     QFile file(scenarioPath);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return fail(QStringLiteral("cannot read %1: %2").arg(scenarioPath, file.errorString()));
@@ -95,8 +96,19 @@ int main(int argc, char *argv[])
         return fail(error);
 
     SimLink link;
-    if (cli.isSet(linkOpt) && !link.create(cli.value(linkOpt), line->path(), &error))
-        return fail(error);
+    if (cli.isSet(linkOpt)) {
+        const QString linkPath = cli.value(linkOpt);
+        // Installed, COM n is a link in the user's data folder, which the window makes on its first run;
+        // a simulator plugged in before that run makes it just as the window would. Any other missing
+        // folder is a mistyped path, and is said so.
+        const QString linkFolder = QDir::cleanPath(QFileInfo(linkPath).absolutePath());
+        if (linkFolder == QDir::cleanPath(QDir(folders.programDir).absolutePath())) {
+            if (const QString problem = makeProgramDir(folders); !problem.isEmpty())
+                return fail(problem);
+        }
+        if (!link.create(linkPath, line->path(), &error))
+            return fail(error);
+    }
 
     SignalWatch watch;
     if (!watch.isValid())

@@ -11,7 +11,7 @@ cmake_minimum_required(VERSION 3.25)
 # own build carries VANTREL_: macros share one space with every header, and the prefix keeps ours apart.
 set(OUTSIDE_NAMES
   # errno
-  EACCES EAGAIN EINTR EINVAL EIO EISDIR ENOENT ENOSPC ENXIO EPIPE EROFS
+  EACCES EAGAIN EINTR EINVAL EIO EISDIR ENOENT ENOSPC ENXIO EPERM EPIPE EROFS
   # open(), fcntl(), stat(), access(), lseek() and the standard descriptors
   O_ACCMODE O_APPEND O_CLOEXEC O_CREAT O_EXCL O_NOCTTY O_NONBLOCK O_PATH O_RDONLY O_RDWR O_TRUNC O_WRONLY
   F_GETFL F_SETFL S_IFBLK S_IFCHR S_IFDIR S_IFIFO S_IFMT S_IFSOCK S_ISCHR S_ISDIR S_ISLNK S_ISREG R_OK

@@ -1,8 +1,11 @@
 // The serial link on a real pseudo-terminal, reached through a COM1 link in a program folder of its own.
 #include "meter/serial/qt_serial_link.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -108,6 +111,36 @@ struct MeterOnCom1 {
         return linkCom1(dir, dir.filePath("unplugged")) && lost.wait(2000);
     }
 };
+
+// Opens COM 1 of programDir in a child process that gave up root for the user nobody: what the link
+// says then, or "opened".
+QByteArray openAsNobody(const QString &programDir)
+{
+    int out[2];
+    if (::pipe(out) != 0)
+        return "no pipe";
+    const pid_t child = ::fork();
+    if (child < 0)
+        return "no child";
+    if (child == 0) {
+        ::close(out[0]);
+        QByteArray detail = "could not give up root";
+        if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
+            QtSerialLink link(programDir);
+            detail = link.open() ? QByteArray("opened") : link.lastErrorDetail().toUtf8();
+        }
+        [[maybe_unused]] auto written = ::write(out[1], detail.constData(), size_t(detail.size()));
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    QByteArray detail;
+    char buf[512];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;)
+        detail.append(buf, n);
+    ::close(out[0]);
+    ::waitpid(child, nullptr, 0);
+    return detail;
+}
 
 }  // namespace
 
@@ -277,6 +310,8 @@ private slots:
         QVERIFY(!second.open());
         const QString busy = second.lastErrorDetail();
         QVERIFY2(busy.contains(f.meter->slave() + " is busy"), qPrintable(busy));
+        // The holder is this process, through the lock file the first link keeps.
+        QVERIFY2(busy.contains(QStringLiteral("process %1").arg(QCoreApplication::applicationPid())), qPrintable(busy));
 
         second.setPortNumber(5);
         QVERIFY(!second.open());
@@ -305,30 +340,49 @@ private slots:
         QVERIFY(::chown(device.constData(), 0, dialout->gr_gid) == 0);
         QVERIFY(::chmod(device.constData(), 0660) == 0);
 
-        int out[2];
-        QVERIFY(::pipe(out) == 0);
-        const pid_t child = ::fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            ::close(out[0]);
-            QByteArray detail = "could not give up root";
-            if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
-                QtSerialLink link(f.dir.path());
-                detail = link.open() ? QByteArray("opened") : link.lastErrorDetail().toUtf8();
-            }
-            [[maybe_unused]] auto written = ::write(out[1], detail.constData(), size_t(detail.size()));
-            ::_exit(0);
-        }
-        ::close(out[1]);
-        QByteArray detail;
-        char buf[512];
-        for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;)
-            detail.append(buf, n);
-        ::close(out[0]);
-        ::waitpid(child, nullptr, 0);
+        const QByteArray detail = openAsNobody(f.dir.path());
 
         QVERIFY2(detail.contains("Permission denied on " + f.meter->slave().toUtf8()), detail.constData());
         QVERIFY2(detail.contains("Add your user to the group 'dialout' and log in again."), detail.constData());
+    }
+
+    // A lock file left by a program that ended, in the shared lock folder and owned by another user (so
+    // that the serial library cannot take it away for this one): the refusal says it is stale, whose
+    // it is and what to remove, not that another program is using the device.
+    void staleLockFileOfAnotherUserIsNamed()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root to leave a lock file as another user");
+        MeterOnCom1 f;
+        QVERIFY(f.plugIn());
+        QVERIFY(
+            QFile::setPermissions(f.dir.path(), QFile::permissions(f.dir.path()) | QFile::ExeOther | QFile::ReadOther));
+        const QByteArray device = QFile::encodeName(f.meter->slave());
+        QVERIFY(::chmod(device.constData(), 0666) == 0);
+        // Where the serial library keeps the locks of /dev/pts/N.
+        const QString lockPath =
+            QStringLiteral("/var/lock/LCK..") + f.meter->slave().mid(5).replace(QLatin1Char('/'), QLatin1Char('_'));
+        const QFileInfo lockFolder(QStringLiteral("/var/lock"));
+        if (!lockFolder.isDir() || !lockFolder.isWritable())
+            QSKIP("no shared lock folder at /var/lock");
+        const pid_t ended = ::fork();
+        if (ended == 0)
+            ::_exit(0);
+        ::waitpid(ended, nullptr, 0);
+        QFile lock(lockPath);
+        QVERIFY(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        lock.write(QByteArray::number(ended) + "\nminicom\n\n");
+        lock.close();
+        const auto removeLock = qScopeGuard([&lockPath] { QFile::remove(lockPath); });
+
+        const QByteArray detail = openAsNobody(f.dir.path());
+
+        const QByteArray shownPath = QFileInfo(lockPath).canonicalFilePath().toUtf8();
+        QVERIFY2(detail.contains(device + " is locked by a stale lock file, " + shownPath + ", owned by root"),
+                 detail.constData());
+        QVERIFY2(detail.contains(QByteArray::number(ended) + ", no longer runs"), detail.constData());
+        QVERIFY2(detail.contains("rm " + shownPath), detail.constData());
+        QVERIFY(QFileInfo::exists(lockPath));  // told about, never taken away behind the user's back
     }
 
     // The other side going away closes the line, tells the window, and leaves the processor idle,

@@ -2,6 +2,7 @@
 
 #include "meter/com_ports.h"
 #include "meter/device_access.h"
+#include "meter/port_lock.h"
 #include "platform/program_files.h"
 
 #include <QDir>
@@ -68,7 +69,10 @@ QString openFailure(const QString &device, const QSerialPort &port)
 {
     switch (port.error()) {
     case QSerialPort::PermissionError:
-        // Read access was checked above: what is left is another program's lock or exclusive open.
+        // Read access was checked above: what is left is a lock file or another program's exclusive open.
+        // A lock file may outlive its program; the user is told which it is and whose.
+        if (const auto lock = findPortLock(device))
+            return portLockText(device, *lock);
         return QStringLiteral("%1 is busy: another program is using it. Close that program and start again.")
             .arg(device);
     case QSerialPort::DeviceNotFoundError:

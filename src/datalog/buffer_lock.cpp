@@ -35,6 +35,11 @@ std::unique_ptr<BufferLock> BufferLock::besideFile(const QString &bufferFile)
     return lock;
 }
 
+QString BufferLock::lockPathBeside(const QString &bufferFile)
+{
+    return bufferFile + QLatin1String(".lock");
+}
+
 Outcome BufferLock::tryLock()
 {
     if (isLocked())

@@ -16,6 +16,8 @@ public:
     // The lock beside a buffer file of another name: "<name>.lock" in the file's folder. For the
     // program's own BUFFER.SWP this is the lock the window takes.
     static std::unique_ptr<BufferLock> besideFile(const QString &bufferFile);
+    // The path of that lock: "<bufferFile>.lock".
+    static QString lockPathBeside(const QString &bufferFile);
     ~BufferLock();
 
     // Takes the lock, or confirms it is already held by this copy. Called at every Start. When not ok,

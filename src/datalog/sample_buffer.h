@@ -84,6 +84,12 @@ QString blockWriteFailedMessage(const QString &path, const QString &reason);
 // The notice after the file was written afresh; `missing` records could not be read back from the old one.
 QString bufferRewrittenMessage(const QString &path, qint64 missing);
 
+// Why the existing file at `path` is no sample buffer that a run may write over: "" when nothing is at
+// the name, or when it is a regular file of whole records, no larger than a full buffer, each of them a
+// valid record or a hole of zeros. The reason ends a sentence ("its 589312 bytes are no whole number of
+// records"). Read through the name without waiting on a FIFO or a device.
+QString notSampleBufferReason(const QString &path);
+
 // How many of `count` records were really written: the first all-zero record and those after it
 // are a hole or a cut-off end of the file, never a sample (no record has decimal code 0).
 int writtenRecords(const SampleRecord *records, int count);

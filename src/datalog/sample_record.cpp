@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "meter/msg_table.h"
 #include "meter/reading.h"
 #include "meter/unit_prefixes.h"
 #include "platform/clock.h"
@@ -43,6 +44,18 @@ int wholeCount(double count)
 }
 
 }  // namespace
+
+bool isValidRecord(const SampleRecord &r)
+{
+    const auto &b = r.bytes;
+    if (b[0] > 23 || b[1] > 59 || b[2] > 59)
+        return false;
+    const int code = b[3] > kNegativeOffset ? b[3] - kNegativeOffset : b[3];
+    if (code < 1 || code > kMessageDecimalCode || (b[3] > kMessageDecimalCode && b[3] <= kNegativeOffset))
+        return false;
+    const bool countOk = code == kMessageDecimalCode ? b[4] == 0 && b[5] < kMsgTableSize : b[4] <= 99 && b[5] <= 99;
+    return countOk && b[6] <= 5 && b[7] <= kFahrenheitCode;
+}
 
 SampleRecord makeSampleRecord(int stampSecondsOfDay, const Reading &reading)
 {

@@ -34,6 +34,12 @@ struct SampleRecord {
 };
 static_assert(sizeof(SampleRecord) == kRecordBytes, "records are stored back to back");
 
+// True when STORE_SAMPLE could have written these bytes: a time of day to 23:59:59, a decimal code of
+// 1..5 or 11..15, a count of 0..9999 in its two bytes or a message of MSG_TABLE, a prefix code of 0..5
+// and a function code of 0..15. Anything else (a hole of zeros, bytes written over the file from
+// outside) is no sample, whatever a decoder would make of it.
+bool isValidRecord(const SampleRecord &record);
+
 // The record of a sample stamped `stampSecondsOfDay` (taken modulo one day) holding `reading`.
 // A divisor other than 1, 10, 100, 1000 is stored as 1; a count outside 0..9999 is clamped into it.
 SampleRecord makeSampleRecord(int stampSecondsOfDay, const Reading &reading);

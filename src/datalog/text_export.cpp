@@ -13,26 +13,6 @@ namespace vantrel {
 
 namespace {
 
-// The path a name will really reach: symbolic links and "." / ".." resolved, even for a file
-// that does not exist yet.
-QString resolvedPath(const QString &path)
-{
-    const QFileInfo info(path);
-    if (info.exists())
-        return info.canonicalFilePath();
-    const QString dir = info.absoluteDir().canonicalPath();
-    return dir.isEmpty() ? info.absoluteFilePath() : dir + QLatin1Char('/') + info.fileName();
-}
-
-bool isOwnFile(const QString &target, const QString &programDir)
-{
-    const QString resolved = resolvedPath(target);
-    for (const char *name : {kBufferFileName, kSettingsFileName, kBufferLockFileName})
-        if (resolved == resolvedPath(programDir + QLatin1Char('/') + QLatin1String(name)))
-            return true;
-    return false;
-}
-
 QString nativeName(const QString &path)
 {
     return QDir::toNativeSeparators(path);

@@ -1,4 +1,5 @@
 #include "platform/program_files.h"
+#include "platform/same_file.h"
 #include "platform/system_error.h"
 
 #include <QDir>
@@ -62,6 +63,16 @@ ProgramFolders locateProgramFolders(const QString &executableDir, const UserFold
 ProgramFolders locateProgramFolders(const QString &executableDir)
 {
     return locateProgramFolders(executableDir, userFoldersFromEnvironment());
+}
+
+bool isOwnFile(const QString &path, const QString &programDir)
+{
+    if (programDir.isEmpty())
+        return false;
+    for (const char *name : kOwnFileNames)
+        if (sameFile(path, QDir(programDir).filePath(QLatin1String(name))))
+            return true;
+    return false;
 }
 
 QString makeProgramDir(const ProgramFolders &folders)

@@ -15,6 +15,13 @@ inline constexpr const char *kSettingsFileName = "DEFAULT.CFG";
 inline constexpr char kHelpFolderName[] = "VANTREL.HLP";
 inline constexpr char kScenarioFolderName[] = "scenarios";
 
+// The files the program keeps in its folder. No export and no log output may ever write onto one of
+// them; a file the program comes to keep there joins this list, and every such refusal knows it.
+inline constexpr const char *kOwnFileNames[] = {kBufferFileName, kBufferLockFileName, kSettingsFileName};
+
+// True when `path` leads to one of the own files of `programDir` (also through a link or a second name).
+bool isOwnFile(const QString &path, const QString &programDir);
+
 // The name COM n goes by: its entry in the program's folder (a link to the port's device, or the device
 // itself), its item of the COM menu, what vantrel-log says for it.
 inline QString comPortName(int comPort)

@@ -69,6 +69,37 @@ private slots:
         r.MSG_INDEX = std::int16_t(msgIndex);
         const SampleRecord rec = makeSampleRecord(stamp, r);
         QCOMPARE(Bytes(rec.bytes.begin(), rec.bytes.end()), bytes);
+        QVERIFY(isValidRecord(rec));  // whatever the reading, what is stored reads back as a sample
+    }
+
+    // The rule that tells a sample from bytes no STORE_SAMPLE wrote: one byte out of its range at a time.
+    void validRecord_data()
+    {
+        QTest::addColumn<Bytes>("bytes");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("23:59:59, 99.99 in the largest codes") << Bytes{23, 59, 59, 15, 0, 15, 5, 15} << true;
+        QTest::newRow("midnight, 9999, number") << Bytes{0, 0, 0, 1, 99, 99, 0, 0} << true;
+        QTest::newRow("zeros: a hole") << Bytes{0, 0, 0, 0, 0, 0, 0, 0} << false;
+        QTest::newRow("hour 24") << Bytes{24, 0, 0, 1, 0, 0, 0, 0} << false;
+        QTest::newRow("200:99:99") << Bytes{200, 99, 99, 1, 0, 0, 0, 0} << false;
+        QTest::newRow("minute 60") << Bytes{0, 60, 0, 1, 0, 0, 0, 0} << false;
+        QTest::newRow("second 60") << Bytes{0, 0, 60, 1, 0, 0, 0, 0} << false;
+        for (int code : {0, 6, 9, 10, 16, 255})
+            QTest::newRow(qPrintable(QStringLiteral("decimal code %1").arg(code)))
+                << Bytes{0, 0, 0, std::uint8_t(code), 0, 0, 0, 0} << false;
+        QTest::newRow("count byte 100") << Bytes{0, 0, 0, 1, 100, 0, 0, 0} << false;
+        QTest::newRow("count byte 100, low") << Bytes{0, 0, 0, 1, 0, 100, 0, 0} << false;
+        QTest::newRow("message with a count") << Bytes{0, 0, 0, 5, 1, 0, 0, 0} << false;
+        QTest::newRow("message past the table") << Bytes{0, 0, 0, 15, 0, 16, 0, 0} << false;
+        QTest::newRow("prefix code 6") << Bytes{0, 0, 0, 1, 0, 0, 6, 0} << false;
+        QTest::newRow("function code 16") << Bytes{0, 0, 0, 1, 0, 0, 0, 16} << false;
+    }
+    void validRecord()
+    {
+        QFETCH(Bytes, bytes);
+        SampleRecord r;
+        std::copy(bytes.begin(), bytes.end(), r.bytes.begin());
+        QTEST(isValidRecord(r), "valid");
     }
 };
 

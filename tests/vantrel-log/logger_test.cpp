@@ -1,5 +1,6 @@
 // vantrel-log in process: its command line, and its runs on a fake port and a fake clock: the dates
 // across midnights, the buffer file read back by the window's page reader, and the runs it refuses.
+#include "buffer_fixture.h"
 #include "fake_clock.h"
 #include "fake_serial_link.h"
 #include "file_faults.h"
@@ -14,9 +15,11 @@
 #include "meter/frame_encoder.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace vantrel;
@@ -29,12 +32,6 @@ QByteArray frameOf(const QString &digits, bool rel = false)
     d.digits = digits;
     d.rel = rel;
     return encodeFrame(d);
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A logger on a fake port, a fake clock and a file for its lines and one for its messages.
@@ -289,6 +286,115 @@ private slots:
             QVERIFY2(rig.err().contains(QStringLiteral("cannot write /dev/full: No space left on device")),
                      qPrintable(rig.err()));
         }
+    }
+
+    // Files that the options must never reach: each refused before anything is written, by a message
+    // naming it; the files that may be used pass. `program` is the program's folder, `work` the user's.
+    void filesRefused_data()
+    {
+        QTest::addColumn<QString>("output");   // "" for standard output
+        QTest::addColumn<QString>("buffer");   // "" for none
+        QTest::addColumn<QString>("setUp");    // what is made in work/ first
+        QTest::addColumn<QString>("refusal");  // a part of the message; "" when the files may be used
+        const QString none;
+        QTest::newRow("text file as buffer") << none << "work/important.csv"
+                                             << "text 589312"
+                                             << "not a sample buffer";
+        QTest::newRow("text of whole records") << none << "work/important.csv"
+                                               << "text 4096"
+                                               << "record 1 is no sample";
+        QTest::newRow("too large for a buffer") << none << "work/b"
+                                                << "records 432001"
+                                                << "more than a full";
+        QTest::newRow("buffer of records") << none << "work/b"
+                                           << "records 1500" << none;
+        QTest::newRow("buffer with a hole") << none << "work/b"
+                                            << "hole" << none;
+        QTest::newRow("empty buffer file") << none << "work/b"
+                                           << "text 0" << none;
+        QTest::newRow("new buffer file") << none << "work/b" << none << none;
+        QTest::newRow("FIFO as buffer") << none << "work/fifo"
+                                        << "fifo"
+                                        << "not a regular file";
+        QTest::newRow("device as buffer") << none << "/dev/null" << none << "not a regular file";
+        QTest::newRow("one name for both") << "work/x"
+                                           << "work/x" << none << "both name";
+        QTest::newRow("both through a link") << "work/link"
+                                             << "work/x"
+                                             << "link"
+                                             << "are one file";
+        QTest::newRow("both through a second name") << "work/hard"
+                                                    << "work/x"
+                                                    << "hard"
+                                                    << "are one file";
+        QTest::newRow("both through ..") << "work/../work/x"
+                                         << "work/x" << none << "are one file";
+        QTest::newRow("output on the buffer's lock") << "work/x.lock"
+                                                     << "work/x" << none << "the lock of";
+        for (const char *own : kOwnFileNames)
+            QTest::newRow(qPrintable(QStringLiteral("output on %1").arg(QLatin1String(own))))
+                << QStringLiteral("program/%1").arg(QLatin1String(own)) << none << none << "Vantrel's own files";
+        QTest::newRow("output on a link to BUFFER.SWP") << "work/link-own" << none << "link-own"
+                                                        << "own files";
+        QTest::newRow("buffer on DEFAULT.CFG") << none << "program/DEFAULT.CFG" << none << "own files";
+        QTest::newRow("buffer on the window's lock") << none << "program/BUFFER.SWP.lock" << none << "own files";
+        QTest::newRow("buffer on BUFFER.SWP") << "work/out"
+                                              << "program/BUFFER.SWP" << none << none;
+    }
+    void filesRefused()
+    {
+        QFETCH(QString, output);
+        QFETCH(QString, buffer);
+        QFETCH(QString, setUp);
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("program"))
+                && QDir(root.path()).mkpath(QStringLiteral("work")));
+        const QString program = root.filePath(QStringLiteral("program"));
+        const auto at = [&](const QString &name) { return name.startsWith(u'/') ? name : root.filePath(name); };
+        // The program's own files, as a copy that has run leaves them.
+        const auto put = [](const QString &path, const QByteArray &bytes) {
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+        };
+        QVERIFY(put(program + QStringLiteral("/BUFFER.SWP"), recordBytes(0, 2000)));
+        QVERIFY(put(program + QStringLiteral("/DEFAULT.CFG"), QByteArray::fromHex("01010000000001")));
+        QVERIFY(put(program + QStringLiteral("/BUFFER.SWP.lock"), QByteArray("4242\nvantrel\nhost\n")));
+        const QString work = root.filePath(QStringLiteral("work"));
+        const QStringList words = setUp.split(u' ');
+        if (words[0] == u"text")
+            QVERIFY(put(at(buffer), QByteArray(words[1].toInt(), 'x')));
+        else if (words[0] == u"records")
+            QVERIFY(put(at(buffer), recordBytes(0, words[1].toInt())));
+        else if (words[0] == u"hole")
+            QVERIFY(put(at(buffer), recordBytes(0, 10) + QByteArray(80, '\0') + recordBytes(20, 30)));
+        else if (words[0] == u"fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(at(buffer)).constData(), 0600), 0);
+        else if (words[0] == u"link")
+            QVERIFY(QFile::link(at(buffer), work + QStringLiteral("/link")));
+        else if (words[0] == u"hard") {
+            QVERIFY(put(at(buffer), {}));
+            QCOMPARE(::link(QFile::encodeName(at(buffer)).constData(), QFile::encodeName(work + "/hard").constData()),
+                     0);
+        } else if (words[0] == u"link-own")
+            QVERIFY(QFile::link(program + QStringLiteral("/BUFFER.SWP"), at(output)));
+        const bool bufferIsFile = !buffer.isEmpty() && QFileInfo(at(buffer)).isFile();
+        const QByteArray bufferBefore = bufferIsFile ? fileBytes(at(buffer)) : QByteArray();
+
+        LoggerOptions options;
+        options.output = output.isEmpty() ? output : at(output);
+        options.buffer = buffer.isEmpty() ? buffer : at(buffer);
+        const QString said = loggerFilesRefusal(options, program);
+        QFETCH(QString, refusal);
+        if (refusal.isEmpty()) {
+            QVERIFY2(said.isEmpty(), qPrintable(said));
+            return;
+        }
+        const bool namesFile =
+            (!output.isEmpty() && said.contains(at(output))) || (!buffer.isEmpty() && said.contains(at(buffer)));
+        QVERIFY2(said.contains(refusal) && namesFile, qPrintable(said));
+        if (bufferIsFile)
+            QCOMPARE(fileBytes(at(buffer)), bufferBefore);
+        QVERIFY(!QFile::exists(at(buffer) + QStringLiteral(".lock")) || buffer.startsWith(QLatin1String("program")));
     }
 
     // Silence: one warning, however long it lasts; the first frame after it says so and logging goes on.

@@ -3,6 +3,7 @@
 #include "csv_rows.h"
 #include "meter_sim.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -194,6 +195,29 @@ private slots:
         QFETCH(QString, message);
         QVERIFY2(QString::fromLocal8Bit(run.err).contains(message), run.err.constData());
         QVERIFY(run.out.isEmpty());
+    }
+
+    // A slip of -b for -o: the text file named as the buffer file is left whole, and nothing is made beside it.
+    void bufferSlipDestroysNothing()
+    {
+        QTemporaryDir work;
+        const QString csv = work.filePath(QStringLiteral("important.csv"));
+        QByteArray text;
+        for (int i = 0; text.size() < 589'000; ++i)
+            text += QByteArrayLiteral("2026-12-18,09:05:03,") + QByteArray::number(i) + ",V,1.234\r\n";
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+        file.close();
+        Run run;
+        run.start({"--port", com1(), "--buffer", csv, "--samples", "2"});
+        QVERIFY(run.finish());
+        QCOMPARE(run.status, 1);
+        QVERIFY2(QString::fromLocal8Bit(run.err).contains(csv + QStringLiteral(" is not a sample buffer")),
+                 run.err.constData());
+        QVERIFY(run.out.isEmpty());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), text);
+        QCOMPARE(QDir(work.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"important.csv"});
     }
 
     void helpGoesToStandardOutput()

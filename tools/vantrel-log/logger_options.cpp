@@ -1,8 +1,11 @@
 #include "logger_options.h"
 
+#include "datalog/buffer_lock.h"
+#include "datalog/sample_buffer.h"
 #include "datalog/sample_schedule.h"
 #include "meter/com_ports.h"
 #include "platform/program_files.h"
+#include "platform/same_file.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -196,6 +199,31 @@ LoggerCommandLine parseLoggerCommandLine(const QStringList &arguments)
     return cl;
 }
 
+QString loggerFilesRefusal(const LoggerOptions &options, const QString &programDir)
+{
+    const QString &output = options.output;
+    const QString &buffer = options.buffer;
+    if (!output.isEmpty() && isOwnFile(output, programDir))
+        return QStringLiteral("--output %1 is one of Vantrel's own files; choose another name").arg(output);
+    if (buffer.isEmpty())
+        return {};
+    if (!sameFile(buffer, bufferFilePath(programDir)) && isOwnFile(buffer, programDir))
+        return QStringLiteral("--buffer %1 is one of Vantrel's own files; choose another name").arg(buffer);
+    if (!output.isEmpty() && sameFile(output, buffer))
+        return output == buffer
+                   ? QStringLiteral("--output and --buffer both name %1; give each a file of its own").arg(output)
+                   : QStringLiteral("--output %1 and --buffer %2 are one file; give each a file of its own")
+                         .arg(output, buffer);
+    const QString lock = BufferLock::lockPathBeside(buffer);
+    if (!output.isEmpty() && sameFile(output, lock))
+        return QStringLiteral("--output %1 is the lock of the buffer file %2; choose another name").arg(output, buffer);
+    if (const QString reason = notSampleBufferReason(buffer); !reason.isEmpty())
+        return QStringLiteral("--buffer %1 is not a sample buffer (%2); it is left as it is: name a new file "
+                              "or a sample buffer")
+            .arg(buffer, reason);
+    return {};
+}
+
 QString loggerUsage()
 {
     return QStringLiteral(
@@ -208,12 +236,14 @@ QString loggerUsage()
         "  -f, --format text|csv    text: the lines of the program's Save As (Latin-1, CR LF);\n"
         "                           csv: date,time,value,unit,display (UTF-8, CR LF) (default text)\n"
         "  -o, --output FILE        append the lines to FILE instead of standard output; the CSV header\n"
-        "                           is written only when FILE is empty\n"
+        "                           is written only when FILE is empty; never the buffer file, its lock or\n"
+        "                           one of the program's own files\n"
         "  -n, --samples N          end after N samples\n"
         "  -d, --duration D         end after D: a number with s, m, h or d (90s, 15m, 8h, 2d)\n"
         "  -b, --buffer FILE        also keep the samples in FILE as the program keeps BUFFER.SWP, blocks of\n"
         "                           1000 records, locked with FILE.lock; the last, partial block is written\n"
-        "                           when logging ends; logging ends at 432,000 samples (FILE full)\n"
+        "                           when logging ends; logging ends at 432,000 samples (FILE full); an\n"
+        "                           existing FILE that is not a sample buffer is refused and left alone\n"
         "  -h, --help               show this help and exit\n"
         "  -V, --version            show the version and exit\n"
         "\n"
@@ -224,7 +254,8 @@ QString loggerUsage()
         "\n"
         "Exit status: 0 when logging ended as asked (also when the reader of a pipe went away);\n"
         "1 when the port cannot be opened, the meter is in relative mode at the start, the buffer file\n"
-        "is locked by another program, or an output cannot be written; 2 for a usage error.\n");
+        "is locked by another program, a file named is refused, or an output cannot be written; 2 for a\n"
+        "usage error.\n");
 }
 
 }  // namespace vantrel

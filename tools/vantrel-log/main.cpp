@@ -44,6 +44,13 @@ int main(int argc, char *argv[])
         break;
     }
     const LoggerOptions &options = cl.options;
+    // COM n is looked for where the window looks for it: the program's folder (the executable's, or
+    // the user's data folder when installed). Its own files are never an output.
+    const ProgramFolders folders = locateProgramFolders(QCoreApplication::applicationDirPath());
+    if (const QString refusal = loggerFilesRefusal(options, folders.programDir); !refusal.isEmpty()) {
+        console.say(refusal);
+        return 1;
+    }
 
     std::unique_ptr<LineOutput> output;
     if (options.output.isEmpty()) {
@@ -57,9 +64,7 @@ int main(int argc, char *argv[])
         }
     }
 
-    // COM n is looked for where the window looks for it: the program's folder (the executable's, or
-    // the user's data folder when installed).
-    QtSerialLink link(locateProgramFolders(QCoreApplication::applicationDirPath()).programDir);
+    QtSerialLink link(folders.programDir);
     link.setDevicePath(options.devicePath);
     SystemClock clock;
     Logger logger(options, link, clock, *output, console);

@@ -10,8 +10,11 @@ namespace vantrel {
 AcquisitionControl::AcquisitionControl(RunState &run, MeterFrame &frame, Reading &reading, SerialLink &link,
                                        Dialogs &dialogs, RunSteps &steps, QObject *parent)
     : QObject(parent), run_(run), frame_(frame), reading_(reading), link_(link), dialogs_(dialogs), steps_(steps),
-      watchdog_(this)
+      watchdog_(this), noiseWatch_(this)
 {
+    noiseWatch_.setSingleShot(true);
+    noiseWatch_.setInterval(kNoiseMs);
+    connect(&noiseWatch_, &QTimer::timeout, this, &AcquisitionControl::onNoiseWatch);
     watchdog_.setObjectName(QStringLiteral("UNLINK_TIMER"));
     watchdog_.setInterval(kWatchdogMs);
     connect(&watchdog_, &QTimer::timeout, this, &AcquisitionControl::onWatchdog);
@@ -57,6 +60,9 @@ void AcquisitionControl::START_ACQUISITION()
     link_.setRetryWhileLost(true);
 
     armWatchdog();
+    bytesSinceFrame_ = false;
+    noisy_ = false;
+    noiseWatch_.start();
     steps_.stopGauge();
     steps_.startSampler();
     steps_.restartGraph();
@@ -97,6 +103,8 @@ void AcquisitionControl::finishRun(RunEnding ending, const std::optional<Message
     if (ending.clearFrame)
         frame_.resetFlags();
     disarmWatchdog();
+    noiseWatch_.stop();
+    noisy_ = false;
     steps_.stopGauge();
     steps_.stopSampler();
     if (message)
@@ -132,7 +140,15 @@ void AcquisitionControl::onChunk(const QByteArray &chunk)
         armWatchdog();
 
     const FrameSearchResult found = vantrel::READ_FRAME(chunk, frame_, link_.threshold());
+    if (!chunk.isEmpty())
+        bytesSinceFrame_ = true;
     if (found.accepted) {
+        bytesSinceFrame_ = false;
+        noiseWatch_.start();
+        if (noisy_) {
+            noisy_ = false;
+            steps_.showLinkNoise(false);
+        }
         run_.NEW_READING = true;
         const bool relGuard = DECODE_READING(frame_, reading_, run_).relGuard;
         if (relGuard) {
@@ -158,6 +174,18 @@ void AcquisitionControl::onWatchdog()
         endRun();
         steps_.runEnded(RunEnd::MeterLost);
     }
+}
+
+void AcquisitionControl::onNoiseWatch()
+{
+    // Bytes within the watchdog's period and none a frame; true silence is the watchdog's question.
+    if (!run_.RUNNING || !bytesSinceFrame_ || !watchdog_.isActive() || noisy_) {
+        if (run_.RUNNING)
+            noiseWatch_.start();
+        return;
+    }
+    noisy_ = true;
+    steps_.showLinkNoise(true);
 }
 
 void AcquisitionControl::holdWatchdog()

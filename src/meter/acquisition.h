@@ -38,6 +38,8 @@ public:
     virtual void stopGauge() = 0;     // ANALOG_TIMER stopped, period 200 ms
     virtual void restartGraph() = 0;  // clear the plot and reset the X axis as Start does
     virtual void showReading() = 0;   // SHOW_LCD, then SET_ANALOG, after each accepted frame
+    // Bytes have arrived for kNoiseMs without one frame among them (true), or frames came back (false).
+    virtual void showLinkNoise(bool noisy) = 0;
     // The run ended from within (relative mode, the watchdog's No), after its message.
     virtual void runEnded(RunEnd why) = 0;
 };
@@ -46,6 +48,7 @@ class AcquisitionControl final : public QObject {
     Q_OBJECT
 public:
     static constexpr int kWatchdogMs = 15000;
+    static constexpr int kNoiseMs = 15000;
     static constexpr int kFirstThreshold = 9;
     static inline const QString kPortSettings = QStringLiteral("4800,n,8,1");
 
@@ -73,11 +76,13 @@ public:
     const QTimer &UNLINK_TIMER() const { return watchdog_; }
     // Tests only: the program always waits the full 15 s.
     void setWatchdogPeriodForTest(int ms);
+    void setNoisePeriodForTest(int ms) { noiseWatch_.setInterval(ms); }
 
 private:
     void onNotified(bool dataReceived);
     void onChunk(const QByteArray &chunk);
     void onWatchdog();
+    void onNoiseWatch();
     void armWatchdog();
     void disarmWatchdog();
     // Every way a run ends takes the same steps in the same order; these are where the rules differ.
@@ -101,6 +106,11 @@ private:
     RunSteps &steps_;
     QTimer watchdog_;
     int watchdogHolds_ = 0;
+    // Any byte keeps the watchdog quiet, so a port that sends only noise needs a watch of its own:
+    // counted from the run's start and from each accepted frame.
+    QTimer noiseWatch_;
+    bool bytesSinceFrame_ = false;
+    bool noisy_ = false;
 };
 
 }  // namespace vantrel

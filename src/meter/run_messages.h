@@ -14,4 +14,17 @@ inline QString cannotOpenComText(int comPort)
     return QStringLiteral("Cannot open COM %1!").arg(comPort);
 }
 
+// Bytes arrive but for 15 s none was a frame: a meter on the wrong speed, or another device.
+inline QString linkNoiseText(const QString &port)
+{
+    return QStringLiteral("Bytes arrive on %1, but none of them is a frame of the meter. "
+                          "Is it the wrong device, or the wrong speed? Logging goes on listening.")
+        .arg(port);
+}
+
+inline QString framesBackText(const QString &port)
+{
+    return QStringLiteral("Frames of the meter arrive on %1 again.").arg(port);
+}
+
 }  // namespace vantrel

@@ -98,6 +98,7 @@ private:
     void stopGauge() override { view_.stopGauge(); }
     void restartGraph() override { view_.restartGraph(); }
     void showReading() override { view_.showReading(); }
+    void showLinkNoise(bool noisy) override { view_.showLinkNoise(noisy); }
     void runEnded(RunEnd why) override { view_.runEnded(why); }
     void applyMemoryBar(const MemoryBarUpdate &update);
 

@@ -18,6 +18,8 @@ public:
     virtual void showRunCommands(bool running) = 0;  // Start and Stop, menu items and buttons
     virtual void showPortMenus(bool enabled) = 0;    // the COM, Assign Ports and RATE menus
     virtual void showReading() = 0;                  // a frame was accepted: the LCD and the gauge follow it
+    // Bytes arrive but none has been a frame for a while (true, once a spell), or frames came back.
+    virtual void showLinkNoise(bool noisy) = 0;
     virtual void stopGauge() = 0;
     virtual void restartGraph() = 0;  // Start: the plot emptied, its X axis back to its start
     virtual void showLogWindow(const LogWindowUpdate &update) = 0;

@@ -7,6 +7,7 @@
 #include "graph/widgets/graph_widget.h"
 #include "meter/com_ports.h"
 #include "meter/msg_table.h"
+#include "meter/run_messages.h"
 #include "meter/serial/qt_serial_link.h"
 #include "meter/serial_link.h"
 #include "platform/clock.h"
@@ -260,6 +261,29 @@ void MainWindow::showReading()
 {
     SHOW_LCD();
     gauge_->SET_ANALOG();
+}
+
+void MainWindow::showLinkNoise(bool noisy)
+{
+    const QString port = QStringLiteral("COM %1").arg(session_->run().COM_PORT);
+    if (!noisy) {
+        framesBack_ = true;
+        // Told after the receive handler has returned, never from within it; a warning still open says
+        // it itself.
+        if (!noiseNoticeOpen_)
+            QMetaObject::invokeMethod(
+                this, [this, port] { dialogs_->message(notice(framesBackText(port), MessageIcon::Information)); },
+                Qt::QueuedConnection);
+        return;
+    }
+    framesBack_ = false;
+    MessageRequest request = warning(linkNoiseText(port));
+    request.update = [this, port] {
+        return MessageUpdate{framesBack_ ? framesBackText(port) : QString(), MessageAnswer::Ok};
+    };
+    noiseNoticeOpen_ = true;
+    dialogs_->message(request);
+    noiseNoticeOpen_ = false;
 }
 
 void MainWindow::stopGauge()

@@ -131,6 +131,7 @@ private:
     void showRunCommands(bool running) override { setRunCommands(running); }
     void showPortMenus(bool enabled) override { setPortMenusEnabled(enabled); }
     void showReading() override;
+    void showLinkNoise(bool noisy) override;
     void stopGauge() override;
     void restartGraph() override;
     void showLogWindow(const LogWindowUpdate &update) override;
@@ -170,6 +171,8 @@ private:
     QList<QLabel *> readOutLabels_;  // the twelve cursor read-out labels, captions and values
     ShortcutGuard *shortcutGuard_ = nullptr;
     GaugeController *gauge_ = nullptr;
+    bool noiseNoticeOpen_ = false;      // the link-noise warning is waiting for its OK
+    bool framesBack_ = false;           // frames came back while it waited
     std::unique_ptr<HelpViewer> help_;  // a window of its own
     AboutBox *about_ = nullptr;
     std::unique_ptr<SerialPortList> ownPorts_;

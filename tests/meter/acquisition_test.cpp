@@ -8,6 +8,7 @@
 #include "datalog/widgets/memory_bar.h"
 #include "display/widgets/gauge_controller.h"
 #include "meter/acquisition.h"
+#include "meter/run_messages.h"
 
 #include "graph/widgets/graph_widget.h"
 
@@ -195,6 +196,61 @@ private slots:
         }
         QVERIFY(rig.dialogs.messages.isEmpty());
         QVERIFY(rig.window->runState().RUNNING);
+    }
+
+    void bytesWithoutAFrameAreToldOnceASpell()
+    {
+        WindowRig rig;
+        rig.window->acquisition().setWatchdogPeriodForTest(10000);
+        rig.window->acquisition().setNoisePeriodForTest(60);
+        rig.window->START_ACQUISITION();
+        const auto noise = [&](int ms) {
+            for (int waited = 0; waited < ms; waited += 10) {
+                rig.link.feed(QByteArray(10, '\x55'));
+                QTest::qWait(10);
+            }
+        };
+        const QString warningText = linkNoiseText(QStringLiteral("COM 1"));
+        noise(300);  // five periods of noise: one warning
+        QCOMPARE(rig.dialogs.texts(), QStringList({warningText}));
+        QCOMPARE(rig.dialogs.messages[0].title, QString::fromLatin1(kWarningTitle));
+        QVERIFY(rig.window->runState().RUNNING);
+
+        rig.send(WindowRig::volts("1.234"));  // frames come back: said once, after the handler
+        rig.send(WindowRig::volts("1.234"));
+        QTRY_COMPARE(rig.dialogs.texts().size(), 2);
+        QCOMPARE(rig.dialogs.texts().last(), framesBackText(QStringLiteral("COM 1")));
+        noise(300);  // a new spell of noise is a new warning
+        QCOMPARE(rig.dialogs.texts().size(), 3);
+        QCOMPARE(rig.dialogs.texts().last(), warningText);
+        // Stop ends the watch: noise after it says nothing.
+        rig.window->STOP_ACQUISITION();
+        noise(200);
+        QCOMPARE(rig.dialogs.texts().size(), 3);
+    }
+
+    void framesBackWhileTheWarningIsOpenAreToldInIt()
+    {
+        WindowRig rig;
+        rig.window->acquisition().setWatchdogPeriodForTest(10000);
+        rig.window->acquisition().setNoisePeriodForTest(40);
+        rig.window->START_ACQUISITION();
+        QString informativeAtClose;
+        rig.dialogs.whileOpen = [&] {
+            rig.dialogs.whileOpen = nullptr;
+            rig.send(WindowRig::volts("1.234"));  // twice: the reader may be waiting for two frames' bytes
+            rig.send(WindowRig::volts("1.234"));
+            QTest::qWait(20);  // the box's own loop goes on handling the port
+            informativeAtClose = rig.dialogs.messages.last().update().informative;
+        };
+        for (int i = 0; i < 10 && rig.dialogs.messages.isEmpty(); ++i) {
+            rig.link.feed(QByteArray(10, '\x55'));
+            QTest::qWait(10);
+        }
+        QTRY_VERIFY(!rig.dialogs.messages.isEmpty());
+        QCOMPARE(informativeAtClose, framesBackText(QStringLiteral("COM 1")));
+        QTest::qWait(50);
+        QCOMPARE(rig.dialogs.messages.size(), 1);  // no second box for what the first one said
     }
 
     void oneQuestionAtATime_data()

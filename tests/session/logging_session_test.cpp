@@ -22,6 +22,7 @@ public:
     void showRunCommands(bool running) override { calls << QStringLiteral("runCommands %1").arg(running); }
     void showPortMenus(bool enabled) override { calls << QStringLiteral("portMenus %1").arg(enabled); }
     void showReading() override { calls << QStringLiteral("reading"); }
+    void showLinkNoise(bool noisy) override { calls << QStringLiteral("noise %1").arg(noisy); }
     void stopGauge() override { calls << QStringLiteral("stopGauge"); }
     void restartGraph() override { calls << QStringLiteral("restartGraph"); }
     void showLogWindow(const LogWindowUpdate &u) override

@@ -416,6 +416,38 @@ private slots:
         QCOMPARE(rig.out().count("\r\n"), 2);
         QVERIFY(!rig.logger->isFinished());
     }
+
+    // Noise: said once while it lasts and again when frames are back; a timed run that read no frame
+    // of the meter ends with 1, one that read any ends with 0.
+    void noiseIsToldAndARunWithoutAFrameFails_data()
+    {
+        QTest::addColumn<bool>("frameAtTheEnd");
+        QTest::newRow("noise only") << false;
+        QTest::newRow("a frame at last") << true;
+    }
+    void noiseIsToldAndARunWithoutAFrameFails()
+    {
+        QFETCH(bool, frameAtTheEnd);
+        LoggerOptions options;
+        options.durationMs = 400;
+        Rig rig(options);
+        QVERIFY(rig.logger->start());
+        auto *control = rig.logger->findChild<AcquisitionControl *>();
+        QVERIFY(control);
+        control->setNoisePeriodForTest(50);
+        for (int i = 0; i < 20; ++i) {
+            rig.link.feed(QByteArray(10, '\x55'));
+            QTest::qWait(10);
+        }
+        QCOMPARE(rig.err().count(QStringLiteral("none of them is a frame of the meter")), 1);
+        if (frameAtTheEnd) {
+            rig.link.feed(frameOf(QStringLiteral("1.000")) + frameOf(QStringLiteral("1.000")));
+            QTRY_VERIFY(rig.err().contains(QStringLiteral("Frames of the meter arrive on COM1 again.")));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(rig.logger->isFinished(), 2000);
+        QCOMPARE(rig.status, frameAtTheEnd ? 0 : 1);
+        QCOMPARE(rig.err().contains(QStringLiteral("no frame of the meter came from COM1")), !frameAtTheEnd);
+    }
 };
 
 QTEST_GUILESS_MAIN(LoggerTest)

@@ -92,6 +92,12 @@ void Logger::finish(int status)
     if (finished_)
         return;
     finished_ = true;
+    // A timed or counted run that read nothing of the meter did not do what it was asked, whatever
+    // bytes arrived.
+    if (status == 0 && !anyFrame_ && (options_.samples > 0 || options_.durationMs > 0)) {
+        console_.say(QStringLiteral("no frame of the meter came from %1 in this run").arg(options_.portName()));
+        status = 1;
+    }
     exitStatus_ = status;
     session_->shutDown();
     statusTimer_.stop();
@@ -160,8 +166,15 @@ void Logger::runEnded(RunEnd)
             this, [this] { finish(1); }, Qt::QueuedConnection);
 }
 
+void Logger::showLinkNoise(bool noisy)
+{
+    console_.say(noisy ? QStringLiteral("warning: ") + linkNoiseText(options_.portName())
+                       : framesBackText(options_.portName()));
+}
+
 void Logger::showReading()
 {
+    anyFrame_ = true;
     if (silent_) {
         silent_ = false;
         console_.say(QStringLiteral("data from %1 again").arg(options_.portName()));

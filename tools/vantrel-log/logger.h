@@ -53,6 +53,7 @@ private:
     void showRunCommands(bool) override {}
     void showPortMenus(bool) override {}
     void showReading() override;
+    void showLinkNoise(bool noisy) override;
     void stopGauge() override {}
     void restartGraph() override {}
     void showLogWindow(const LogWindowUpdate &) override {}
@@ -76,8 +77,9 @@ private:
     QDeadlineTimer deadline_;
 
     qint64 written_ = 0;
-    QString lastValue_;    // the last sample's value and unit, for the status line
-    bool silent_ = false;  // the no-data warning was given and no frame has come since
+    QString lastValue_;      // the last sample's value and unit, for the status line
+    bool anyFrame_ = false;  // a frame of the meter was accepted in this run
+    bool silent_ = false;    // the no-data warning was given and no frame has come since
     bool finished_ = false;
     int exitStatus_ = 0;
 };

@@ -199,14 +199,6 @@ QString RECORD_UNIT_TEXT(const SampleRecord &record)
 {
     return textOf<writeRecordUnit>(record);
 }
-QString pageLine(const SampleRecord &record)
-{
-    return textOf<writePageLineBody>(record);
-}
-QString exportLine(const SampleRecord &record)
-{
-    return textOf<writeExportLineBody>(record);
-}
 
 QString liveLine(const QString &clock, const Reading &reading, const QString &digitText)
 {

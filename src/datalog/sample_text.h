@@ -27,15 +27,13 @@ QString RECORD_UNIT_TEXT(const SampleRecord &record);   // "mV", "KOHM", "°C"
 // Live line of LOG_SAMPLE, without line end: clock, four blanks, "-" when negative,
 // MSG_TEXT or `digitText` (PACK_DIGIT of the reading), one blank, UNIT_TEXT.
 QString liveLine(const QString &clock, const Reading &reading, const QString &digitText);
-// Page line, without line end: time, four blanks, value, one blank, unit.
-QString pageLine(const SampleRecord &record);
-// Export line, without line end: time, eight blanks, value and unit with no blank between.
-QString exportLine(const SampleRecord &record);
-
-// Byte writers for bulk work (a page, a whole export): Latin-1, the degree sign is 0xB0, each line
-// ends with CR LF. `out` must have room for kMaxLineBytes; the end of what was written is returned.
+// The lines of a page and of an export, written as bytes for bulk work: Latin-1, the degree sign is
+// 0xB0, each line ends with CR LF. `out` must have room for kMaxLineBytes; the end of what was written
+// is returned.
 inline constexpr int kMaxLineBytes = 48;
+// Page line: time, four blanks, value, one blank, unit.
 char *writePageLine(const SampleRecord &record, char *out);
+// Export line: time, eight blanks, value and unit with no blank between.
 char *writeExportLine(const SampleRecord &record, char *out);
 
 }  // namespace vantrel

@@ -45,7 +45,6 @@ public:
     // The points first..last (inclusive, clipped to the data) from the buckets' summaries: a few
     // hundred steps at most, whatever the span.
     SpanSummary summary(int first, int last) const;
-    bool isMessage(int index) const { return messages_[static_cast<std::size_t>(index)] != 0; }
 
     // The points to draw for the keys lo..hi on `columns` pixel columns: the real points when they are
     // few, else for each column its first, minimum, maximum and last point in that order; one point

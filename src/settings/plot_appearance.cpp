@@ -20,15 +20,6 @@ template <typename Items> bool inTable(const Items &items, int index)
     return index >= 0 && index < int(items.size());
 }
 
-template <typename Items, typename Style> int indexOfStyle(const Items &items, Style style)
-{
-    for (int i = 0; i < int(items.size()); ++i) {
-        if (items[i].style == style)
-            return i;
-    }
-    return 0;
-}
-
 }  // namespace
 
 void PlotAppearance::applyTo(GraphControl &graph) const
@@ -47,19 +38,9 @@ LineStyle lineStyleOf(int index)
     return inTable(kLineStyleItems, index) ? kLineStyleItems[index].style : LineStyle::Solid;
 }
 
-int lineStyleIndexOf(LineStyle style)
-{
-    return indexOfStyle(kLineStyleItems, style);
-}
-
 PointStyle pointStyleOf(int index)
 {
     return inTable(kPointStyleItems, index) ? kPointStyleItems[index].style : PointStyle::None;
-}
-
-int pointStyleIndexOf(PointStyle style)
-{
-    return indexOfStyle(kPointStyleItems, style);
 }
 
 bool chooseAppearanceItem(PlotAppearance &appearance, QAnyStringView itemName)

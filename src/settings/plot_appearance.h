@@ -68,9 +68,7 @@ inline constexpr AppearanceItem kGridItem{"Grid"};
 
 // Index <-> style; an index outside the table gives the first style (Solid, NONE).
 LineStyle lineStyleOf(int index);
-int lineStyleIndexOf(LineStyle style);
 PointStyle pointStyleOf(int index);
-int pointStyleIndexOf(PointStyle style);
 
 // The click of the item with this control name (WIDTH0..CROSS, FILL, Grid): a group item sets its value,
 // FILL and Grid toggle. False, and nothing changed, for a name that is none of them.

@@ -8,6 +8,7 @@
 #include "datalog/page_reader.h"
 #include "datalog/sample_text.h"
 #include "datalog/text_export.h"
+#include "line_text.h"
 
 using namespace vantrel;
 
@@ -42,7 +43,7 @@ QString pageOf(qint64 from, qint64 to)
 {
     QString text;
     for (qint64 n = from; n < to; ++n)
-        text += pageLine(recordForSample(n)) + kCrLf;
+        text += pageLineText(recordForSample(n)) + kCrLf;
     return text;
 }
 

@@ -9,6 +9,7 @@
 #include "datalog/sample_schedule.h"
 #include "datalog/sample_text.h"
 #include "datalog/text_export.h"
+#include "line_text.h"
 #include "meter/reading.h"
 
 using namespace vantrel;
@@ -51,7 +52,7 @@ private slots:
         const LogPage last = readPage(buffer, kBufferBlocks - 1);
         QVERIFY(last.complete);
         QCOMPARE(last.text.count(QStringLiteral("\r\n")), kBlockRecords);
-        QVERIFY(last.text.endsWith(pageLine(recordForSample(kBufferSamples - 1)) + QStringLiteral("\r\n")));
+        QVERIFY(last.text.endsWith(pageLineText(recordForSample(kBufferSamples - 1)) + QStringLiteral("\r\n")));
         QCOMPARE(readPage(buffer, kBufferBlocks).records, 0);  // the live page right after the last block
 
         const QString target = log.path("log.txt");
@@ -60,7 +61,7 @@ private slots:
         QCOMPARE(lines.size(), qsizetype(kBufferSamples) + 1);  // the last line end leaves an empty tail
         QVERIFY(lines.last().isEmpty());
         for (qint64 n : {qint64(0), qint64(999), qint64(1000), qint64(215321), kBufferSamples - 1})
-            QCOMPARE(QString::fromLatin1(lines[n]), exportLine(recordForSample(n)) + QLatin1Char('\r'));
+            QCOMPARE(QString::fromLatin1(lines[n]), exportLineText(recordForSample(n)) + QLatin1Char('\r'));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "buffer_fixture.h"
 #include "datalog/log_sample.h"
 #include "datalog/sample_text.h"
+#include "line_text.h"
 #include "meter/reading.h"
 #include "meter/run_state.h"
 
@@ -63,7 +64,7 @@ private slots:
         QVERIFY(r.logged && r.store.stored);
         QCOMPARE(buffer.dates.dateOf(0), QDate(2026, 12, 18));
         QCOMPARE(r.window.appendText, QStringLiteral("1:00:02 PM    72.5 °F\r\n"));
-        QCOMPARE(pageLine(buffer.BLOCK_RECORDS[0]), QStringLiteral("01:00:02 PM    72.5 °F"));
+        QCOMPARE(pageLineText(buffer.BLOCK_RECORDS[0]), QStringLiteral("01:00:02 PM    72.5 °F"));
         QVERIFY(r.memoryBar.changed);
         QCOMPARE(r.memoryBar.tooltip, QStringLiteral("4 Days 23 Hrs 59 Mins"));
     }

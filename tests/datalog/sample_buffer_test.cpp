@@ -18,6 +18,7 @@
 #include "datalog/sample_text.h"
 #include "fifo_guard.h"
 #include "file_faults.h"
+#include "line_text.h"
 #include "platform/regular_file.h"
 
 using namespace vantrel;
@@ -120,8 +121,8 @@ private slots:
         const LogPage page = readPage(buffer, 0);
         QVERIFY(page.complete);
         QCOMPARE(page.records, kBlockRecords);
-        QVERIFY(page.text.startsWith(pageLine(recordForSample(0)) + QStringLiteral("\r\n")));
-        QVERIFY(page.text.endsWith(pageLine(recordForSample(999)) + QStringLiteral("\r\n")));
+        QVERIFY(page.text.startsWith(pageLineText(recordForSample(0)) + QStringLiteral("\r\n")));
+        QVERIFY(page.text.endsWith(pageLineText(recordForSample(999)) + QStringLiteral("\r\n")));
         QCOMPARE(failed.writeError,
                  parentIsFile ? QString::fromLocal8Bit(std::strerror(ENOTDIR)) : notRegularFileReason());
         QVERIFY(blockWriteFailedMessage(buffer.filePath, failed.writeError).contains(buffer.filePath));

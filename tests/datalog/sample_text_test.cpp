@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "datalog/sample_text.h"
+#include "line_text.h"
 #include "meter/reading.h"
 
 using namespace vantrel;
@@ -142,8 +143,8 @@ private slots:
         const SampleRecord negative = rec({9, 5, 3, 14, 12, 34, 3, 0});
         QCOMPARE(liveLine(QStringLiteral("9:05:03 AM"), r, QStringLiteral("1.234")),
                  QStringLiteral("9:05:03 AM    -1.234 mV"));
-        QCOMPARE(pageLine(negative), QStringLiteral("09:05:03 AM    -1.234 mV"));
-        QCOMPARE(exportLine(negative), QStringLiteral("09:05:03 AM        -1.234mV"));
+        QCOMPARE(pageLineText(negative), QStringLiteral("09:05:03 AM    -1.234 mV"));
+        QCOMPARE(exportLineText(negative), QStringLiteral("09:05:03 AM        -1.234mV"));
 
         r.POSITIVE = true;
         r.MSG_FLAG = true;
@@ -151,7 +152,7 @@ private slots:
         r.UNIT_TEXT = QStringLiteral("KOHM");
         QCOMPARE(liveLine(QStringLiteral("10:15:00 PM"), r, QStringLiteral("ignored")),
                  QStringLiteral("10:15:00 PM    OPEn KOHM"));
-        QCOMPARE(exportLine(rec({22, 15, 0, 5, 0, 4, 4, 4})), QStringLiteral("10:15:00 PM        OPEnKOHM"));
+        QCOMPARE(exportLineText(rec({22, 15, 0, 5, 0, 4, 4, 4})), QStringLiteral("10:15:00 PM        OPEnKOHM"));
     }
 
     void byteLinesAreLatin1WithCrLf()

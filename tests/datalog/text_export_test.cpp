@@ -16,6 +16,7 @@
 #include "datalog/text_export.h"
 #include "file_faults.h"
 #include "graph/widgets/graph_image.h"
+#include "line_text.h"
 #include "platform/safe_file_writer.h"
 
 using namespace vantrel;
@@ -72,7 +73,7 @@ private slots:
         QCOMPARE(r.value, QStringLiteral("Vantrel 1.0 - ") + target);
         QByteArray expected;
         for (qint64 n = 0; n < 2010; ++n)
-            expected += exportLine(recordForSample(n)).toLatin1() + "\r\n";
+            expected += exportLineText(recordForSample(n)).toLatin1() + "\r\n";
         QCOMPARE(fileBytes(target), expected);
         QVERIFY(expected.contains("\xB0"
                                   "C\r\n")
@@ -99,7 +100,7 @@ private slots:
         QVERIFY(WRITE_TEXT_LOG(log.buffer, target, log.dir.path()).ok);
         const QList<QByteArray> lines = fileBytes(target).split('\n');
         QCOMPARE(lines.size(), 2001);
-        QCOMPARE(QString::fromLatin1(lines[1999]), exportLine(recordForSample(1999)) + QLatin1Char('\r'));
+        QCOMPARE(QString::fromLatin1(lines[1999]), exportLineText(recordForSample(1999)) + QLatin1Char('\r'));
     }
 
     void emptyBufferGivesEmptyFile()
@@ -270,7 +271,7 @@ private slots:
         QCOMPARE(QFileInfo(link).symLinkTarget(), real);
         QByteArray expected;
         for (qint64 n = 0; n < 1500; ++n)
-            expected += exportLine(recordForSample(n)).toLatin1() + "\r\n";
+            expected += exportLineText(recordForSample(n)).toLatin1() + "\r\n";
         QCOMPARE(fileBytes(real), expected);
         QCOMPARE(filesIn(log.dir.path()), QStringList({"BUFFER.SWP", "link.txt", "real.txt"}));
     }

@@ -15,8 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         (void)RECORD_TIME_TEXT(record);
         (void)RECORD_VALUE_TEXT(record);
         (void)RECORD_UNIT_TEXT(record);
-        (void)pageLine(record);
-        (void)exportLine(record);
         char line[kMaxLineBytes];
         if (writePageLine(record, line) - line > kMaxLineBytes || writeExportLine(record, line) - line > kMaxLineBytes)
             std::abort();

@@ -142,14 +142,10 @@ private slots:
         const PointStyle points[] = {PointStyle::None,         PointStyle::EmptySquare,  PointStyle::SolidSquare,
                                      PointStyle::EmptyDiamond, PointStyle::SolidDiamond, PointStyle::Asterisk,
                                      PointStyle::Cross};
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < 5; ++i)
             QCOMPARE(lineStyleOf(i), lines[i]);
-            QCOMPARE(lineStyleIndexOf(lines[i]), i);
-        }
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < 7; ++i)
             QCOMPARE(pointStyleOf(i), points[i]);
-            QCOMPARE(pointStyleIndexOf(points[i]), i);
-        }
     }
 
     void clicksMoveTheCheckMarks_data()

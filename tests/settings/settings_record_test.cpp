@@ -141,8 +141,8 @@ private slots:
         QTemporaryDir dir;
         PlotAppearance a;
         a.LINE_WIDTH = 2;
-        a.LINE_STYLE_INDEX = std::int16_t(lineStyleIndexOf(LineStyle::Dash));
-        a.POINT_STYLE_INDEX = std::int16_t(pointStyleIndexOf(PointStyle::Asterisk));
+        a.LINE_STYLE_INDEX = 2;   // Dash
+        a.POINT_STYLE_INDEX = 5;  // Asterisk
         a.FILL_TO_BASE = true;
         a.GRID_LINES = false;
         const SettingsRecord saved = SettingsRecord::fromState(3, 30000, a);
@@ -156,6 +156,8 @@ private slots:
         QCOMPARE(back.LINE_WIDTH, a.LINE_WIDTH);
         QCOMPARE(back.LINE_STYLE_INDEX, a.LINE_STYLE_INDEX);
         QCOMPARE(back.POINT_STYLE_INDEX, a.POINT_STYLE_INDEX);
+        QCOMPARE(lineStyleOf(back.LINE_STYLE_INDEX), LineStyle::Dash);
+        QCOMPARE(pointStyleOf(back.POINT_STYLE_INDEX), PointStyle::Asterisk);
         QCOMPARE(back.FILL_TO_BASE, true);
         QCOMPARE(back.GRID_LINES, false);
     }

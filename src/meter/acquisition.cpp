@@ -80,6 +80,11 @@ void AcquisitionControl::endRun()
     finishRun(kLostMeterEnding);
 }
 
+void AcquisitionControl::endRunForFullBuffer()
+{
+    finishRun(kFullBufferEnding);
+}
+
 void AcquisitionControl::shutDown()
 {
     finishRun(kExitEnding);
@@ -109,7 +114,7 @@ void AcquisitionControl::finishRun(RunEnding ending, const std::optional<Message
     steps_.stopSampler();
     if (message)
         dialogs_.message(*message);
-    if (ending.toIdle)
+    if (ending.toIdle && !ending.menusLater)
         steps_.showPortMenus(true);
 }
 

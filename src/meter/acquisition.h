@@ -58,9 +58,12 @@ public:
     void START_ACQUISITION();
     void STOP_ACQUISITION();
     void RESET_MINMAX() { run_.MINMAX_RESET = true; }
-    // The run ends as the watchdog's No and a full buffer end it: port closed, frame flags cleared,
-    // timers stopped, STOPPED left as it is.
+    // The run ends as the watchdog's No ends it: port closed, frame flags cleared, timers stopped,
+    // STOPPED left as it is.
     void endRun();
+    // A full buffer ends it the same way, but the COM and RATE menus stay off: the rules set the memory
+    // bar and show their message first, and the owner enables the menus after it.
+    void endRunForFullBuffer();
     // Exit confirmed: the port is closed and every timer stopped, nothing is asked.
     void shutDown();
     // CLEAR_MEMORY's part: MINMAX_RESET set, NEW_READING and the stored frame cleared, and the port's
@@ -90,11 +93,13 @@ private:
         bool toIdle;             // RUNNING False, commands and the COM and RATE menus idle; not at exit
         bool discardAfterClose;  // an open port is closed, then its input dropped; else any port is closed
         bool clearFrame;         // the stored frame is cleared
+        bool menusLater;         // the owner enables the COM and RATE menus itself, after its message
     };
-    static constexpr RunEnding kStopEnding{true, true, false};          // Stop, a refused Start
-    static constexpr RunEnding kLostMeterEnding{true, false, true};     // the watchdog's No, a full buffer
-    static constexpr RunEnding kFullAtStartEnding{true, false, false};  // Start on a full buffer
-    static constexpr RunEnding kExitEnding{false, false, false};
+    static constexpr RunEnding kStopEnding{true, true, false, false};          // Stop, a refused Start
+    static constexpr RunEnding kLostMeterEnding{true, false, true, false};     // the watchdog's No
+    static constexpr RunEnding kFullBufferEnding{true, false, true, true};     // a full buffer
+    static constexpr RunEnding kFullAtStartEnding{true, false, false, false};  // Start on a full buffer
+    static constexpr RunEnding kExitEnding{false, false, false, false};
     // `message` is shown once the timers are stopped, before the menus come back.
     void finishRun(RunEnding ending, const std::optional<MessageRequest> &message = std::nullopt);
 

@@ -117,10 +117,12 @@ void LoggingSession::SAMPLE_TIMER_Timer()
     if (tick.logWindow)
         view_.showLogWindow(*tick.logWindow);
     if (tick.endRun)
-        acquisition_->endRun();
+        acquisition_->endRunForFullBuffer();
     applyMemoryBar(tick.fullMemoryBar);
     if (tick.bufferFullMessage)
         heldDialogs_.message(*tick.bufferFullMessage);
+    if (tick.endRun)
+        view_.showPortMenus(true);  // the rules bring the menus back after their message
     applyMemoryBar(tick.memoryBar);
     if (tick.plot)
         view_.plotSample(reading_, run_);

@@ -103,6 +103,7 @@ private slots:
         buffer.BLOCK_POS = kBlockRecords;  // one sample short of full
         rig.session->START_ACQUISITION();
         rig.view.calls.clear();
+        rig.dialogs.whileOpen = [&] { rig.view.calls << QStringLiteral("box"); };
         rig.logOne();
 
         QVERIFY(rig.session->buffer().BUFFER_FULL);
@@ -111,8 +112,14 @@ private slots:
         // The run's end is reported with the sample that ended it, after everything else of the tick.
         const QStringList &calls = rig.view.calls;
         QCOMPARE(calls.last(), QStringLiteral("sampleLogged %1").arg(int(RunEnd::BufferFull)));
-        QVERIFY(calls.indexOf(QStringLiteral("runCommands 0")) < calls.indexOf(QStringLiteral("portMenus 1")));
-        QVERIFY(calls.contains(QStringLiteral("memoryBar 0")));
+        // The rules' order: the run stopped, the bar's pointer at 0, the message, then the menus back.
+        const qsizetype stopped = calls.indexOf(QStringLiteral("runCommands 0"));
+        const qsizetype bar = calls.indexOf(QStringLiteral("memoryBar 0"));
+        const qsizetype box = calls.indexOf(QStringLiteral("box"));
+        const qsizetype menus = calls.indexOf(QStringLiteral("portMenus 1"));
+        QVERIFY(stopped >= 0 && stopped < bar);
+        QVERIFY(bar < box);
+        QVERIFY(box < menus);
     }
 
     void clearMemoryAsksThenEmptiesInOrder_data()

@@ -1,11 +1,13 @@
 #include "ui/program_main.h"
 
 #include "platform/program_files.h"
+#include "platform/program_version.h"
 #include "ui/dialogs.h"
 #include "ui/exit_signals.h"
 #include "ui/font_warm_up.h"
 #include "ui/icons.h"
 #include "ui/main_window.h"
+#include "ui/program_options.h"
 #include "ui/program_style.h"
 
 #include <QApplication>
@@ -13,12 +15,55 @@
 #include <QPointer>
 #include <QSessionManager>
 
+#include <cstdio>
+#include <optional>
+
 namespace vantrel {
+
+namespace {
+
+QStringList argumentsOf(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+// Help and version are printed, a usage error is said with status 2; nothing when the window is to run.
+std::optional<int> answer(const ProgramCommandLine &cl)
+{
+    switch (cl.action) {
+    case ProgramCommandLine::Action::Help:
+        std::fputs(programUsage().toLocal8Bit().constData(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case ProgramCommandLine::Action::Version:
+        std::printf("vantrel %s\n", kProgramVersion);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case ProgramCommandLine::Action::UsageError:
+        std::fprintf(stderr, "vantrel: %s\nTry 'vantrel --help' for more information.\n",
+                     cl.error.toLocal8Bit().constData());
+        return 2;
+    case ProgramCommandLine::Action::Run:
+        break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 int runVantrel(int argc, char *argv[], const std::function<void(MainWindow &)> &shown)
 {
+    // Help and version need no display, so they are answered before the application object looks for
+    // one. Any other argument may be one of the toolkit's own, which the application object takes out;
+    // what it leaves is judged then.
+    if (const ProgramCommandLine early = parseProgramCommandLine(argumentsOf(argc, argv));
+        early.action == ProgramCommandLine::Action::Help || early.action == ProgramCommandLine::Action::Version)
+        return *answer(early);
     FontWarmUp fonts;  // read while the application object connects to the display
     QApplication app(argc, argv);
+    if (const std::optional<int> status = answer(parseProgramCommandLine(app.arguments().mid(1))))
+        return *status;
     fonts.wait();
     QApplication::setStyle(new ProgramStyle);  // before the first widget asks the style for a picture
     drawIconAhead(IconId::Program);            // while the window is built; its native window takes them

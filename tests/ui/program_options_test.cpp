@@ -1,0 +1,96 @@
+// The window's command line: help and version printed without a window (and without a display),
+// anything else refused with status 2 before a window opens, the toolkit's own options left to it.
+#include "platform/program_version.h"
+#include "ui/program_options.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vantrel;
+
+namespace {
+
+const QString kProgram = QStringLiteral(VANTREL_BIN_DIR "/vantrel");
+
+}  // namespace
+
+class ProgramOptionsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void parse_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("action");  // ProgramCommandLine::Action
+        QTest::addColumn<QString>("error");
+        using A = ProgramCommandLine::Action;
+        QTest::newRow("none") << QStringList{} << int(A::Run) << "";
+        QTest::newRow("--help") << QStringList{"--help"} << int(A::Help) << "";
+        QTest::newRow("-h") << QStringList{"-h"} << int(A::Help) << "";
+        QTest::newRow("--version") << QStringList{"--version"} << int(A::Version) << "";
+        QTest::newRow("-V") << QStringList{"-V"} << int(A::Version) << "";
+        QTest::newRow("help wins") << QStringList{"-V", "--help"} << int(A::Help) << "";
+        QTest::newRow("unknown") << QStringList{"--port"} << int(A::UsageError) << "unknown option '--port'";
+        QTest::newRow("unknown before help")
+            << QStringList{"--bogus", "--help"} << int(A::UsageError) << "unknown option '--bogus'";
+        QTest::newRow("a file") << QStringList{"run.txt"} << int(A::UsageError) << "unexpected argument 'run.txt'";
+        QTest::newRow("help with a value")
+            << QStringList{"--help=yes"} << int(A::UsageError) << "unknown option '--help=yes'";
+    }
+    void parse()
+    {
+        QFETCH(QStringList, args);
+        const ProgramCommandLine cl = parseProgramCommandLine(args);
+        QTEST(int(cl.action), "action");
+        QTEST(cl.error, "error");
+    }
+
+    // The real program, as a terminal runs it. Help and version need no display at all: asked where
+    // there is none, they print and exit 0 all the same.
+    void theProgramAnswersWithoutAWindow_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("display");  // false: no display to connect to
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        const QString version = QStringLiteral("vantrel %1\n").arg(QLatin1StringView(kProgramVersion));
+        QTest::newRow("help, no display") << QStringList{"--help"} << false << 0 << programUsage() << "";
+        QTest::newRow("version, no display") << QStringList{"-V"} << false << 0 << version << "";
+        QTest::newRow("the toolkit's option kept")
+            << QStringList{"-platform", "offscreen", "--version"} << true << 0 << version << "";
+        QTest::newRow("unknown option") << QStringList{"--samples", "3"} << true << 2 << ""
+                                        << "vantrel: unknown option '--samples'\n"
+                                           "Try 'vantrel --help' for more information.\n";
+    }
+    void theProgramAnswersWithoutAWindow()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, display);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), display ? QStringLiteral("offscreen") : QStringLiteral("xcb"));
+        // Set, as a desktop sets it: the toolkit's note on standard error when it is not is no part of the
+        // answer.
+        QTemporaryDir runtime;
+        QVERIFY(runtime.isValid());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        program.setProcessEnvironment(env);
+        program.start(kProgram, args);
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), status);
+        QCOMPARE(QString::fromLocal8Bit(program.readAllStandardOutput()), out);
+        QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()), err);
+    }
+};
+
+QTEST_GUILESS_MAIN(ProgramOptionsTest)
+#include "program_options_test.moc"

@@ -62,6 +62,11 @@ int runVantrel(int argc, char *argv[], const std::function<void(MainWindow &)> &
         return *answer(early);
     FontWarmUp fonts;  // read while the application object connects to the display
     QApplication app(argc, argv);
+    // What docks and launchers match the window with its desktop entry by: the entry's name (the
+    // application id on Wayland, a window property on X11) and the window class on X11, which the entry
+    // names as StartupWMClass. Set here, the class does not follow the name of a renamed executable.
+    QGuiApplication::setDesktopFileName(QLatin1StringView(kDesktopFileName));
+    QCoreApplication::setApplicationName(QStringLiteral("vantrel"));
     if (const std::optional<int> status = answer(parseProgramCommandLine(app.arguments().mid(1))))
         return *status;
     fonts.wait();

@@ -125,8 +125,11 @@ PortAssignDialog::PortAssignDialog(const QString &programDir, const SerialPortLi
     layout->addWidget(buttons);
     resize(760, 520);
 
-    connect(portList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
-        const int row = item ? portList->indexOfTopLevelItem(item) : -1;
+    // A selected row is the user's choice. The current row alone is not: the list takes one, the first
+    // device, as soon as it has the focus, and one click on Assign would point a COM entry at it.
+    connect(portList, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const QList<QTreeWidgetItem *> chosen = portList->selectedItems();
+        const int row = chosen.isEmpty() ? -1 : portList->indexOfTopLevelItem(chosen.front());
         if (row >= 0 && row < shown_.size())
             portPath->setText(shown_.at(row).linkTarget());
     });

@@ -77,6 +77,30 @@ private slots:
         }
     }
 
+    // Shown, the list takes the focus and with it a current row, the first device (the built-in port on
+    // most PCs): that is no choice of the user's, so the box stays empty and no Assign can point a COM
+    // entry at it. A row clicked, or reached with the keys, is a choice.
+    void deviceBoxStartsEmptyWhenShown()
+    {
+        QTemporaryDir dir;
+        FakePorts ports;
+        PortAssignDialog d(dir.path(), ports);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QApplication::setActiveWindow(&d);
+        d.portList->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(d.portList->hasFocus());
+        QVERIFY(d.portList->currentItem());
+        QVERIFY(d.portPath->text().isEmpty());
+        for (int port = 1; port <= 4; ++port)
+            QVERIFY(!d.assignButton(port)->isEnabled());
+
+        QTest::keyClick(d.portList, Qt::Key_Down);
+        QCOMPARE(d.portPath->text(),
+                 d.portList->currentItem()->text(0) == kBuiltIn.device ? kBuiltIn.device : kAdapter.stableName);
+        QVERIFY(d.assignButton(1)->isEnabled());
+    }
+
     void linkMadeReplacedAndCleared()
     {
         QTemporaryDir dir;

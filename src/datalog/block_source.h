@@ -1,17 +1,12 @@
 #pragma once
 // Where the records of a complete block are read from: its pending copy in memory, else the held
 // buffer file. The name is never opened for reading: what it leads to may be no longer ours.
-#include <QIODevice>
 #include <QString>
 #include <functional>
 
 #include "datalog/sample_buffer.h"
 
 namespace vantrel {
-
-// Reads up to 1000 records of block `block` from `device` at block × 8000; returns the records that
-// were really written (see writtenRecords).
-int readBlockRecords(QIODevice &device, int block, SampleRecord *out);
 
 class BlockSource {
 public:

@@ -1,6 +1,5 @@
-// libFuzzer target: the page reader over arbitrary BUFFER.SWP contents and lengths, from memory
-// (QBuffer) and from a real file, every page up to the live one.
-#include <QBuffer>
+// libFuzzer target: the page reader over arbitrary BUFFER.SWP contents and lengths, from a real file
+// and from the pending copies, every page up to the live one.
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -17,14 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static QTemporaryDir dir;
     const QByteArray contents(reinterpret_cast<const char *>(data), qsizetype(size));
-
-    SampleRecord records[kBlockRecords];
-    QBuffer device;
-    device.setData(contents);
-    device.open(QIODevice::ReadOnly);
-    const int block = size ? data[0] % 4 : 0;
-    if (readBlockRecords(device, block, records) > kBlockRecords)
-        std::abort();
 
     SampleBuffer buffer;
     buffer.filePath = bufferFilePath(dir.path());

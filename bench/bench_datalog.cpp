@@ -1,6 +1,7 @@
 // Speed of the data log: one sample, one page read back (beside reading its bytes alone), a whole
-// buffer exported (beside writing the same bytes from memory, and beside a plain copy of the file,
-// all three through a QSaveFile, which syncs the file to disk at its commit).
+// buffer exported through the program's own SafeFileWriter (beside writing the same bytes from memory,
+// and beside a plain copy of the file, both through a QSaveFile; all three sync the file to disk at
+// their commit).
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>

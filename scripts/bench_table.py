@@ -21,7 +21,7 @@ ROWS = [
     ("BM_OneSample/200", "BM_OneSample/0", "time", "the same sample with no block logged yet: no growth with the log"),
     ("BM_OneSample/430", "BM_OneSample/0", "time", "the same sample with no block logged yet: no growth with the log"),
     ("BM_ReadPage", "BM_ReadPageBytes", "time", "reading the page's 8000 bytes alone"),
-    ("BM_ExportFullBuffer", "BM_WriteExportBytes", "time", "the same bytes written from memory through the same QSaveFile path (both synced at commit)"),
+    ("BM_ExportFullBuffer", "BM_WriteExportBytes", "time", "the same bytes written from memory through a QSaveFile (both synced at commit)"),
     ("BM_ExportFullBuffer", "BM_CopyFileOfExportSize", "time", "a plain copy of a file of the export's size through a QSaveFile"),
     ("BM_AppendAndReplot/1000", "BM_PlainAppendAndReplot/1000", "time", "a plain QCustomPlot, 1,000 points (goal <= 1.0)"),
     ("BM_AppendAndReplot/10000", "BM_PlainAppendAndReplot/10000", "time", "a plain QCustomPlot, 10,000 points (goal <= 1.0)"),

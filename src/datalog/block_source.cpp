@@ -20,18 +20,18 @@ int BlockSource::read(int block, SampleRecord *out)
     return got > 0 ? writtenRecords(out, int(got / kRecordBytes)) : 0;
 }
 
-QString forEachLoggedBlock(const SampleBuffer &buffer,
-                           const std::function<QString(const SampleRecord *records, int count)> &take)
+Outcome forEachLoggedBlock(const SampleBuffer &buffer,
+                           const std::function<Outcome(const SampleRecord *records, int count)> &take)
 {
     BlockSource source(buffer);
     std::array<SampleRecord, kBlockRecords> records;
     for (int b = 0; b < buffer.BLOCK_COUNT; ++b) {
         if (source.read(b, records.data()) != kBlockRecords)
-            return QStringLiteral("block %1 of the sample buffer file %2 could not be read whole.")
-                .arg(b + 1)
-                .arg(QDir::toNativeSeparators(buffer.filePath));
-        if (QString reason = take(records.data(), kBlockRecords); !reason.isEmpty())
-            return reason;
+            return Outcome::failure(QStringLiteral("block %1 of the sample buffer file %2 could not be read whole.")
+                                        .arg(b + 1)
+                                        .arg(QDir::toNativeSeparators(buffer.filePath)));
+        if (const Outcome taken = take(records.data(), kBlockRecords); !taken.ok)
+            return taken;
     }
     return take(buffer.BLOCK_RECORDS.data(), std::clamp<int>(buffer.BLOCK_POS - 1, 0, kBlockRecords));
 }

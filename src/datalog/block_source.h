@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "datalog/sample_buffer.h"
+#include "platform/outcome.h"
 
 namespace vantrel {
 
@@ -20,9 +21,9 @@ private:
 
 // Hands every logged record to `take`, oldest first and a block at a time: each complete block from
 // its pending copy or the file, then the current block so far (possibly none). Stops at the first
-// complete block that cannot be read whole, or the first `take` that returns a reason, and returns
-// that reason; "" when every record was taken.
-QString forEachLoggedBlock(const SampleBuffer &buffer,
-                           const std::function<QString(const SampleRecord *records, int count)> &take);
+// complete block that cannot be read whole, or the first `take` that fails, with that failure; ok
+// when every record was taken.
+Outcome forEachLoggedBlock(const SampleBuffer &buffer,
+                           const std::function<Outcome(const SampleRecord *records, int count)> &take);
 
 }  // namespace vantrel

@@ -8,27 +8,10 @@
 #include <utility>
 
 #include "platform/regular_file.h"
+#include "platform/safe_file_writer.h"
 #include "platform/system_error.h"
 
 namespace vantrel {
-
-bool writeAllAt(int fd, qint64 offset, const char *data, qint64 size, QString *error)
-{
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size_t(size), off_t(offset));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (error)
-                *error = n < 0 ? systemErrorText(errno) : QStringLiteral("nothing could be written");
-            return false;
-        }
-        data += n;
-        offset += n;
-        size -= n;
-    }
-    return true;
-}
 
 BufferFile::~BufferFile()
 {
@@ -46,17 +29,13 @@ BufferFile &BufferFile::operator=(BufferFile &&other) noexcept
     return *this;
 }
 
-bool BufferFile::open(const QString &path, QString *error)
+Outcome BufferFile::open(const QString &path)
 {
     close();
     const OutcomeOf<int> opened = openRegularFile(path, O_RDWR | O_CREAT);
-    if (!opened.ok) {
-        if (error)
-            *error = opened.message;
-        return false;
-    }
-    fd_ = opened.value;
-    return true;
+    if (opened.ok)
+        fd_ = opened.value;
+    return opened;
 }
 
 void BufferFile::adopt(int fd)
@@ -80,23 +59,20 @@ bool BufferFile::isAt(const QString &path) const
            && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
-bool BufferFile::write(qint64 offset, const char *data, qint64 size, QString *error) const
+Outcome BufferFile::write(qint64 offset, const char *data, qint64 size) const
 {
-    if (!isOpen()) {
-        if (error)
-            *error = QStringLiteral("the file is not open");
-        return false;
-    }
-    return writeAllAt(fd_, offset, data, size, error);
+    if (!isOpen())
+        return Outcome::failure(QStringLiteral("the file is not open"));
+    return writeAllAt(fd_, offset, data, size);
 }
 
-bool BufferFile::truncate(qint64 size, QString *error) const
+Outcome BufferFile::truncate(qint64 size) const
 {
-    if (isOpen() && ::ftruncate(fd_, size) == 0)
-        return true;
-    if (error)
-        *error = isOpen() ? systemErrorText(errno) : QStringLiteral("the file is not open");
-    return false;
+    if (!isOpen())
+        return Outcome::failure(QStringLiteral("the file is not open"));
+    if (::ftruncate(fd_, size) != 0)
+        return Outcome::failure(systemErrorText(errno));
+    return Outcome::success();
 }
 
 qint64 BufferFile::read(qint64 offset, char *out, qint64 size) const

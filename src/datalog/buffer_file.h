@@ -3,6 +3,8 @@
 // and written through that one handle, so the blocks stay readable whatever happens to the name.
 #include <QString>
 
+#include "platform/outcome.h"
+
 namespace vantrel {
 
 class BufferFile {
@@ -16,26 +18,24 @@ public:
 
     bool isOpen() const { return fd_ >= 0; }
     // Opens the file at `path` for reading and writing, created when missing and never truncated;
-    // anything but a regular file is refused. On failure `error` says why.
-    bool open(const QString &path, QString *error);
-    // Takes over an open descriptor (the file written afresh); the one held before is closed.
+    // anything but a regular file is refused.
+    Outcome open(const QString &path);
+    // Takes over an open descriptor (the file written afresh, handed over by its writer); the one held
+    // before is closed.
     void adopt(int fd);
     void close();
 
     // True while `path` still leads to the open file (same device and inode).
     bool isAt(const QString &path) const;
-    // Writes all `size` bytes at `offset`; a short write is a failure, with the reason in `error`.
-    bool write(qint64 offset, const char *data, qint64 size, QString *error) const;
-    // Cuts the file to `size` bytes; false with the reason in `error`.
-    bool truncate(qint64 size, QString *error) const;
+    // Writes all `size` bytes at `offset`; a short write is a failure.
+    Outcome write(qint64 offset, const char *data, qint64 size) const;
+    // Cuts the file to `size` bytes.
+    Outcome truncate(qint64 size) const;
     // Reads up to `size` bytes at `offset`; returns the bytes read (fewer at the end of the file), -1 on error.
     qint64 read(qint64 offset, char *out, qint64 size) const;
 
 private:
     int fd_ = -1;
 };
-
-// Writes `size` bytes to `fd` at `offset`, going on after partial writes; false with the reason in `error`.
-bool writeAllAt(int fd, qint64 offset, const char *data, qint64 size, QString *error);
 
 }  // namespace vantrel

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <sys/stat.h>
 
+#include "platform/regular_file.h"
+
 namespace vantrel {
 
 namespace {
@@ -47,9 +49,9 @@ Outcome BufferLock::tryLock()
     const QString lockPath = programDir_ + QLatin1Char('/') + lockFileName_;
     const QString folder = QDir::toNativeSeparators(programDir_);
     if (nameIsNoLockFile(lockPath))
-        return Outcome::failure(QStringLiteral("Cannot lock the sample buffer in %1: %2 is not a regular file. "
+        return Outcome::failure(QStringLiteral("Cannot lock the sample buffer in %1: %2. "
                                                "Remove it, or run this copy from a folder of its own.")
-                                    .arg(folder, QDir::toNativeSeparators(lockPath)));
+                                    .arg(folder, notRegularFileReason(0, QDir::toNativeSeparators(lockPath))));
     auto lock = std::make_unique<QLockFile>(lockPath);
     // A copy logs for days: only a lock whose owner has died is stale, never one that is merely old.
     lock->setStaleLockTime(0);

@@ -103,60 +103,23 @@ QByteArray csvSampleLine(const SampleRecord &record, QDate date)
                    csvUnitText(record), RECORD_VALUE_TEXT(record)});
 }
 
-bool writeCsvLog(const SampleBuffer &buffer, QIODevice &out, QString *error)
+Outcome writeCsvLog(const SampleBuffer &buffer, SafeFileWriter &out)
 {
-    const auto fail = [&](const QString &why) {
-        if (error)
-            *error = why;
-        return false;
-    };
-    const auto put = [&](const QByteArray &bytes) { return out.write(bytes) == bytes.size(); };
-    const QString writeError = QStringLiteral("the file could not be written (%1).");
-
-    if (!put(csvHeaderLine()))
-        return fail(writeError.arg(out.errorString()));
-
+    if (const Outcome header = fileWriteOutcome(out.write(csvHeaderLine())); !header.ok)
+        return header;
     qint64 sample = 0;
     QByteArray chunk;
-    const QString reason = forEachLoggedBlock(buffer, [&](const SampleRecord *records, int count) {
+    return forEachLoggedBlock(buffer, [&](const SampleRecord *records, int count) {
         chunk.clear();
         for (int i = 0; i < count; ++i, ++sample)
             chunk += csvSampleLine(records[i], buffer.dates.dateOf(sample));
-        return put(chunk) ? QString() : writeError.arg(out.errorString());
+        return fileWriteOutcome(out.write(chunk));
     });
-    return reason.isEmpty() ? true : fail(reason);
 }
-
-namespace {
-
-// The CSV writer writes to a QIODevice; this one hands every byte to the safe writer and fails with it.
-class SafeWriterDevice final : public QIODevice {
-public:
-    explicit SafeWriterDevice(SafeFileWriter &file) : file_(file) { open(QIODevice::WriteOnly); }
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
-    qint64 writeData(const char *data, qint64 size) override
-    {
-        if (file_.write(data, size))
-            return size;
-        setErrorString(file_.errorString());
-        return -1;
-    }
-
-private:
-    SafeFileWriter &file_;
-};
-
-}  // namespace
 
 OutcomeOf<QString> exportCsvLog(const SampleBuffer &buffer, const QString &target, const QString &programDir)
 {
-    return writeExport(target, programDir, kCsvExport, [&](SafeFileWriter &file) -> QString {
-        SafeWriterDevice device(file);
-        QString error;
-        return writeCsvLog(buffer, device, &error) ? QString() : error;
-    });
+    return writeExport(target, programDir, kCsvExport, [&](SafeFileWriter &file) { return writeCsvLog(buffer, file); });
 }
 
 }  // namespace vantrel

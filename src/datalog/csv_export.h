@@ -9,7 +9,6 @@
 // - display: what the record reads as on a page (digits with sign and point, or the message).
 #include <QByteArray>
 #include <QDate>
-#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
@@ -34,9 +33,9 @@ QString csvUnitText(const SampleRecord &record);   // "V", "ohm", "°F", "" for 
 
 // Writes the header and every logged sample, oldest first (complete blocks from the pending copies
 // or the buffer file, then the current block), each with the date of `buffer.dates`, in writes of a
-// block at a time. False, with `error` saying why, when a block cannot be read whole or a write fails;
-// what was written before is then incomplete, and the caller must not keep it.
-bool writeCsvLog(const SampleBuffer &buffer, QIODevice &out, QString *error = nullptr);
+// block at a time. A failure says why a block cannot be read whole or a write failed, as the
+// save-failure message ends; what was written before is then incomplete, and the caller must not commit it.
+Outcome writeCsvLog(const SampleBuffer &buffer, SafeFileWriter &out);
 
 // "Export CSV...": its dialog, and the suffix a bare name is given.
 inline constexpr ExportKind kCsvExport{"Export CSV", "*.csv", ".csv", "the CSV file"};

@@ -4,14 +4,11 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "datalog/block_source.h"
 #include "platform/regular_file.h"
-#include "platform/system_error.h"
+#include "platform/safe_file_writer.h"
 
 namespace vantrel {
 
@@ -29,90 +26,86 @@ void keepPending(SampleBuffer &buffer, const BlockWrite *extra)
 }
 
 // Writes the pending blocks and then `extra` through the held file; what fails stays or becomes pending.
-bool writeInPlace(SampleBuffer &buffer, const BlockWrite *extra, QString &error)
+Outcome writeInPlace(SampleBuffer &buffer, const BlockWrite *extra)
 {
-    bool allWritten = true;
+    Outcome all = Outcome::success();
     for (auto it = buffer.pendingBlocks.begin(); it != buffer.pendingBlocks.end();) {
-        if (buffer.file.write(qint64(it->first) * kBlockBytes, it->second.constData(), kBlockBytes, &error)) {
+        if (const Outcome written =
+                buffer.file.write(qint64(it->first) * kBlockBytes, it->second.constData(), kBlockBytes);
+            written.ok) {
             it = buffer.pendingBlocks.erase(it);
         } else {
-            allWritten = false;
+            all = written;
             ++it;
         }
     }
-    if (extra && !buffer.file.write(qint64(extra->block) * kBlockBytes, extra->data, kBlockBytes, &error)) {
-        keepPending(buffer, extra);
-        allWritten = false;
+    if (extra) {
+        if (const Outcome written = buffer.file.write(qint64(extra->block) * kBlockBytes, extra->data, kBlockBytes);
+            !written.ok) {
+            keepPending(buffer, extra);
+            all = written;
+        }
     }
-    return allWritten;
+    return all;
 }
 
 // Every block logged so far (its pending copy, else the held file), then `extra`, into a new file that
-// takes the name only once it holds them all, so a rewrite that fails leaves the name as it was.
+// takes the name only once it holds them all, synced, so a rewrite that fails leaves the name as it was
+// and one that succeeds is on the disk before the name leads to it. The new file is then the held one.
 // Something at the name that is no file of ours to replace (a folder, a FIFO, a device) is left alone.
-bool rewriteAtName(SampleBuffer &buffer, const BlockWrite *extra, QString &error, qint64 &missing)
+// The value is how many records could not be read back from the old file.
+OutcomeOf<qint64> rewriteAtName(SampleBuffer &buffer, const BlockWrite *extra)
 {
-    const QByteArray name = QFile::encodeName(buffer.filePath);
-    struct stat st {};
-    if (::lstat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
-        error = notRegularFileReason();
-        return false;
+    SafeFileWriter file(buffer.filePath);
+    if (const Outcome opened = file.open(); !opened.ok) {
+        // Said as the first open of the file says it, which cannot tell what is in the way.
+        return OutcomeOf<qint64>::failure(file.refusedTarget() ? notRegularFileReason() : opened.message);
     }
-    QByteArray temp = name + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        error = systemErrorText(errno);
-        return false;
-    }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-
-    bool ok = true;
-    missing = 0;
+    qint64 missing = 0;
     BlockSource source(buffer);
     std::array<SampleRecord, kBlockRecords> records;
-    for (int b = 0; ok && b < buffer.BLOCK_COUNT; ++b) {
+    for (int b = 0; b < buffer.BLOCK_COUNT; ++b) {
         // What the old file lost before the name went (cut short, a hole) stays a hole here too,
         // so it is never read back as samples.
         const int kept = source.read(b, records.data());
         std::fill(records.begin() + kept, records.end(), SampleRecord{});
         missing += kBlockRecords - kept;
-        ok = writeAllAt(fd, qint64(b) * kBlockBytes, reinterpret_cast<const char *>(records.data()), kBlockBytes,
-                        &error);
+        if (const Outcome written =
+                file.writeAt(qint64(b) * kBlockBytes, reinterpret_cast<const char *>(records.data()), kBlockBytes);
+            !written.ok)
+            return OutcomeOf<qint64>::failure(written.message);
     }
-    if (ok && extra)
-        ok = writeAllAt(fd, qint64(extra->block) * kBlockBytes, extra->data, kBlockBytes, &error);
-    if (ok && ::rename(temp.constData(), name.constData()) != 0) {
-        error = systemErrorText(errno);
-        ok = false;
+    if (extra) {
+        if (const Outcome written = file.writeAt(qint64(extra->block) * kBlockBytes, extra->data, kBlockBytes);
+            !written.ok)
+            return OutcomeOf<qint64>::failure(written.message);
     }
-    if (!ok) {
-        ::close(fd);
-        ::unlink(temp.constData());
-        return false;
-    }
-    buffer.file.adopt(fd);
+    const OutcomeOf<int> held = file.commitKeepingOpen();
+    if (!held.ok)
+        return OutcomeOf<qint64>::failure(held.message);
+    buffer.file.adopt(held.value);
     buffer.pendingBlocks.clear();
-    return true;
+    return OutcomeOf<qint64>::success(missing);
 }
 
-bool writeBlocks(SampleBuffer &buffer, const BlockWrite *extra, QString &error, QString &notice)
+Outcome writeBlocks(SampleBuffer &buffer, const BlockWrite *extra, QString &notice)
 {
     if (buffer.file.isOpen() && !buffer.file.isAt(buffer.filePath)) {
-        qint64 missing = 0;
-        if (rewriteAtName(buffer, extra, error, missing)) {
-            notice = bufferRewrittenMessage(buffer.filePath, missing);
-            return true;
+        const OutcomeOf<qint64> rewritten = rewriteAtName(buffer, extra);
+        if (rewritten.ok) {
+            notice = bufferRewrittenMessage(buffer.filePath, rewritten.value);
+            return Outcome::success();
         }
         keepPending(buffer, extra);
-        return false;
+        return rewritten;
     }
-    if (!buffer.file.isOpen() && !buffer.file.open(buffer.filePath, &error)) {
-        keepPending(buffer, extra);
-        return false;
+    if (!buffer.file.isOpen()) {
+        if (const Outcome opened = buffer.file.open(buffer.filePath); !opened.ok) {
+            keepPending(buffer, extra);
+            return opened;
+        }
     }
-    return writeInPlace(buffer, extra, error);
+    return writeInPlace(buffer, extra);
 }
 
 }  // namespace
@@ -137,7 +130,9 @@ StoreResult STORE_SAMPLE(SampleBuffer &buffer, const SampleRecord &record)
     if (buffer.BLOCK_POS > kBlockRecords) {
         buffer.BLOCK_POS = 1;
         const BlockWrite block{buffer.BLOCK_COUNT, reinterpret_cast<const char *>(buffer.BLOCK_RECORDS.data())};
-        result.blockWriteFailed = !writeBlocks(buffer, &block, result.writeError, result.rewriteNotice);
+        const Outcome written = writeBlocks(buffer, &block, result.rewriteNotice);
+        result.blockWriteFailed = !written.ok;
+        result.writeError = written.message;
         result.blockCompleted = true;
         ++buffer.BLOCK_COUNT;
     }
@@ -146,35 +141,31 @@ StoreResult STORE_SAMPLE(SampleBuffer &buffer, const SampleRecord &record)
     return result;
 }
 
-bool writePendingBlocks(SampleBuffer &buffer, QString *writeError, QString *rewriteNotice)
+Outcome writePendingBlocks(SampleBuffer &buffer, QString *rewriteNotice)
 {
     if (buffer.pendingBlocks.empty())
-        return true;
-    QString error, notice;
-    const bool ok = writeBlocks(buffer, nullptr, error, notice);
-    if (writeError)
-        *writeError = error;
+        return Outcome::success();
+    QString notice;
+    const Outcome written = writeBlocks(buffer, nullptr, notice);
     if (rewriteNotice)
         *rewriteNotice = notice;
-    return ok;
+    return written;
 }
 
-bool writeWholeLog(SampleBuffer &buffer, QString *writeError, QString *rewriteNotice)
+Outcome writeWholeLog(SampleBuffer &buffer, QString *rewriteNotice)
 {
-    QString error, notice;
-    bool ok = writeBlocks(buffer, nullptr, error, notice);
-    const int filled = std::clamp<int>(buffer.BLOCK_POS - 1, 0, kBlockRecords);
-    if (ok && filled > 0 && buffer.BLOCK_COUNT < kBufferBlocks)
-        ok = buffer.file.write(qint64(buffer.BLOCK_COUNT) * kBlockBytes,
-                               reinterpret_cast<const char *>(buffer.BLOCK_RECORDS.data()),
-                               qint64(filled) * kRecordBytes, &error);
-    if (ok)
-        ok = buffer.file.truncate(buffer.samplesLogged() * kRecordBytes, &error);
-    if (writeError)
-        *writeError = error;
+    QString notice;
+    Outcome written = writeBlocks(buffer, nullptr, notice);
     if (rewriteNotice)
         *rewriteNotice = notice;
-    return ok;
+    const int filled = std::clamp<int>(buffer.BLOCK_POS - 1, 0, kBlockRecords);
+    if (written.ok && filled > 0 && buffer.BLOCK_COUNT < kBufferBlocks)
+        written = buffer.file.write(qint64(buffer.BLOCK_COUNT) * kBlockBytes,
+                                    reinterpret_cast<const char *>(buffer.BLOCK_RECORDS.data()),
+                                    qint64(filled) * kRecordBytes);
+    if (written.ok)
+        written = buffer.file.truncate(buffer.samplesLogged() * kRecordBytes);
+    return written;
 }
 
 void clearSampleBuffer(SampleBuffer &buffer)

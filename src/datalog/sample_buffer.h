@@ -19,6 +19,7 @@
 #include "datalog/sample_dates.h"
 #include "datalog/sample_record.h"
 #include "meter/run_messages.h"
+#include "platform/outcome.h"
 #include "platform/program_files.h"
 
 namespace vantrel {
@@ -64,14 +65,15 @@ struct StoreResult {
 // 8000 bytes (after any pending blocks) through the held file, which is never truncated.
 StoreResult STORE_SAMPLE(SampleBuffer &buffer, const SampleRecord &record);
 
-// Tries the pending blocks again now; true when none is left. `writeError`/`rewriteNotice` as in StoreResult.
-bool writePendingBlocks(SampleBuffer &buffer, QString *writeError = nullptr, QString *rewriteNotice = nullptr);
+// Tries the pending blocks again now; ok when none is left, else the message is the reason for
+// blockWriteFailedMessage. `rewriteNotice` as in StoreResult.
+Outcome writePendingBlocks(SampleBuffer &buffer, QString *rewriteNotice = nullptr);
 
 // The pending blocks, then the records of the current block so far at BLOCK_COUNT × 8000, and the file
 // cut after them: when a logger without a window ends, the file holds every sample of its run and
-// nothing left over from an older, longer one. The counters do not move. True when all is written;
-// `writeError`/`rewriteNotice` as in StoreResult.
-bool writeWholeLog(SampleBuffer &buffer, QString *writeError = nullptr, QString *rewriteNotice = nullptr);
+// nothing left over from an older, longer one. The counters do not move. Ok when all is written, else
+// the message is the reason for blockWriteFailedMessage; `rewriteNotice` as in StoreResult.
+Outcome writeWholeLog(SampleBuffer &buffer, QString *rewriteNotice = nullptr);
 
 // CLEAR_MEMORY's buffer steps: BLOCK_POS 1, BLOCK_COUNT 0, BUFFER_FULL False, pending blocks and dates
 // dropped, the held file closed. The file itself is not touched.

@@ -24,7 +24,7 @@ OutcomeOf<QString> failure(const QString &target, const QString &reason)
         QStringLiteral("Cannot save the data log to %1: %2").arg(nativeName(target), reason));
 }
 
-bool writeLines(SafeFileWriter &file, const SampleRecord *records, int count, QByteArray &scratch)
+Outcome writeLines(SafeFileWriter &file, const SampleRecord *records, int count, QByteArray &scratch)
 {
     char *out = scratch.data();
     for (int i = 0; i < count; ++i)
@@ -72,9 +72,8 @@ QString exportTargetRefusal(const QString &target, const QString &programDir, co
                                               "Choose another name for %1.")
                                    .arg(QLatin1String(kind.what)))
             .message;
-    const QString node = SafeFileWriter::targetRefusal(target);
-    if (!node.isEmpty())
-        return failure(target, node + QStringLiteral(". Choose a file name.")).message;
+    if (const Outcome node = SafeFileWriter::checkTarget(target); !node.ok)
+        return failure(target, node.message + QStringLiteral(". Choose a file name.")).message;
     return QString();
 }
 
@@ -83,24 +82,31 @@ QString replaceQuestionText(const QString &target)
     return QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(nativeName(target));
 }
 
+Outcome fileWriteOutcome(const Outcome &written)
+{
+    if (written.ok)
+        return written;
+    return Outcome::failure(QStringLiteral("the file could not be written (%1).").arg(written.message));
+}
+
 OutcomeOf<QString> writeExport(const QString &target, const QString &programDir, const ExportKind &kind,
-                               const std::function<QString(SafeFileWriter &)> &body)
+                               const std::function<Outcome(SafeFileWriter &)> &body)
 {
     const QString refusal = exportTargetRefusal(target, programDir, kind);
     if (!refusal.isEmpty())
         return OutcomeOf<QString>::failure(refusal);
     SafeFileWriter file(target);
-    if (!file.open()) {
-        return failure(target, file.refusedTarget() ? file.errorString() + QStringLiteral(". Choose a file name.")
-                                                    : file.errorString() + QLatin1Char('.'));
+    if (const Outcome opened = file.open(); !opened.ok) {
+        return failure(target,
+                       opened.message
+                           + (file.refusedTarget() ? QStringLiteral(". Choose a file name.") : QStringLiteral(".")));
     }
-    const QString reason = body(file);
-    if (!reason.isEmpty()) {
+    if (const Outcome written = body(file); !written.ok) {
         file.cancel();
-        return failure(target, reason);
+        return failure(target, written.message);
     }
-    if (!file.commit())
-        return failure(target, QStringLiteral("the file could not be written (%1).").arg(file.errorString()));
+    if (const Outcome committed = file.commit(); !committed.ok)
+        return failure(target, fileWriteOutcome(committed).message);
     return OutcomeOf<QString>::success(QLatin1String(kProgramCaption) + QStringLiteral(" - ") + target);
 }
 
@@ -115,11 +121,10 @@ bool acceptChosenName(TextExportNames &names, const QString &chosen)
 
 OutcomeOf<QString> WRITE_TEXT_LOG(const SampleBuffer &buffer, const QString &target, const QString &programDir)
 {
-    return writeExport(target, programDir, kTextExport, [&](SafeFileWriter &file) -> QString {
+    return writeExport(target, programDir, kTextExport, [&](SafeFileWriter &file) {
         QByteArray scratch(qsizetype(kBlockRecords) * kMaxLineBytes, Qt::Uninitialized);
-        const QString writeError = QStringLiteral("the file could not be written (%1).");
         return forEachLoggedBlock(buffer, [&](const SampleRecord *records, int count) {
-            return writeLines(file, records, count, scratch) ? QString() : writeError.arg(file.errorString());
+            return fileWriteOutcome(writeLines(file, records, count, scratch));
         });
     });
 }

@@ -57,13 +57,17 @@ QString replaceQuestionText(const QString &target);
 // SAVE_LOG_AS step 4: false when the user cancelled (""), else both names take the chosen path.
 bool acceptChosenName(TextExportNames &names, const QString &chosen);
 
+// A write of an export's bytes as the save-failure message ends: ok, or "the file could not be written
+// (<the system's reason>)."
+Outcome fileWriteOutcome(const Outcome &written);
+
 // The safe write every export goes through: refuses what exportTargetRefusal refuses, runs `body` on a
-// temporary beside the target (it returns "" or why it failed) and puts the file in place only when every
-// byte was written and flushed. On success the value is the caption the window then shows,
-// "<kProgramCaption> - <file>"; on failure the target keeps its old bytes, no temporary is left, the message
-// says what went wrong, naming the file, and the caption is left alone.
+// temporary beside the target (its failure's message ends the save-failure message) and puts the file
+// in place only when every byte was written and flushed. On success the value is the caption the window
+// then shows, "<kProgramCaption> - <file>"; on failure the target keeps its old bytes, no temporary is
+// left, the message says what went wrong, naming the file, and the caption is left alone.
 OutcomeOf<QString> writeExport(const QString &target, const QString &programDir, const ExportKind &kind,
-                               const std::function<QString(SafeFileWriter &)> &body);
+                               const std::function<Outcome(SafeFileWriter &)> &body);
 
 // Writes every record (complete blocks from the pending copies or the file, then the current block)
 // as export lines with CR LF, Latin-1, through writeExport.

@@ -8,9 +8,28 @@
 
 namespace vantrel {
 
-QString notRegularFileReason()
+QString notRegularFileReason(mode_t kind, const QString &subject)
 {
-    return QStringLiteral("it is not a regular file");
+    const char *what = "";
+    switch (kind & S_IFMT) {
+    case S_IFDIR:
+        what = "a folder, ";
+        break;
+    case S_IFCHR:
+    case S_IFBLK:
+        what = "a device, ";
+        break;
+    case S_IFIFO:
+        what = "a named pipe (FIFO), ";
+        break;
+    case S_IFSOCK:
+        what = "a socket, ";
+        break;
+    default:
+        break;
+    }
+    return QStringLiteral("%1 is %2not a regular file")
+        .arg(subject.isEmpty() ? QStringLiteral("it") : subject, QLatin1String(what));
 }
 
 OutcomeOf<int> openRegularFile(const QString &path, int flags, int mode)

@@ -4,6 +4,7 @@
 // open handle, so nothing can be swapped in between a look at the name and the open.
 #include <QFile>
 #include <QString>
+#include <sys/types.h>
 
 #include "platform/outcome.h"
 
@@ -19,7 +20,9 @@ OutcomeOf<int> openRegularFile(const QString &path, int flags, int mode = 0666);
 // ReadWrite create it when missing; Truncate, Append, NewOnly and ExistingOnly mean what they mean to QFile.
 Outcome openRegularFile(QFile &file, QIODevice::OpenMode mode);
 
-// "it is not a regular file"
-QString notRegularFileReason();
+// Why a name is refused, as words that can end a message: "it is not a regular file", naming what it is
+// when the caller knows it from a stat's st_mode ("it is a named pipe (FIFO), not a regular file"), and
+// the name itself in place of "it" when one is given ("/prog/BUFFER.SWP.lock is not a regular file").
+QString notRegularFileReason(mode_t kind = 0, const QString &subject = QString());
 
 }  // namespace vantrel

@@ -1,4 +1,5 @@
 #include "platform/safe_file_writer.h"
+#include "platform/regular_file.h"
 #include "platform/system_error.h"
 
 #include <QFile>
@@ -8,27 +9,15 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace vantrel {
 
 namespace {
 
-// "it is a device, not a regular file": the user learns what the name stands for.
-QString notRegularText(mode_t mode)
+QString circleOfLinksText()
 {
-    switch (mode & S_IFMT) {
-    case S_IFDIR:
-        return QStringLiteral("it is a folder, not a regular file");
-    case S_IFCHR:
-    case S_IFBLK:
-        return QStringLiteral("it is a device, not a regular file");
-    case S_IFIFO:
-        return QStringLiteral("it is a named pipe (FIFO), not a regular file");
-    case S_IFSOCK:
-        return QStringLiteral("it is a socket, not a regular file");
-    default:
-        return QStringLiteral("it is not a regular file");
-    }
+    return QStringLiteral("its symbolic links go round in a circle");
 }
 
 // The path a name finally leads to, following symbolic links, also for a link whose file does not exist
@@ -51,48 +40,93 @@ mode_t newFileMode()
     return 0666 & ~mask;
 }
 
+// The folder's entry for a renamed file reaches the disk only with the folder itself. Where the folder
+// cannot be synced the file's own bytes are safe all the same, so this is never a failure.
+void syncFolderOf(const QByteArray &path)
+{
+    const int slash = path.lastIndexOf('/');
+    const QByteArray folder = slash > 0 ? path.left(slash) : QByteArray(slash == 0 ? "/" : ".");
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        (void)::fsync(fd);
+        ::close(fd);
+    }
+}
+
 }  // namespace
+
+Outcome writeAllAt(int fd, qint64 offset, const char *data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size_t(size), off_t(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return Outcome::failure(systemErrorText(errno));
+        if (n == 0)
+            return Outcome::failure(QStringLiteral("nothing could be written"));
+        data += n;
+        offset += n;
+        size -= n;
+    }
+    return Outcome::success();
+}
+
+Outcome syncToDisk(int fd)
+{
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+        return Outcome::failure(systemErrorText(errno));
+    return Outcome::success();
+}
 
 SafeFileWriter::~SafeFileWriter()
 {
     cancel();
 }
 
-bool SafeFileWriter::fail(const QString &why)
+Outcome SafeFileWriter::fail(const QString &why)
 {
-    failed_ = true;
     error_ = why;
     cancel();
-    return false;
+    return Outcome::failure(why);
 }
 
-bool SafeFileWriter::failErrno(int err)
+Outcome SafeFileWriter::failErrno(int err)
 {
     return fail(systemErrorText(err));
 }
 
-QString SafeFileWriter::targetRefusal(const QString &target)
+Outcome SafeFileWriter::usable() const
+{
+    if (!error_.isEmpty())
+        return Outcome::failure(error_);
+    if (fd_ < 0)
+        return Outcome::failure(QStringLiteral("the file is not open"));
+    return Outcome::success();
+}
+
+Outcome SafeFileWriter::checkTarget(const QString &target)
 {
     const QString finalName = followLinks(target);
     if (finalName.isEmpty())
-        return QStringLiteral("its symbolic links go round in a circle");
+        return Outcome::failure(circleOfLinksText());
     const int probe = ::open(QFile::encodeName(finalName).constData(), O_PATH | O_CLOEXEC);
     if (probe < 0)
-        return QString();
+        return Outcome::success();
     struct stat st {};
     const bool regular = ::fstat(probe, &st) != 0 || S_ISREG(st.st_mode);
     ::close(probe);
-    return regular ? QString() : notRegularText(st.st_mode);
+    return regular ? Outcome::success() : Outcome::failure(notRegularFileReason(st.st_mode));
 }
 
-bool SafeFileWriter::open()
+Outcome SafeFileWriter::open()
 {
     cancel();
-    failed_ = refused_ = false;
+    refused_ = false;
     error_.clear();
     const QString finalName = followLinks(target_);
     if (finalName.isEmpty())
-        return fail(QStringLiteral("its symbolic links go round in a circle"));
+        return fail(circleOfLinksText());
     finalPath_ = QFile::encodeName(finalName);
 
     // O_PATH looks at the file without opening it: a device or a FIFO is never woken, nor waited for.
@@ -109,7 +143,7 @@ bool SafeFileWriter::open()
             return failErrno(err);
         if (!S_ISREG(st.st_mode)) {
             refused_ = true;
-            return fail(notRegularText(st.st_mode));
+            return fail(notRegularFileReason(st.st_mode));
         }
         // The new file takes the old one's place: it keeps its permissions and, where allowed, its owner.
         mode = st.st_mode & 07777;
@@ -131,13 +165,13 @@ bool SafeFileWriter::open()
     if (uid != uid_t(-1) && ::fchown(fd_, uid, gid) != 0) {
         // Only the owner's own files can be given back to him; the bytes matter more than the owner.
     }
-    return true;
+    return Outcome::success();
 }
 
-bool SafeFileWriter::write(const char *data, qint64 size)
+Outcome SafeFileWriter::write(const char *data, qint64 size)
 {
-    if (fd_ < 0 || failed_)
-        return false;
+    if (const Outcome ready = usable(); !ready.ok)
+        return ready;
     while (size > 0) {
         const ssize_t n = ::write(fd_, data, size_t(size));
         if (n < 0) {
@@ -150,24 +184,56 @@ bool SafeFileWriter::write(const char *data, qint64 size)
         data += n;
         size -= n;
     }
-    return true;
+    return Outcome::success();
 }
 
-bool SafeFileWriter::commit()
+Outcome SafeFileWriter::writeAt(qint64 offset, const char *data, qint64 size)
 {
-    if (fd_ < 0 || failed_)
-        return false;
-    // A file system may only find out at the flush or the close that the bytes did not fit.
-    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS)
-        return failErrno(errno);
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0 && errno != EINTR)
-        return failErrno(errno);
+    if (const Outcome ready = usable(); !ready.ok)
+        return ready;
+    if (const Outcome written = writeAllAt(fd_, offset, data, size); !written.ok)
+        return fail(written.message);
+    return Outcome::success();
+}
+
+Outcome SafeFileWriter::sync()
+{
+    if (const Outcome ready = usable(); !ready.ok)
+        return ready;
+    // A file system may only find out at the flush that the bytes did not fit; and a rename that
+    // reached the disk before the bytes did could leave the name leading to a short file after a crash.
+    if (const Outcome synced = syncToDisk(fd_); !synced.ok)
+        return fail(synced.message);
+    return Outcome::success();
+}
+
+Outcome SafeFileWriter::putInPlace()
+{
     if (::rename(tempPath_.constData(), finalPath_.constData()) != 0)
         return failErrno(errno);
     tempPath_.clear();
-    return true;
+    syncFolderOf(finalPath_);
+    return Outcome::success();
+}
+
+Outcome SafeFileWriter::commit()
+{
+    if (const Outcome synced = sync(); !synced.ok)
+        return synced;
+    // A file system may also report at the close that the bytes did not fit.
+    if (::close(std::exchange(fd_, -1)) != 0 && errno != EINTR)
+        return failErrno(errno);
+    return putInPlace();
+}
+
+OutcomeOf<int> SafeFileWriter::commitKeepingOpen()
+{
+    Outcome done = sync();
+    if (done.ok)
+        done = putInPlace();
+    if (!done.ok)
+        return OutcomeOf<int>::failure(done.message);
+    return OutcomeOf<int>::success(std::exchange(fd_, -1));
 }
 
 void SafeFileWriter::cancel()

@@ -1,8 +1,12 @@
 #pragma once
-// Writing a file whole or not at all. The new bytes go to a temporary beside the target; every write,
-// the flush to disk and the close are checked, and only then does the temporary take the target's name.
-// Any failure leaves the target with its old bytes and removes the temporary.
+// The one way the program writes a file whole or not at all: the exports, DEFAULT.CFG, and BUFFER.SWP
+// written afresh at its name. The new bytes go to a temporary beside the target, in order or at
+// offsets; every write, the flush to disk and the rename are checked, and only then does the temporary
+// take the target's name. Any failure leaves the target with its old bytes and removes the temporary.
+#include <QByteArray>
 #include <QString>
+
+#include "platform/outcome.h"
 
 namespace vantrel {
 
@@ -14,33 +18,49 @@ public:
     SafeFileWriter &operator=(const SafeFileWriter &) = delete;
 
     // Refuses a target that exists and is not a regular file (a folder, a device, a FIFO, a socket),
-    // before anything is written. A symbolic link is followed: the file it leads to gets the new bytes
-    // and the link stays.
-    bool open();
-    // What open() would refuse `target` for ("it is a device, not a regular file"), "" for a regular file,
-    // a missing one, or a link to either. Looks without opening, so a device or a FIFO is never woken.
-    static QString targetRefusal(const QString &target);
-    bool write(const char *data, qint64 size);
-    bool write(const QByteArray &bytes) { return write(bytes.constData(), bytes.size()); }
-    bool commit();
-    void cancel();
-
-    // Why the last step failed, as the end of a sentence (no full stop).
-    QString errorString() const { return error_; }
-    // True when open() refused the target for its type rather than failing on it.
+    // before anything is written; refusedTarget() then tells it from a failure. A symbolic link is
+    // followed: the file it leads to gets the new bytes and the link stays.
+    Outcome open();
+    // What open() would refuse `target` for ("it is a device, not a regular file"); ok for a regular
+    // file, a missing one, or a link to either. Looks without opening, so a device or a FIFO is never woken.
+    static Outcome checkTarget(const QString &target);
     bool refusedTarget() const { return refused_; }
 
+    // Appends after what write() wrote before.
+    Outcome write(const char *data, qint64 size);
+    Outcome write(const QByteArray &bytes) { return write(bytes.constData(), bytes.size()); }
+    // Writes at `offset`, as a file of fixed places is written (a block of BUFFER.SWP at its number);
+    // a gap before it reads as zeros. Where write() goes on is not moved.
+    Outcome writeAt(qint64 offset, const char *data, qint64 size);
+
+    // Syncs the bytes to disk, closes the temporary and gives it the target's name.
+    Outcome commit();
+    // The same, but the temporary stays open for reading and writing and its descriptor is handed over:
+    // a file the program goes on writing in place keeps the very handle that wrote it. The caller owns it.
+    OutcomeOf<int> commitKeepingOpen();
+    void cancel();
+
 private:
-    bool fail(const QString &why);
-    bool failErrno(int err);
+    Outcome fail(const QString &why);
+    Outcome failErrno(int err);
+    Outcome usable() const;
+    Outcome sync();
+    Outcome putInPlace();
 
     QString target_;
     QByteArray finalPath_;
     QByteArray tempPath_;
     int fd_ = -1;
-    bool failed_ = false;
     bool refused_ = false;
-    QString error_;
+    QString error_;  // the first failure; every later step repeats it
 };
+
+// Writes all `size` bytes at `offset` of the open `fd`, going on after partial writes; a write that
+// takes nothing is a failure. The held BUFFER.SWP writes its blocks through this too.
+Outcome writeAllAt(int fd, qint64 offset, const char *data, qint64 size);
+
+// Flushes what was written to `fd` to the disk. A file system that cannot sync (EINVAL, EROFS) has
+// nothing more to give and counts as done.
+Outcome syncToDisk(int fd);
 
 }  // namespace vantrel

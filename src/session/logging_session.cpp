@@ -53,9 +53,8 @@ QString LoggingSession::takeBuffer()
         return {};
     if (const QString refused = claimBuffer(); !refused.isEmpty())
         return refused;
-    QString error;
-    if (!buffer_.file.open(buffer_.filePath, &error))
-        return QStringLiteral("cannot open the buffer file %1: %2").arg(buffer_.filePath, error);
+    if (const Outcome opened = buffer_.file.open(buffer_.filePath); !opened.ok)
+        return QStringLiteral("cannot open the buffer file %1: %2").arg(buffer_.filePath, opened.message);
     return {};
 }
 
@@ -63,8 +62,7 @@ QString LoggingSession::writeWholeBuffer(QString *notice)
 {
     if (!keepsBuffer_)
         return {};
-    QString error;
-    return writeWholeLog(buffer_, &error, notice) ? QString() : error;
+    return writeWholeLog(buffer_, notice).message;
 }
 
 void LoggingSession::startSampler()

@@ -124,7 +124,7 @@ bool SAVE_SETTINGS(const QString &programDir, const SettingsRecord &record)
         bytes.resize(recordBytes.size());
     bytes.replace(0, recordBytes.size(), recordBytes);
     SafeFileWriter file(path);
-    return file.open() && file.write(bytes) && file.commit();
+    return file.open().ok && file.write(bytes).ok && file.commit().ok;
 }
 
 }  // namespace vantrel

@@ -75,13 +75,11 @@ void ExportCommands::saveGraphImage()
     const GraphImageTarget target = graphImageTarget(imageNames_.TEXT_FILE_NAME, QString());
     // A failure is told there; a saved image changes nothing else.
     (void)reportedExport(dialogs_, [&] {
-        return writeExport(target.fileName, programDir_, kGraphImageExport, [&](SafeFileWriter &file) -> QString {
+        return writeExport(target.fileName, programDir_, kGraphImageExport, [&](SafeFileWriter &file) {
             const QByteArray bytes = graphImageBytes(graph_, target.format);
             if (bytes.isEmpty())
-                return QStringLiteral("the graph could not be drawn into it.");
-            if (!file.write(bytes))
-                return QStringLiteral("the file could not be written (%1).").arg(file.errorString());
-            return QString();
+                return Outcome::failure(QStringLiteral("the graph could not be drawn into it."));
+            return fileWriteOutcome(file.write(bytes));
         });
     });
 }

@@ -1,6 +1,5 @@
 // The CSV export read back by a real CSV parser (Python's csv module), with the dates of runs that
 // cross midnights, follow a clock set back, and stop and start on another day.
-#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,8 +11,10 @@
 #include "datalog/sample_schedule.h"
 #include "datalog/sample_text.h"
 #include "fake_clock.h"
+#include "file_bytes.h"
 #include "meter/reading.h"
 #include "meter/run_state.h"
+#include "platform/safe_file_writer.h"
 
 using namespace vantrel;
 
@@ -105,10 +106,10 @@ struct Run {
     Rows written()
     {
         const QString path = dir.filePath(QStringLiteral("log.csv"));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || !writeCsvLog(buffer, file))
+        SafeFileWriter out(path);
+        if (!out.open().ok || !writeCsvLog(buffer, out).ok || !out.commit().ok)
             return {};
-        file.close();
+        QFile file(path);
         file.open(QIODevice::ReadOnly);
         if (!wellFormed(file.readAll()))
             return {};
@@ -321,13 +322,15 @@ private slots:
         Run run(1000);
         run.start(QDate(2026, 12, 18), 86398);
         QVERIFY(run.samples(5));
-        QBuffer whole;
-        whole.open(QIODevice::WriteOnly);
-        QVERIFY(writeCsvLog(run.buffer, whole));
+        const QString path = run.dir.filePath(QStringLiteral("whole.csv"));
+        SafeFileWriter whole(path);
+        QVERIFY(whole.open().ok);
+        QVERIFY(writeCsvLog(run.buffer, whole).ok);
+        QVERIFY(whole.commit().ok);
         QByteArray lines = csvHeaderLine();
         for (int i = 0; i < run.buffer.BLOCK_POS - 1; ++i)
             lines += csvSampleLine(run.buffer.BLOCK_RECORDS[std::size_t(i)], run.buffer.dates.dateOf(i));
-        QCOMPARE(whole.data(), lines);
+        QCOMPARE(fileBytes(path), lines);
     }
 
     void clearMemoryDropsTheDates()
@@ -344,11 +347,11 @@ private slots:
     {
         Run run(1000);
         run.buffer.BLOCK_COUNT = 1;  // a block the file never received
-        QBuffer out;
-        out.open(QIODevice::WriteOnly);
-        QString error;
-        QVERIFY(!writeCsvLog(run.buffer, out, &error));
-        QVERIFY(error.contains(QStringLiteral("block 1")));
+        SafeFileWriter out(run.dir.filePath(QStringLiteral("never.csv")));
+        QVERIFY(out.open().ok);
+        const Outcome error = writeCsvLog(run.buffer, out);
+        QVERIFY(!error.ok);
+        QVERIFY(error.message.contains(QStringLiteral("block 1")));
     }
 };
 

@@ -127,7 +127,7 @@ private slots:
                  parentIsFile ? QString::fromLocal8Bit(std::strerror(ENOTDIR)) : notRegularFileReason());
         QVERIFY(blockWriteFailedMessage(buffer.filePath, failed.writeError).contains(buffer.filePath));
 
-        QVERIFY(!writePendingBlocks(buffer));  // still in the way
+        QVERIFY(!writePendingBlocks(buffer).ok);  // still in the way
         QCOMPARE(buffer.pendingBlocks.size(), std::size_t(1));
 
         if (parentIsFile) {
@@ -291,7 +291,7 @@ private slots:
         if (fullDisk)
             QVERIFY(QFile::remove(fs.path() + QStringLiteral("/filler")));
         // Room again; the old file is let go once the new one holds everything.
-        QVERIFY(writePendingBlocks(buffer));
+        QVERIFY(writePendingBlocks(buffer).ok);
         QCOMPARE(fileBytes(buffer.filePath), recordBytes(0, 4000));
     }
 

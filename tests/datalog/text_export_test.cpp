@@ -328,9 +328,8 @@ private slots:
             r = exportCsvLog(buffer, target, programDir);
             break;
         case Export::Image:
-            r = writeExport(target, programDir, kGraphImageExport, [](SafeFileWriter &file) {
-                return file.write(QByteArrayLiteral("an image")) ? QString() : file.errorString();
-            });
+            r = writeExport(target, programDir, kGraphImageExport,
+                            [](SafeFileWriter &file) { return file.write(QByteArrayLiteral("an image")); });
             break;
         }
         QCOMPARE(r.ok, !refused);

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(contents) != contents.size())
             return 0;
     }
-    if (!buffer.file.open(buffer.filePath, nullptr))
+    if (!buffer.file.open(buffer.filePath).ok)
         return 0;
     // The counters may claim more blocks than the file holds.
     buffer.BLOCK_COUNT = std::int16_t(std::min<qint64>(kBufferBlocks - 1, qint64(size) / kBlockBytes + 1));

@@ -190,8 +190,8 @@ private slots:
         SampleBuffer reader;
         reader.filePath = options.buffer;
         reader.BLOCK_COUNT = 2;
-        QString error;
-        QVERIFY2(reader.file.open(options.buffer, &error), qPrintable(error));
+        const Outcome opened = reader.file.open(options.buffer);
+        QVERIFY2(opened.ok, qPrintable(opened.message));
         const LogPage first = readPage(reader, 0);
         const LogPage second = readPage(reader, 1);
         QVERIFY(first.complete);

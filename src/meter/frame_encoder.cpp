@@ -4,6 +4,7 @@
 #include "meter/segments.h"
 
 #include <array>
+#include <optional>
 
 namespace vantrel {
 
@@ -60,62 +61,50 @@ bool isNumberText(const QString &text)
     return true;
 }
 
-bool fail(QString *error, const QString &why)
-{
-    if (error)
-        *error = why;
-    return false;
-}
-
 struct Places {
     QString glyphs;        // leftmost first
     int pointBefore = -1;  // place index the decimal point stands left of
 };
 
-bool splitPlaces(const QString &text, Places &out, QString *error)
+Outcome splitPlaces(const QString &text, Places &out)
 {
     for (QChar c : text) {
         if (c == u'.') {
             if (out.pointBefore >= 0)
-                return fail(error, QStringLiteral("more than one decimal point in \"%1\"").arg(text));
+                return Outcome::failure(QStringLiteral("more than one decimal point in \"%1\"").arg(text));
             out.pointBefore = static_cast<int>(out.glyphs.size());
         } else {
             out.glyphs += c;
         }
     }
-    return true;
+    return Outcome::success();
 }
 
 }  // namespace
 
-std::optional<MeterFrame> encodeDisplay(const MeterDisplay &display, QString *error)
+OutcomeOf<MeterFrame> encodeDisplay(const MeterDisplay &display)
 {
     const bool message = display.message || !isNumberText(display.digits);
     const bool temperature = display.function == kTemperatureFunction && !message;
 
     Places places;
-    if (!splitPlaces(display.digits, places, error))
-        return std::nullopt;
+    if (const Outcome split = splitPlaces(display.digits, places); !split.ok)
+        return OutcomeOf<MeterFrame>::failure(split.message);
     if (temperature) {
-        if (display.temperatureUnit != 'C' && display.temperatureUnit != 'F') {
-            fail(error, QStringLiteral("temperature unit must be C or F"));
-            return std::nullopt;
-        }
+        if (display.temperatureUnit != 'C' && display.temperatureUnit != 'F')
+            return OutcomeOf<MeterFrame>::failure(QStringLiteral("temperature unit must be C or F"));
         places.glyphs += QChar::fromLatin1(display.temperatureUnit);
     }
-    if (places.glyphs.size() > 4) {
-        fail(error, QStringLiteral("\"%1\" has more than four places").arg(display.digits));
-        return std::nullopt;
-    }
+    if (places.glyphs.size() > 4)
+        return OutcomeOf<MeterFrame>::failure(QStringLiteral("\"%1\" has more than four places").arg(display.digits));
     const int pad = 4 - static_cast<int>(places.glyphs.size());
     places.glyphs = QString(pad, u' ') + places.glyphs;
     if (places.pointBefore >= 0)
         places.pointBefore += pad;
     // Bit 3 of the leftmost place is MAX: a point can only stand left of the other three.
-    if (places.pointBefore == 0 || places.pointBefore == 4) {
-        fail(error, QStringLiteral("no decimal point position for \"%1\"").arg(display.digits));
-        return std::nullopt;
-    }
+    if (places.pointBefore == 0 || places.pointBefore == 4)
+        return OutcomeOf<MeterFrame>::failure(
+            QStringLiteral("no decimal point position for \"%1\"").arg(display.digits));
 
     std::uint8_t digit[4];  // leftmost first
     bool anyNonDigit = false;
@@ -123,10 +112,8 @@ std::optional<MeterFrame> encodeDisplay(const MeterDisplay &display, QString *er
         // The temperature letter is a letter even though the rest of the display is a number.
         const bool letter = message || (temperature && i == 3);
         const auto p = patternOf(places.glyphs[i], letter);
-        if (!p) {
-            fail(error, QStringLiteral("no segment pattern for '%1'").arg(places.glyphs[i]));
-            return std::nullopt;
-        }
+        if (!p)
+            return OutcomeOf<MeterFrame>::failure(QStringLiteral("no segment pattern for '%1'").arg(places.glyphs[i]));
         digit[i] = *p;
         bool notDigit = false;
         Get_Digit(*p, notDigit);
@@ -169,7 +156,7 @@ std::optional<MeterFrame> encodeDisplay(const MeterDisplay &display, QString *er
     f.FRAME_FLAGS2 |= display.extraFlags2;
     f.FRAME_FLAGS3 |= display.extraFlags3;
     f.FRAME_CHECKSUM = static_cast<std::uint8_t>(frameBytes(f).at(8));
-    return f;
+    return OutcomeOf<MeterFrame>::success(f);
 }
 
 QByteArray frameBytes(const MeterFrame &f)
@@ -183,10 +170,10 @@ QByteArray frameBytes(const MeterFrame &f)
     return out;
 }
 
-QByteArray encodeFrame(const MeterDisplay &display, QString *error)
+QByteArray encodeFrame(const MeterDisplay &display)
 {
-    const auto frame = encodeDisplay(display, error);
-    return frame ? frameBytes(*frame) : QByteArray();
+    const OutcomeOf<MeterFrame> frame = encodeDisplay(display);
+    return frame.ok ? frameBytes(frame.value) : QByteArray();
 }
 
 }  // namespace vantrel

@@ -13,11 +13,11 @@
 // (MIN with REL, a prefix a function does not allow, ...): such a frame simply fails the check,
 // which is what a test of the check or a garbage scenario wants.
 #include "meter/meter_frame.h"
+#include "platform/outcome.h"
 
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
-#include <optional>
 
 namespace vantrel {
 
@@ -58,16 +58,16 @@ struct MeterDisplay {
     std::uint8_t extraFlags3 = 0;
 };
 
-// The frame fields for the display, checksum filled in. Empty, with a reason in *error, when the
-// text cannot be shown: more than four places, a misplaced or second '.', a character the meter has
-// no pattern for, or a temperature unit other than C or F.
-std::optional<MeterFrame> encodeDisplay(const MeterDisplay &display, QString *error = nullptr);
+// The frame fields for the display, checksum filled in. A failure, with the reason, when the text
+// cannot be shown: more than four places, a misplaced or second '.', a character the meter has no
+// pattern for, or a temperature unit other than C or F.
+OutcomeOf<MeterFrame> encodeDisplay(const MeterDisplay &display);
 
 // The nine bytes as sent, in order FRAME_MODE .. FRAME_FLAGS3 and the checksum of those eight
 // (computed afresh; the frame's FRAME_CHECKSUM field is not used).
 QByteArray frameBytes(const MeterFrame &frame);
 
-// encodeDisplay then frameBytes; an empty array when the display cannot be encoded.
-QByteArray encodeFrame(const MeterDisplay &display, QString *error = nullptr);
+// encodeDisplay then frameBytes; an empty array when the display cannot be encoded (encodeDisplay says why).
+QByteArray encodeFrame(const MeterDisplay &display);
 
 }  // namespace vantrel

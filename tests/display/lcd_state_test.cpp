@@ -72,12 +72,12 @@ private slots:
         QFETCH(QString, function);
         QFETCH(bool, minVisible);
         const auto frame = encodeDisplay(display);
-        QVERIFY(frame);
+        QVERIFY(frame.ok);
         Reading r;
         RunState run;
         run.STOPPED = false;
-        DECODE_READING(*frame, r, run);
-        const LcdState lcd = lcdState(r, *frame);
+        DECODE_READING(frame.value, r, run);
+        const LcdState lcd = lcdState(r, frame.value);
         QCOMPARE(lcd.DIGIT_LBL, digits);
         QCOMPARE(lcd.NEG_LBL_visible, minus);
         QCOMPARE(lcd.MODE_LBL, mode);

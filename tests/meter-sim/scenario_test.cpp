@@ -13,11 +13,10 @@ class ScenarioTest : public QObject {
 
     static Scenario parsed(const QString &script)
     {
-        QString error;
-        const auto s = parseScenario(script, &error);
-        if (!s)
-            qWarning().noquote() << error;
-        return s.value_or(Scenario{});
+        const OutcomeOf<Scenario> s = parseScenario(script);
+        if (!s.ok)
+            qWarning().noquote() << s.message;
+        return s.value;
     }
 
     // One text per frame step, in order; bytes and silence steps show as what they are.
@@ -154,9 +153,9 @@ private slots:
     {
         QFETCH(QString, script);
         QFETCH(QString, error);
-        QString why;
-        QVERIFY(!parseScenario(script, &why));
-        QVERIFY2(why.startsWith(error), qPrintable(why));
+        const OutcomeOf<Scenario> why = parseScenario(script);
+        QVERIFY(!why.ok);
+        QVERIFY2(why.message.startsWith(error), qPrintable(why.message));
     }
 
     // A broken shipped scenario would only show when someone starts the demo.
@@ -168,9 +167,8 @@ private slots:
         for (const QString &name : files) {
             QFile f(dir.filePath(name));
             QVERIFY(f.open(QIODevice::ReadOnly));
-            QString error;
-            QVERIFY2(parseScenario(QString::fromUtf8(f.readAll()), &error),
-                     qPrintable(name + QStringLiteral(": ") + error));
+            const OutcomeOf<Scenario> parsed = parseScenario(QString::fromUtf8(f.readAll()));
+            QVERIFY2(parsed.ok, qPrintable(name + QStringLiteral(": ") + parsed.message));
         }
     }
 
@@ -180,12 +178,11 @@ private slots:
     {
         QFile f(QStringLiteral(VANTREL_SOURCE_DIR "/tools/meter-sim/scenarios/demo.sim"));
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QString error;
-        const auto demo = parseScenario(QString::fromUtf8(f.readAll()), &error);
-        QVERIFY2(demo, qPrintable(error));
+        const OutcomeOf<Scenario> demo = parseScenario(QString::fromUtf8(f.readAll()));
+        QVERIFY2(demo.ok, qPrintable(demo.message));
         constexpr double kRate = 2.0;
         QList<std::pair<int, double>> stretches;  // function code, seconds
-        for (const ScenarioStep &step : demo->steps) {
+        for (const ScenarioStep &step : demo.value.steps) {
             if (step.kind != ScenarioStep::Kind::Frames)
                 continue;
             const int code = static_cast<unsigned char>(step.bytes.at(0));

@@ -186,9 +186,10 @@ private slots:
                         d.negative = negative;
                         d.prefix = prefix.prefix;
                         d = withAnnunciators(d, mask);
-                        QString error;
-                        const QByteArray bytes = encodeFrame(d, &error);
-                        QVERIFY2(bytes.size() == 9, qPrintable(describe(d, mask) + u' ' + error));
+                        const OutcomeOf<MeterFrame> encoded = encodeDisplay(d);
+                        QVERIFY2(encoded.ok, qPrintable(describe(d, mask) + u' ' + encoded.message));
+                        const QByteArray bytes = frameBytes(encoded.value);
+                        QCOMPARE(bytes.size(), 9);
 
                         MeterFrame frame;
                         const bool canShow = meterCanShow(function, prefix.prefix, mask);
@@ -320,9 +321,9 @@ private slots:
         d.function = static_cast<std::uint8_t>(function);
         d.digits = digits;
         d.temperatureUnit = unit;
-        QString error;
-        QVERIFY(!encodeDisplay(d, &error));
-        QVERIFY(!error.isEmpty());
+        const OutcomeOf<MeterFrame> refused = encodeDisplay(d);
+        QVERIFY(!refused.ok);
+        QVERIFY(!refused.message.isEmpty());
         QVERIFY(encodeFrame(d).isEmpty());
     }
 };

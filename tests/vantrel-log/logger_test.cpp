@@ -47,8 +47,7 @@ struct Rig {
 
     explicit Rig(LoggerOptions options, const QString &outputName = QStringLiteral("out"))
     {
-        QString error;
-        output = LineOutput::append(outputName.startsWith(u'/') ? outputName : path(outputName), &error);
+        output = LineOutput::append(outputName.startsWith(u'/') ? outputName : path(outputName)).value;
         errFd = ::open(QFile::encodeName(path(QStringLiteral("err"))).constData(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         console = std::make_unique<Console>(errFd, false);
         logger = std::make_unique<Logger>(options, link, clock, *output, *console);

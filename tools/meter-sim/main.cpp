@@ -85,15 +85,15 @@ int main(int argc, char *argv[])
     QFile file(scenarioPath);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return fail(QStringLiteral("cannot read %1: %2").arg(scenarioPath, file.errorString()));
-    QString error;
-    const auto scenario = parseScenario(QString::fromUtf8(file.readAll()), &error);
-    if (!scenario)
-        return fail(QStringLiteral("%1: %2").arg(scenarioPath, error));
+    const OutcomeOf<Scenario> scenario = parseScenario(QString::fromUtf8(file.readAll()));
+    if (!scenario.ok)
+        return fail(QStringLiteral("%1: %2").arg(scenarioPath, scenario.message));
 
-    const auto line =
-        cli.isSet(deviceOpt) ? SimLine::openDevice(cli.value(deviceOpt), &error) : SimLine::openPty(&error);
-    if (!line)
-        return fail(error);
+    const OutcomeOf<std::unique_ptr<SimLine>> opened =
+        cli.isSet(deviceOpt) ? SimLine::openDevice(cli.value(deviceOpt)) : SimLine::openPty();
+    if (!opened.ok)
+        return fail(opened.message);
+    SimLine *const line = opened.value.get();
 
     SimLink link;
     if (cli.isSet(linkOpt)) {
@@ -106,8 +106,8 @@ int main(int argc, char *argv[])
             if (const QString problem = makeProgramDir(folders); !problem.isEmpty())
                 return fail(problem);
         }
-        if (!link.create(linkPath, line->path(), &error))
-            return fail(error);
+        if (const Outcome linked = link.create(linkPath, line->path()); !linked.ok)
+            return fail(linked.message);
     }
 
     SignalWatch watch;
@@ -120,7 +120,7 @@ int main(int argc, char *argv[])
         std::fflush(stdout);
     }
 
-    ScenarioPlayer player(*scenario, *line, rate, !cli.isSet(onceOpt));
+    ScenarioPlayer player(scenario.value, *line, rate, !cli.isSet(onceOpt));
     QObject::connect(&player, &ScenarioPlayer::finished, &app, &QCoreApplication::quit);
     player.start();
     return app.exec();

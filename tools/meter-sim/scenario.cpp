@@ -227,10 +227,10 @@ struct Parser {
         d.digits = digits;
         d.message = message;
         d.negative = state.negative || negative;
-        QString error;
-        step.bytes = encodeFrame(d, &error);
-        if (step.bytes.isEmpty())
-            return fail(QStringLiteral("cannot show \"%1\": %2").arg(digits, error));
+        const OutcomeOf<MeterFrame> encoded = encodeDisplay(d);
+        if (!encoded.ok)
+            return fail(QStringLiteral("cannot show \"%1\": %2").arg(digits, encoded.message));
+        step.bytes = frameBytes(encoded.value);
         // A script that means to send a good frame is told at once when the program would drop it,
         // instead of leaving someone to wonder why the display never changes.
         MeterFrame kept;
@@ -467,27 +467,21 @@ struct Parser {
 
 }  // namespace
 
-std::optional<Scenario> parseScenario(const QString &text, QString *error)
+OutcomeOf<Scenario> parseScenario(const QString &text)
 {
     Parser p;
     const QStringList lines = text.split(u'\n');
     for (const QString &raw : lines) {
         ++p.line;
         QList<Token> tokens;
-        if (!tokenize(raw, tokens, p.why) || (!tokens.isEmpty() && !p.statement(tokens))) {
-            *error = QStringLiteral("line %1: %2").arg(p.line).arg(p.why);
-            return std::nullopt;
-        }
+        if (!tokenize(raw, tokens, p.why) || (!tokens.isEmpty() && !p.statement(tokens)))
+            return OutcomeOf<Scenario>::failure(QStringLiteral("line %1: %2").arg(p.line).arg(p.why));
     }
-    if (!p.repeats.isEmpty()) {
-        *error = QStringLiteral("line %1: repeat without end").arg(p.repeats.last().line);
-        return std::nullopt;
-    }
-    if (p.scenario.steps.isEmpty()) {
-        *error = QStringLiteral("the scenario sends nothing");
-        return std::nullopt;
-    }
-    return p.scenario;
+    if (!p.repeats.isEmpty())
+        return OutcomeOf<Scenario>::failure(QStringLiteral("line %1: repeat without end").arg(p.repeats.last().line));
+    if (p.scenario.steps.isEmpty())
+        return OutcomeOf<Scenario>::failure(QStringLiteral("the scenario sends nothing"));
+    return OutcomeOf<Scenario>::success(p.scenario);
 }
 
 }  // namespace vantrel

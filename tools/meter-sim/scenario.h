@@ -4,7 +4,8 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <optional>
+
+#include "platform/outcome.h"
 
 namespace vantrel {
 
@@ -38,7 +39,7 @@ struct Scenario {
 // Repeats are unrolled; a script that would unroll past this many steps is refused.
 inline constexpr int kMaxScenarioSteps = 200000;
 
-// The steps of the script, or nullopt with *error as "line N: what is wrong".
-std::optional<Scenario> parseScenario(const QString &text, QString *error);
+// The steps of the script, or a failure whose message is "line N: what is wrong".
+OutcomeOf<Scenario> parseScenario(const QString &text);
 
 }  // namespace vantrel

@@ -48,56 +48,53 @@ SimLine::~SimLine()
         ::close(writeFd_);
 }
 
-std::unique_ptr<SimLine> SimLine::openPty(QString *error)
+OutcomeOf<std::unique_ptr<SimLine>> SimLine::openPty()
 {
+    using Line = OutcomeOf<std::unique_ptr<SimLine>>;
     const int master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (master < 0) {
-        *error = sysError("posix_openpt");
-        return nullptr;
-    }
+    if (master < 0)
+        return Line::failure(sysError("posix_openpt"));
     if (grantpt(master) != 0 || unlockpt(master) != 0) {
-        *error = sysError("grantpt/unlockpt");
+        const QString why = sysError("grantpt/unlockpt");
         ::close(master);
-        return nullptr;
+        return Line::failure(why);
     }
     char name[256] = {};
     if (ptsname_r(master, name, sizeof name) != 0) {
-        *error = sysError("ptsname");
+        const QString why = sysError("ptsname");
         ::close(master);
-        return nullptr;
+        return Line::failure(why);
     }
     // Holding the slave open ourselves keeps the master writable across every open and close by the
     // program: without it Linux fails master writes with EIO once the first reader has gone.
     const int slave = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (slave < 0) {
-        *error = sysError(name);
+        const QString why = sysError(name);
         ::close(master);
-        return nullptr;
+        return Line::failure(why);
     }
     // Echo on the slave would send every frame back into our own master and grow it without end.
     if (!setRaw(slave)) {
-        *error = sysError("tcsetattr");
+        const QString why = sysError("tcsetattr");
         ::close(slave);
         ::close(master);
-        return nullptr;
+        return Line::failure(why);
     }
-    return std::unique_ptr<SimLine>(new SimLine(master, slave, QString::fromLocal8Bit(name), true));
+    return Line::success(std::unique_ptr<SimLine>(new SimLine(master, slave, QString::fromLocal8Bit(name), true)));
 }
 
-std::unique_ptr<SimLine> SimLine::openDevice(const QString &path, QString *error)
+OutcomeOf<std::unique_ptr<SimLine>> SimLine::openDevice(const QString &path)
 {
+    using Line = OutcomeOf<std::unique_ptr<SimLine>>;
     const QByteArray native = path.toLocal8Bit();
     const int fd = ::open(native.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        *error = sysError(native.constData());
-        return nullptr;
-    }
+    if (fd < 0)
+        return Line::failure(sysError(native.constData()));
     if (!isatty(fd) || !setRaw(fd)) {
-        *error = QStringLiteral("%1: not a serial device that takes 4800 8N1").arg(path);
         ::close(fd);
-        return nullptr;
+        return Line::failure(QStringLiteral("%1: not a serial device that takes 4800 8N1").arg(path));
     }
-    return std::unique_ptr<SimLine>(new SimLine(fd, -1, path, false));
+    return Line::success(std::unique_ptr<SimLine>(new SimLine(fd, -1, path, false)));
 }
 
 int SimLine::queued() const

@@ -5,6 +5,8 @@
 #include <QString>
 #include <memory>
 
+#include "platform/outcome.h"
+
 namespace vantrel {
 
 class SimLine {
@@ -13,10 +15,10 @@ public:
     SimLine(const SimLine &) = delete;
     SimLine &operator=(const SimLine &) = delete;
 
-    // A new pseudo-terminal, its slave side kept open and raw; nullptr with *error set on failure.
-    static std::unique_ptr<SimLine> openPty(QString *error);
+    // A new pseudo-terminal, its slave side kept open and raw.
+    static OutcomeOf<std::unique_ptr<SimLine>> openPty();
     // A serial device set raw at 4800 8N1 without flow control.
-    static std::unique_ptr<SimLine> openDevice(const QString &path, QString *error);
+    static OutcomeOf<std::unique_ptr<SimLine>> openDevice(const QString &path);
 
     // What a reader opens: the pty's slave path, or the device path.
     QString path() const { return path_; }

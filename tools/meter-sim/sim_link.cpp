@@ -10,21 +10,17 @@
 
 namespace vantrel {
 
-bool SimLink::create(const QString &linkPath, const QString &target, QString *error)
+Outcome SimLink::create(const QString &linkPath, const QString &target)
 {
     const QFileInfo existing(linkPath);
-    if (!existing.isSymLink() && existing.exists()) {
-        *error = QStringLiteral("%1 exists and is not a symbolic link; leaving it alone").arg(linkPath);
-        return false;
-    }
+    if (!existing.isSymLink() && existing.exists())
+        return Outcome::failure(QStringLiteral("%1 exists and is not a symbolic link; leaving it alone").arg(linkPath));
     const QString tempPath = linkPath + QStringLiteral(".meter-sim-") + QString::number(qint64(getpid()));
-    if (const int err = swapInSymlink(linkPath, target, tempPath); err != 0) {
-        *error = QStringLiteral("cannot make the link %1: %2").arg(linkPath, systemErrorText(err));
-        return false;
-    }
+    if (const int err = swapInSymlink(linkPath, target, tempPath); err != 0)
+        return Outcome::failure(QStringLiteral("cannot make the link %1: %2").arg(linkPath, systemErrorText(err)));
     linkPath_ = linkPath;
     target_ = target;
-    return true;
+    return Outcome::success();
 }
 
 void SimLink::remove()

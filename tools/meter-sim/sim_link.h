@@ -3,6 +3,8 @@
 // the program's folder). A stale link is replaced; a real file or folder there is never touched.
 #include <QString>
 
+#include "platform/outcome.h"
+
 namespace vantrel {
 
 class SimLink {
@@ -12,8 +14,8 @@ public:
     SimLink(const SimLink &) = delete;
     SimLink &operator=(const SimLink &) = delete;
 
-    // Makes linkPath point at target; false with *error set when the path holds something other than a link.
-    bool create(const QString &linkPath, const QString &target, QString *error);
+    // Makes linkPath point at target; a failure when the path holds something other than a link.
+    Outcome create(const QString &linkPath, const QString &target);
     // Removes the link if it is still ours (it points at our target); safe to call twice.
     void remove();
 

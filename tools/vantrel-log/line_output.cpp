@@ -14,26 +14,23 @@ std::unique_ptr<LineOutput> LineOutput::standardOutput()
     return std::make_unique<LineOutput>(STDOUT_FILENO, QStringLiteral("standard output"), false);
 }
 
-std::unique_ptr<LineOutput> LineOutput::append(const QString &path, QString *error)
+OutcomeOf<std::unique_ptr<LineOutput>> LineOutput::append(const QString &path)
 {
+    using Opened = OutcomeOf<std::unique_ptr<LineOutput>>;
     const QByteArray name = QFile::encodeName(path);
     // Non-blocking, so a FIFO nobody reads fails at once (ENXIO) instead of hanging the start.
     const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (fd < 0) {
-        if (error)
-            *error = errno == ENXIO ? QStringLiteral("no program is reading from it") : systemErrorText(errno);
-        return nullptr;
-    }
+    if (fd < 0)
+        return Opened::failure(errno == ENXIO ? QStringLiteral("no program is reading from it")
+                                              : systemErrorText(errno));
     // Lines are written whole; a pipe that is full makes the logger wait, as for standard output.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);
-        if (error)
-            *error = systemErrorText(EISDIR);
-        return nullptr;
+        return Opened::failure(systemErrorText(EISDIR));
     }
-    return std::make_unique<LineOutput>(fd, path, true);
+    return Opened::success(std::make_unique<LineOutput>(fd, path, true));
 }
 
 LineOutput::LineOutput(int fd, QString name, bool owned) : fd_(fd), name_(std::move(name)), owned_(owned) {}

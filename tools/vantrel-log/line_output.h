@@ -6,6 +6,8 @@
 #include <QString>
 #include <memory>
 
+#include "platform/outcome.h"
+
 namespace vantrel {
 
 class LineOutput {
@@ -19,8 +21,8 @@ public:
     // Standard output, not owned.
     static std::unique_ptr<LineOutput> standardOutput();
     // `path` opened for appending and created when missing. A FIFO without a reader is refused instead
-    // of waiting for one. Null, with the reason in `error`, when it cannot be opened.
-    static std::unique_ptr<LineOutput> append(const QString &path, QString *error);
+    // of waiting for one. A failure, with the reason, when it cannot be opened.
+    static OutcomeOf<std::unique_ptr<LineOutput>> append(const QString &path);
 
     LineOutput(int fd, QString name, bool owned);
     ~LineOutput();

@@ -56,12 +56,12 @@ int main(int argc, char *argv[])
     if (options.output.isEmpty()) {
         output = LineOutput::standardOutput();
     } else {
-        QString error;
-        output = LineOutput::append(options.output, &error);
-        if (!output) {
-            console.say(QStringLiteral("cannot open %1: %2").arg(options.output, error));
+        OutcomeOf<std::unique_ptr<LineOutput>> opened = LineOutput::append(options.output);
+        if (!opened.ok) {
+            console.say(QStringLiteral("cannot open %1: %2").arg(options.output, opened.message));
             return 1;
         }
+        output = std::move(opened.value);
     }
 
     QtSerialLink link(folders.programDir);

@@ -1,6 +1,7 @@
 #include "graph/cursor_statistics.h"
 
 #include "graph/cursor_readouts.h"
+#include "graph/eng_format.h"
 #include "graph/graph_control.h"
 #include "graph/graph_mode_state.h"
 #include "graph/plotter_state.h"
@@ -29,6 +30,12 @@ QString countLine(const SpanSummary &s)
     return line;
 }
 
+// At the meter's own resolution; a point whose step is not known as the read-outs write it.
+QString atStep(double value, int step, const QString &unit)
+{
+    return step == kUnknownStep ? amplitudeText(value, unit) : engFormatAtStep(value, step) + unit;
+}
+
 }  // namespace
 
 QString cursorStatisticsText(const GraphControl &graph, const PlotterState &plotter, const Reading &reading)
@@ -43,9 +50,13 @@ QString cursorStatisticsText(const GraphControl &graph, const PlotterState &plot
     QStringList lines{countLine(s)};
     const QString &unit = reading.BASE_UNIT;
     if (s.measured > 0) {
-        lines << QStringLiteral("Min: ") + amplitudeText(s.lowest, unit)
-              << QStringLiteral("Max: ") + amplitudeText(s.highest, unit)
-              << QStringLiteral("Mean: ") + amplitudeText(s.sum / s.measured, unit);
+        // The mean of values in steps of 10^k is finer than k: one digit more says so without
+        // claiming the precision of a double.
+        const int finest = std::min(s.lowestStep, s.highestStep);
+        lines << QStringLiteral("Min: ") + atStep(s.lowest, s.lowestStep, unit)
+              << QStringLiteral("Max: ") + atStep(s.highest, s.highestStep, unit)
+              << QStringLiteral("Mean: ")
+                     + atStep(s.sum / s.measured, finest == kUnknownStep ? finest : finest - 1, unit);
     }
     // From the first to the last measured sample, so a message at either end does not stand in for a value.
     const double seconds = (s.lastMeasured - s.firstMeasured) * plotter.plottedPeriodMs / 1000.0;

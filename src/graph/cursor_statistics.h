@@ -11,7 +11,9 @@ struct PlotterState;
 struct Reading;
 
 // The lines of the note for the samples from one cursor to the other, both included; "" for an
-// empty plot. Amplitudes are written as the read-outs write them, with the base unit.
+// empty plot. Min and Max are written at the meter's resolution of the sample that holds them, the mean
+// one digit finer than the finer of the two, the rate as the read-outs write an amplitude; each with
+// the base unit.
 QString cursorStatisticsText(const GraphControl &graph, const PlotterState &plotter, const Reading &reading);
 
 // Cursor mode shows the note, every other mode takes it away.

@@ -1,6 +1,8 @@
 #include "graph/eng_format.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -76,6 +78,18 @@ QString ENG_FORMAT(double value)
 {
     const PrefixGroup &group = groupFor(value);
     return oneToFiveDecimals(value * group.factor) + QLatin1String(group.prefix);
+}
+
+QString engFormatAtStep(double value, int step)
+{
+    const PrefixGroup &group = groupFor(value);
+    const int factorExponent = int(std::lround(std::log10(group.factor)));
+    const int decimals = std::clamp(-(step + factorExponent), 0, 15);
+    double scaled = value * group.factor;
+    // A zero the meter showed with its minus sign is still zero.
+    if (scaled == 0)
+        scaled = 0;
+    return QString::number(scaled, 'f', decimals) + QLatin1String(group.prefix);
 }
 
 }  // namespace vantrel

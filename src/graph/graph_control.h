@@ -36,8 +36,10 @@ class GraphControl {
 public:
     virtual ~GraphControl() = default;
 
-    // Plot "Plot-1": a new point at X = number of values appended since the last clear.
-    virtual void appendValue(double value) = 0;
+    // Plot "Plot-1": a new point at X = number of values appended since the last clear, shown on the
+    // meter in steps of 10^step (kUnknownStep: not known), which the statistics write it at.
+    virtual void appendValue(double value, int step) = 0;
+    void appendValue(double value) { appendValue(value, kUnknownStep); }
     // A message sample: drawn at its stand-in value like any point, but counted apart and never
     // measured by the span summary.
     virtual void appendMessage(double standIn) = 0;

@@ -7,6 +7,7 @@
 #include "graph/plotter_state.h"
 #include "graph/sample_window.h"
 #include "graph/scales_state.h"
+#include "graph/value_envelope.h"
 #include "meter/reading.h"
 #include "meter/run_state.h"
 
@@ -86,6 +87,14 @@ double plotTolerance(double value)
     return kToleranceFrom1e6;
 }
 
+int displayStep(const Reading &reading)
+{
+    const double step = reading.PREFIX_FACTOR / reading.DP_DIVISOR;
+    if (!(step > 0) || !std::isfinite(step))
+        return kUnknownStep;
+    return int(std::lround(std::log10(step)));
+}
+
 std::optional<CursorReadouts> PLOT_SAMPLE(GraphControl &graph, Reading &reading, RunState &run, PlotterState &plotter,
                                           ScalesState &scales, const GraphModeState &mode)
 {
@@ -114,7 +123,7 @@ std::optional<CursorReadouts> PLOT_SAMPLE(GraphControl &graph, Reading &reading,
     if (reading.MSG_FLAG)
         graph.appendMessage(value);
     else
-        graph.appendValue(value);
+        graph.appendValue(value, displayStep(reading));
     // The append may have refitted or scrolled the X axis; going back to AUTO must show the range
     // with the newest point on it, not the one from just before it.
     scales.SAVED_X_MIN = graph.axisMinimum(GraphAxis::X);

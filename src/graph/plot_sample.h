@@ -17,6 +17,9 @@ struct ScalesState;
 // How close the plotted values must lie to count as flat, from the size of the newest one.
 double plotTolerance(double value);
 
+// The step of the reading's last digit as a power of ten: 3.999 V is -3, 399.9 mV is -4.
+int displayStep(const Reading &reading);
+
 // Returns the per-sample read-outs in Cursor mode, nothing otherwise (and nothing for a reading
 // without a function to plot, which changes no state at all).
 std::optional<CursorReadouts> PLOT_SAMPLE(GraphControl &graph, Reading &reading, RunState &run, PlotterState &plotter,

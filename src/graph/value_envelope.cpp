@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace vantrel {
@@ -19,13 +20,35 @@ double drawable(double value)
     return std::isfinite(value) ? value : kNaN;
 }
 
+// Folds a point (value v, step) into the extreme `extreme` with its step: a new extreme takes the
+// point's step, an equal one the finer of the two, so 0.4 shown as "400.0" mV reads to the tenth.
+template <typename Better> void foldExtreme(double &extreme, int &extremeStep, double v, int step, Better better)
+{
+    if (better(v, extreme)) {
+        extreme = v;
+        extremeStep = step;
+    } else if (v == extreme) {
+        extremeStep = std::min(extremeStep, step);
+    }
+}
+
+template <typename Better>
+void foldExtreme(double &extreme, std::int8_t &extremeStep, double v, int step, Better better)
+{
+    int s = extremeStep;
+    foldExtreme(extreme, s, v, step, better);
+    extremeStep = static_cast<std::int8_t>(s);
+}
+
 }  // namespace
 
-void ValueEnvelope::append(double value, bool message)
+void ValueEnvelope::append(double value, bool message, int step)
 {
     const std::size_t index = values_.size();
     values_.push_back(value);
     messages_.push_back(message ? 1 : 0);
+    step = std::clamp(step, -128, int(kUnknownStep));
+    steps_.push_back(static_cast<std::int8_t>(step));
     const bool finite = std::isfinite(value);
     const bool measured = finite && !message;
     for (Level &level : levels_) {
@@ -35,6 +58,8 @@ void ValueEnvelope::append(double value, bool message)
             level.highest.push_back(-kInf);
             level.measuredLowest.push_back(kInf);
             level.measuredHighest.push_back(-kInf);
+            level.lowestStep.push_back(kUnknownStep);
+            level.highestStep.push_back(kUnknownStep);
             level.sum.push_back(0);
             level.measured.push_back(0);
             level.messages.push_back(0);
@@ -44,8 +69,8 @@ void ValueEnvelope::append(double value, bool message)
             level.highest[bucket] = std::max(level.highest[bucket], value);
         }
         if (measured) {
-            level.measuredLowest[bucket] = std::min(level.measuredLowest[bucket], value);
-            level.measuredHighest[bucket] = std::max(level.measuredHighest[bucket], value);
+            foldExtreme(level.measuredLowest[bucket], level.lowestStep[bucket], value, step, std::less<>());
+            foldExtreme(level.measuredHighest[bucket], level.highestStep[bucket], value, step, std::greater<>());
             level.sum[bucket] += value;
             ++level.measured[bucket];
         }
@@ -63,11 +88,14 @@ void ValueEnvelope::clear()
 {
     values_.clear();
     messages_.clear();
+    steps_.clear();
     for (Level &level : levels_) {
         level.lowest.clear();
         level.highest.clear();
         level.measuredLowest.clear();
         level.measuredHighest.clear();
+        level.lowestStep.clear();
+        level.highestStep.clear();
         level.sum.clear();
         level.measured.clear();
         level.messages.clear();
@@ -202,8 +230,8 @@ SpanSummary ValueEnvelope::summary(int first, int last) const
                 if (!measuredAt(a))
                     continue;
                 const double v = values_[a];
-                lo = std::min(lo, v);
-                hi = std::max(hi, v);
+                foldExtreme(lo, s.lowestStep, v, steps_[a], std::less<>());
+                foldExtreme(hi, s.highestStep, v, steps_[a], std::greater<>());
                 s.sum += v;
                 ++s.measured;
             }
@@ -211,8 +239,10 @@ SpanSummary ValueEnvelope::summary(int first, int last) const
         }
         const Level &l = levels_[std::size_t(level)];
         for (std::size_t k = a >> l.shift, stop = b >> l.shift; k < stop; ++k) {
-            lo = std::min(lo, l.measuredLowest[k]);
-            hi = std::max(hi, l.measuredHighest[k]);
+            if (l.measured[k] > 0) {
+                foldExtreme(lo, s.lowestStep, l.measuredLowest[k], l.lowestStep[k], std::less<>());
+                foldExtreme(hi, s.highestStep, l.measuredHighest[k], l.highestStep[k], std::greater<>());
+            }
             s.sum += l.sum[k];
             s.measured += l.measured[k];
             s.messages += l.messages[k];

@@ -4,9 +4,14 @@
 // without losing the minimum or maximum of any column.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace vantrel {
+
+// The display step of a point as a power of ten (-4: the meter showed tenths of a milli-unit);
+// kUnknownStep for a point appended without one.
+inline constexpr int kUnknownStep = 127;
 
 struct EnvelopePoint {
     double key;
@@ -21,6 +26,8 @@ struct SpanSummary {
     int measured = 0;
     double lowest = 0;  // of the measured points; 0 when there is none
     double highest = 0;
+    int lowestStep = kUnknownStep;  // the display step of the lowest and highest point (the finer of equals)
+    int highestStep = kUnknownStep;
     double sum = 0;
     int firstMeasured = -1;  // index of the first and last measured point; -1 when there is none
     int lastMeasured = -1;
@@ -31,7 +38,7 @@ struct SpanSummary {
 class ValueEnvelope {
 public:
     // Amortized O(1): the value and the open bucket of each level.
-    void append(double value, bool message = false);
+    void append(double value, bool message = false, int step = kUnknownStep);
     void clear();
 
     int count() const { return static_cast<int>(values_.size()); }
@@ -58,6 +65,8 @@ private:
         std::vector<double> highest;
         std::vector<double> measuredLowest;  // of the measured values only
         std::vector<double> measuredHighest;
+        std::vector<std::int8_t> lowestStep;  // the display step of measuredLowest and measuredHighest
+        std::vector<std::int8_t> highestStep;
         // Sums per bucket keep the rounding of a mean to the size of its own values, where one running
         // sum from the first point would lose small values behind a large total.
         std::vector<double> sum;
@@ -74,8 +83,10 @@ private:
 
     std::vector<double> values_;
     std::vector<unsigned char> messages_;
-    std::array<Level, 3> levels_{
-        {{4, {}, {}, {}, {}, {}, {}, {}}, {8, {}, {}, {}, {}, {}, {}, {}}, {12, {}, {}, {}, {}, {}, {}, {}}}};
+    std::vector<std::int8_t> steps_;
+    std::array<Level, 3> levels_{{{4, {}, {}, {}, {}, {}, {}, {}, {}, {}},
+                                  {8, {}, {}, {}, {}, {}, {}, {}, {}, {}},
+                                  {12, {}, {}, {}, {}, {}, {}, {}, {}, {}}}};
     double lowest_ = 0;
     double highest_ = 0;
     bool anyFinite_ = false;

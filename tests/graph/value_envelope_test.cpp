@@ -56,6 +56,8 @@ private slots:
 
     // Messages sprinkled every 7th point and filling two whole buckets (4096..8191 and a 256 inside
     // 12288..), so the first and last measured point must be found past buckets of messages only.
+    // Whole values with many equals, each with its own display step: an extreme takes the finest step
+    // among the points that hold it.
     void summaryMatchesEveryPoint_data()
     {
         QTest::addColumn<int>("first");
@@ -80,11 +82,13 @@ private slots:
         ValueEnvelope envelope;
         std::vector<double> values;
         std::vector<bool> messages;
+        std::vector<int> steps;
         for (int i = 0; i < kCount; ++i) {
             const bool message = i % 7 == 0 || (i >= 4096 && i < 8192) || (i >= 12288 && i < 12544);
-            values.push_back(random.bounded(2000.0) - 1000.0);
+            values.push_back(double(random.bounded(401) - 200));
             messages.push_back(message);
-            envelope.append(values.back(), message);
+            steps.push_back(-int(random.bounded(4)));
+            envelope.append(values.back(), message, steps.back());
         }
         SpanSummary want;
         double sum = 0;
@@ -95,6 +99,15 @@ private slots:
                 continue;
             }
             const double v = values[std::size_t(i)];
+            const int step = steps[std::size_t(i)];
+            if (!want.measured || v < want.lowest)
+                want.lowestStep = step;
+            else if (v == want.lowest)
+                want.lowestStep = std::min(want.lowestStep, step);
+            if (!want.measured || v > want.highest)
+                want.highestStep = step;
+            else if (v == want.highest)
+                want.highestStep = std::min(want.highestStep, step);
             want.lowest = want.measured ? std::min(want.lowest, v) : v;
             want.highest = want.measured ? std::max(want.highest, v) : v;
             sum += v;
@@ -109,6 +122,8 @@ private slots:
         QCOMPARE(got.measured, want.measured);
         QCOMPARE(got.lowest, want.lowest);
         QCOMPARE(got.highest, want.highest);
+        QCOMPARE(got.lowestStep, want.lowestStep);
+        QCOMPARE(got.highestStep, want.highestStep);
         QCOMPARE(got.firstMeasured, want.firstMeasured);
         QCOMPARE(got.lastMeasured, want.lastMeasured);
         if (want.measured > 0) {

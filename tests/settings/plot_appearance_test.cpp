@@ -18,7 +18,7 @@ public:
     bool gridY = false;
     QStringList gridCalls;
 
-    void appendValue(double) override {}
+    void appendValue(double, int) override {}
     void appendMessage(double) override {}
     SpanSummary spanSummary(int, int) const override { return {}; }
     QString cornerNote() const override { return {}; }

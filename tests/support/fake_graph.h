@@ -37,12 +37,15 @@ public:
     int redraws = 0;
     bool sawInvertedRange = false;  // some step left a maximum under its minimum
 
-    void appendValue(double value) override { append(value, false); }
+    QList<int> steps;  // beside points: the display step of each
+    using GraphControl::appendValue;
+    void appendValue(double value, int step) override { append(value, false, step); }
     void appendMessage(double standIn) override { append(standIn, true); }
-    void append(double value, bool message)
+    void append(double value, bool message, int step = kUnknownStep)
     {
         points.append(value);
         messages.append(message);
+        steps.append(step);
         const double newest = points.size() - 1;
         if (x.automatic) {
             fit(GraphAxis::X);
@@ -58,6 +61,7 @@ public:
     {
         points.clear();
         messages.clear();
+        steps.clear();
     }
     int pointCount() const override { return int(points.size()); }
 
@@ -140,8 +144,17 @@ public:
             }
             if (!std::isfinite(points[i]))
                 continue;
-            s.lowest = s.measured ? std::min(s.lowest, points[i]) : points[i];
-            s.highest = s.measured ? std::max(s.highest, points[i]) : points[i];
+            const double v = points[i];
+            if (!s.measured || v < s.lowest)
+                s.lowestStep = steps[i];
+            else if (v == s.lowest)
+                s.lowestStep = std::min(s.lowestStep, steps[i]);
+            if (!s.measured || v > s.highest)
+                s.highestStep = steps[i];
+            else if (v == s.highest)
+                s.highestStep = std::min(s.highestStep, steps[i]);
+            s.lowest = s.measured ? std::min(s.lowest, v) : v;
+            s.highest = s.measured ? std::max(s.highest, v) : v;
             s.sum += points[i];
             if (s.firstMeasured < 0) {
                 s.firstMeasured = i;

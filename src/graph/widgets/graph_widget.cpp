@@ -173,9 +173,9 @@ GraphWidget::~GraphWidget() = default;
 
 // ---- data
 
-void GraphWidget::appendValue(double value)
+void GraphWidget::appendValue(double value, int step)
 {
-    append(value, false);
+    append(value, false, step);
 }
 
 void GraphWidget::appendMessage(double standIn)
@@ -183,10 +183,10 @@ void GraphWidget::appendMessage(double standIn)
     append(standIn, true);
 }
 
-void GraphWidget::append(double value, bool message)
+void GraphWidget::append(double value, bool message, int step)
 {
     const int before = values_.count();
-    values_.append(value, message);
+    values_.append(value, message, step);
     const double key = before;
     if (autoX_) {
         fitRange(GraphAxis::X);

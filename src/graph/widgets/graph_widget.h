@@ -41,7 +41,8 @@ public:
     explicit GraphWidget(QWidget *parent = nullptr);
     ~GraphWidget() override;
 
-    void appendValue(double value) override;
+    using GraphControl::appendValue;
+    void appendValue(double value, int step) override;
     void appendMessage(double standIn) override;
     void clearData() override;
     int pointCount() const override;
@@ -128,7 +129,7 @@ private:
     void fitRange(GraphAxis axis);
     void applyPen();
     void applyColours();
-    void append(double value, bool message);
+    void append(double value, bool message, int step = kUnknownStep);
     Cursor *cursorAt(int cursor);
     const Cursor *cursorAt(int cursor) const;
     void placeCursor(Cursor &cursor, double x, double y);

@@ -75,22 +75,22 @@ bool isOwnFile(const QString &path, const QString &programDir)
     return false;
 }
 
-QString makeProgramDir(const ProgramFolders &folders)
+Outcome makeProgramDir(const ProgramFolders &folders)
 {
     const QFileInfo info(folders.programDir);
     if (info.isDir())
-        return {};
+        return Outcome::success();
     if (info.exists() || info.isSymLink())
-        return QStringLiteral("%1 is in the way of the folder for your files: it is not a folder.")
-            .arg(QDir::toNativeSeparators(folders.programDir));
+        return Outcome::failure(QStringLiteral("%1 is in the way of the folder for your files: it is not a folder.")
+                                    .arg(QDir::toNativeSeparators(folders.programDir)));
     errno = 0;
     if (!QDir().mkpath(folders.programDir)) {
         const int err = errno;
-        return QStringLiteral("Cannot make the folder for your files, %1%2.")
-            .arg(QDir::toNativeSeparators(folders.programDir),
-                 err ? QStringLiteral(": ") + systemErrorText(err) : QString());
+        return Outcome::failure(QStringLiteral("Cannot make the folder for your files, %1%2.")
+                                    .arg(QDir::toNativeSeparators(folders.programDir),
+                                         err ? QStringLiteral(": ") + systemErrorText(err) : QString()));
     }
-    return {};
+    return Outcome::success();
 }
 
 }  // namespace vantrel

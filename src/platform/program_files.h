@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QString>
 
+#include "platform/outcome.h"
+
 namespace vantrel {
 
 inline constexpr char kBufferFileName[] = "BUFFER.SWP";
@@ -66,7 +68,7 @@ ProgramFolders portableFolders(const QString &dir);
 // The user's data folder of an installed copy, $XDG_DATA_HOME/vantrel or ~/.local/share/vantrel.
 QString userDataFolder(const UserFolders &user);
 
-// Makes the program's folder when it is missing; the text says why it could not, empty on success.
-QString makeProgramDir(const ProgramFolders &folders);
+// Makes the program's folder when it is missing; a failure's message says why it could not, for the user.
+Outcome makeProgramDir(const ProgramFolders &folders);
 
 }  // namespace vantrel

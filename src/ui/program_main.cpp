@@ -87,9 +87,8 @@ int runVantrel(int argc, char *argv[], const std::function<void(MainWindow &)> &
     });
     const ProgramFolders folders = locateProgramFolders(QCoreApplication::applicationDirPath());
     // Without the folder each file says its own failure later; the user should know why up front.
-    const QString problem = makeProgramDir(folders);
-    if (!problem.isEmpty())
-        QMessageBox::warning(nullptr, QStringLiteral("Warning"), problem);
+    if (const Outcome made = makeProgramDir(folders); !made.ok)
+        QMessageBox::warning(nullptr, QStringLiteral("Warning"), made.message);
     MainWindow window(folders);
     target = &window;
     // exit(), not quit(): quit() asks every window to close first and is dropped outside exec(), as

@@ -75,7 +75,7 @@ private slots:
         QCOMPARE(folders.layout, ProgramLayout::Installed);
         const QString data = home.path() + QStringLiteral("/data/vantrel");
         QCOMPARE(folders.programDir, data);
-        QCOMPARE(makeProgramDir(folders), QString());
+        QVERIFY(makeProgramDir(folders).ok);
 
         WindowRig rig;
         rig.window = std::make_unique<MainWindow>(folders, &rig.link, &rig.dialogs, &rig.clock);

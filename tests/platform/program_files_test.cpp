@@ -100,17 +100,17 @@ private slots:
     {
         QTemporaryDir root;
         ProgramFolders f = portableFolders(root.path() + QStringLiteral("/a/b/vantrel"));
-        QCOMPARE(makeProgramDir(f), QString());
+        QVERIFY(makeProgramDir(f).ok);
         QVERIFY(QFileInfo(f.programDir).isDir());
-        QCOMPARE(makeProgramDir(f), QString());  // there already
+        QVERIFY(makeProgramDir(f).ok);  // there already
 
         QFile blocker(root.path() + QStringLiteral("/file"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         f.programDir = blocker.fileName();
-        QVERIFY(makeProgramDir(f).contains(QStringLiteral("not a folder")));
+        QVERIFY(makeProgramDir(f).message.contains(QStringLiteral("not a folder")));
         f.programDir = blocker.fileName() + QStringLiteral("/vantrel");
-        QVERIFY(makeProgramDir(f).startsWith(QStringLiteral("Cannot make the folder for your files")));
+        QVERIFY(makeProgramDir(f).message.startsWith(QStringLiteral("Cannot make the folder for your files")));
     }
 };
 

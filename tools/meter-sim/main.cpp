@@ -103,8 +103,8 @@ int main(int argc, char *argv[])
         // folder is a mistyped path, and is said so.
         const QString linkFolder = QDir::cleanPath(QFileInfo(linkPath).absolutePath());
         if (linkFolder == QDir::cleanPath(QDir(folders.programDir).absolutePath())) {
-            if (const QString problem = makeProgramDir(folders); !problem.isEmpty())
-                return fail(problem);
+            if (const Outcome made = makeProgramDir(folders); !made.ok)
+                return fail(made.message);
         }
         if (const Outcome linked = link.create(linkPath, line->path()); !linked.ok)
             return fail(linked.message);

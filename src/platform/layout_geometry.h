@@ -15,6 +15,8 @@ namespace vantrel {
 inline constexpr TwipRect kAmplitudeComboRect{120, 120, 2412, 324};
 inline constexpr TwipRect kSampleComboRect{2760, 120, 2172, 324};
 inline constexpr TwipRect kGraphModeComboRect{5160, 120, 1572, 324};
+// Beside the selectors: steps the graph back one zoom.
+inline constexpr TwipRect kZoomBackButtonRect{6852, 120, 1212, 324};
 
 // The picture buttons in BUTTON_FRAME, left to right (also the tab order).
 struct ButtonPlace {

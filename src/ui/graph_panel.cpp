@@ -10,6 +10,7 @@
 #include "graph/widgets/graph_widget.h"
 #include "graph/widgets/print_graph.h"
 #include "graph/zoom_all.h"
+#include "graph/zoom_history.h"
 #include "session/logging_session.h"
 #include "settings/plot_appearance.h"
 
@@ -79,6 +80,7 @@ void GraphPanel::onCursorMoved(int cursor, double x, double y)
 void GraphPanel::restartForRun()
 {
     restartGraphForRun(*w_.graph, plotter_, scales_, session_.samplePeriodMs());
+    zoomHistory_ = {};
 }
 
 void GraphPanel::plotSample(Reading &reading, RunState &run)
@@ -90,6 +92,7 @@ void GraphPanel::plotSample(Reading &reading, RunState &run)
 void GraphPanel::clearForClearMemory()
 {
     clearGraphForClearMemory(*w_.graph, plotter_, scales_);
+    zoomHistory_ = {};
 }
 
 void GraphPanel::applyReadouts(const CursorReadouts &r)
@@ -103,10 +106,26 @@ void GraphPanel::applyReadouts(const CursorReadouts &r)
 void GraphPanel::onZoomAll()
 {
     const ScaleSelectorsShown shown = vantrel::ZOOM_ALL(*w_.graph, scales_);
+    zoomHistory_ = {};
     w_.amplitude->setCurrentIndex(shown.amplitudeIndex);
     w_.amplitude->setToolTip(shown.amplitudeTooltip);
     w_.sampleWindow->setCurrentIndex(shown.sampleIndex);
     w_.sampleWindow->setToolTip(shown.sampleTooltip);
+}
+
+void GraphPanel::onWheelTurned(double key, double notches)
+{
+    wheelZoom(*w_.graph, zoomHistory_, key, notches);
+}
+
+void GraphPanel::onZoomedByUser(const ZoomView &before)
+{
+    noteZoom(zoomHistory_, before);
+}
+
+void GraphPanel::onZoomBack()
+{
+    stepBackZoom(*w_.graph, zoomHistory_);
 }
 
 void GraphPanel::onPrintGraph()

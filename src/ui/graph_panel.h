@@ -4,6 +4,7 @@
 #include "graph/graph_mode_state.h"
 #include "graph/plotter_state.h"
 #include "graph/scales_state.h"
+#include "graph/zoom_history.h"
 
 #include <QList>
 #include <array>
@@ -46,6 +47,9 @@ public:
     void onGraphModeChosen(int index);
     void onCursorMoved(int cursor, double x, double y);
     void onZoomAll();
+    void onWheelTurned(double key, double notches);
+    void onZoomedByUser(const ZoomView &before);
+    void onZoomBack();
     void onPrintGraph();
 
     void restartForRun();
@@ -62,6 +66,7 @@ private:
     PlotterState plotter_;
     ScalesState scales_;
     GraphModeState graphMode_;
+    ZoomHistory zoomHistory_;
 };
 
 }  // namespace vantrel

@@ -113,6 +113,7 @@ void MainWindow::wireCommands()
         {nullptr, "CMD_PAGEDOWN", &MainWindow::onPageDown},
         {"CLEAR_LOG", "CMD_RESET", &MainWindow::CLEAR_MEMORY},
         {"AUTO_ZOOM", "CMD_ZOOM", &MainWindow::onZoomAll},
+        {"zoomBack", nullptr, &MainWindow::onZoomBack},
         {"Content", "CMD_HELP", &MainWindow::SHOW_HELP_CONTENTS},
         {"INDEX", nullptr, &MainWindow::showHelpIndex},
         {"About", nullptr, &MainWindow::showAbout},
@@ -140,6 +141,11 @@ void MainWindow::wireCommands()
     connect(GRAPH_MODE_COMBO, &QComboBox::activated, this, [graph](int i) { graph->onGraphModeChosen(i); });
     connect(GRAPH_CWGraph, &GraphWidget::cursorMoved, this,
             [graph](int cursor, double x, double y) { graph->onCursorMoved(cursor, x, y); });
+    connect(GRAPH_CWGraph, &GraphWidget::wheelTurned, this,
+            [graph](double key, double notches) { graph->onWheelTurned(key, notches); });
+    connect(GRAPH_CWGraph, &GraphWidget::zoomedByUser, this,
+            [graph](const ZoomView &before) { graph->onZoomedByUser(before); });
+    connect(zoomBackButton_, &QToolButton::clicked, this, &MainWindow::onZoomBack);
     connect(menus_.value(QStringLiteral("COM")), &QMenu::aboutToShow, this, &MainWindow::describePorts);
     for (const char *item : appearanceItemNames()) {
         const QString name = QString::fromLatin1(item);
@@ -378,6 +384,11 @@ void MainWindow::plotSample(Reading &reading, RunState &run)
 void MainWindow::clearGraph()
 {
     graphPanel_->clearForClearMemory();
+}
+
+void MainWindow::onZoomBack()
+{
+    graphPanel_->onZoomBack();
 }
 
 void MainWindow::onZoomAll()

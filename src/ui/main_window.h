@@ -63,6 +63,7 @@ public:
     void onPrintGraph();
     void CLEAR_MEMORY();
     void onZoomAll();
+    void onZoomBack();
     void onPageUp();
     void onPageDown();
     void SHOW_HELP_CONTENTS();
@@ -187,6 +188,7 @@ private:
     QComboBox *AMPLITUDE_COMBO = nullptr;
     QComboBox *SAMPLE_COMBO = nullptr;
     QComboBox *GRAPH_MODE_COMBO = nullptr;
+    QToolButton *zoomBackButton_ = nullptr;  // beside the selectors
     QWidget *PIC_NORMAL = nullptr;
     QWidget *PIC_SCROLL = nullptr;
     QFrame *VIRTUAL_FRAME = nullptr;

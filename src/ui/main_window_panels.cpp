@@ -61,6 +61,10 @@ void MainWindow::buildPanels()
     AMPLITUDE_COMBO = named<QComboBox>(MODE_FRAME, "AMPLITUDE_COMBO");
     SAMPLE_COMBO = named<QComboBox>(MODE_FRAME, "SAMPLE_COMBO");
     GRAPH_MODE_COMBO = named<QComboBox>(MODE_FRAME, "GRAPH_MODE_COMBO");
+    zoomBackButton_ = named<QToolButton>(MODE_FRAME, "zoomBack");
+    zoomBackButton_->setText(QStringLiteral("Zoom Back"));
+    zoomBackButton_->setToolTip(QStringLiteral("Step back one zoom"));
+    zoomBackButton_->setFocusPolicy(Qt::TabFocus);
 
     PIC_NORMAL = named<QWidget>(PIC_MAIN, "PIC_NORMAL");
     PIC_SCROLL = named<QWidget>(PIC_NORMAL, "PIC_SCROLL");
@@ -175,15 +179,25 @@ void MainWindow::layOut()
     if (layout.maximized) {
         const MaximizedLayout &m = *layout.maximized;
         const std::pair<QWidget *, TwipRect> panels[] = {
-            {PIC_MAIN, m.PIC_MAIN},           {BUTTON_FRAME, m.BUTTON_FRAME},
-            {MODE_FRAME, m.MODE_FRAME},       {PIC_NORMAL, m.PIC_NORMAL},
-            {PIC_SCROLL, m.PIC_SCROLL},       {MAIN_FRAME, m.MAIN_FRAME},
-            {MEMORY_BAR, m.MEMORY_BAR},       {DATA_LOG_TXT, m.DATA_LOG_TXT},
-            {VIRTUAL_FRAME, m.VIRTUAL_FRAME}, {DIGIT_FRAME, m.DIGIT_FRAME},
-            {KNOB_ANALOG, m.KNOB_ANALOG},     {SCOPE_FRAME, m.SCOPE_FRAME},
-            {CURSOR_FRAME, m.CURSOR_FRAME},   {PIC_GRAPH, m.PIC_GRAPH},
-            {GRAPH_CWGraph, m.GRAPH_CWGraph}, {AMPLITUDE_COMBO, kAmplitudeComboRect},
-            {SAMPLE_COMBO, kSampleComboRect}, {GRAPH_MODE_COMBO, kGraphModeComboRect},
+            {PIC_MAIN, m.PIC_MAIN},
+            {BUTTON_FRAME, m.BUTTON_FRAME},
+            {MODE_FRAME, m.MODE_FRAME},
+            {PIC_NORMAL, m.PIC_NORMAL},
+            {PIC_SCROLL, m.PIC_SCROLL},
+            {MAIN_FRAME, m.MAIN_FRAME},
+            {MEMORY_BAR, m.MEMORY_BAR},
+            {DATA_LOG_TXT, m.DATA_LOG_TXT},
+            {VIRTUAL_FRAME, m.VIRTUAL_FRAME},
+            {DIGIT_FRAME, m.DIGIT_FRAME},
+            {KNOB_ANALOG, m.KNOB_ANALOG},
+            {SCOPE_FRAME, m.SCOPE_FRAME},
+            {CURSOR_FRAME, m.CURSOR_FRAME},
+            {PIC_GRAPH, m.PIC_GRAPH},
+            {GRAPH_CWGraph, m.GRAPH_CWGraph},
+            {AMPLITUDE_COMBO, kAmplitudeComboRect},
+            {SAMPLE_COMBO, kSampleComboRect},
+            {GRAPH_MODE_COMBO, kGraphModeComboRect},
+            {zoomBackButton_, kZoomBackButtonRect},
         };
         for (const auto &[widget, rect] : panels)
             place(widget, rect);

@@ -87,6 +87,7 @@ inline constexpr MenuEntry kMenuTable[] = {
     {1, MenuRow::Command, "CLEAR_LOG", "&Clear Data Log Buffer", "", 500},
     {1, MenuRow::Separator, "tool_separator", "-", "", 0},
     {1, MenuRow::Command, "AUTO_ZOOM", "&Auto Zoom All", "", 700},
+    {1, MenuRow::Command, "zoomBack", "Zoom &Back", "Ctrl+Z", 700},
     {0, MenuRow::Submenu, "help", "&Help", "", 100},
     {1, MenuRow::Command, "Content", "&Content...", "F1", 100},
     {1, MenuRow::Command, "INDEX", "&Index...", "", 0},

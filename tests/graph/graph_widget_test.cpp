@@ -1,9 +1,11 @@
 #include "graph/widgets/graph_widget.h"
 #include "graph/widgets/print_graph.h"
 
+#include <QApplication>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 #include <qcustomplot.h>
 
 #include <cmath>
@@ -237,6 +239,58 @@ private slots:
         QCOMPARE(graph.axisMaximum(GraphAxis::X) - graph.axisMinimum(GraphAxis::X), span);
         QCOMPARE(graph.axisMinimum(GraphAxis::Y), yMin);
         QCOMPARE(graph.axisMaximum(GraphAxis::Y), yMax);
+    }
+
+    // In Zoom mode the wheel is the zoom's: it reports the key under the pointer; in Pan and Cursor
+    // mode it is not taken.
+    void wheelReportsTheKeyUnderThePointerInZoomMode_data()
+    {
+        QTest::addColumn<GraphMode>("mode");
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("zoom") << GraphMode::Zoom << true;
+        QTest::newRow("pan") << GraphMode::Pan << false;
+        QTest::newRow("cursor") << GraphMode::Cursor << false;
+    }
+    void wheelReportsTheKeyUnderThePointerInZoomMode()
+    {
+        QFETCH(GraphMode, mode);
+        QFETCH(bool, reported);
+        ShownGraph shown;
+        GraphWidget &graph = shown.graph;
+        for (int i = 0; i < 100; ++i)
+            graph.appendValue(i % 10);
+        graph.plot()->replot(QCustomPlot::rpImmediateRefresh);
+        graph.setGraphMode(mode);
+        QSignalSpy spy(&graph, &GraphWidget::wheelTurned);
+        const QPointF at = shown.pixelOf(30, 5);
+        QWheelEvent wheel(at, graph.plot()->mapToGlobal(at), {}, QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(graph.plot(), &wheel);
+        QCOMPARE(spy.count(), reported ? 1 : 0);
+        if (reported) {
+            QVERIFY(std::abs(spy.at(0).at(0).toDouble() - 30) < 0.5);
+            QCOMPARE(spy.at(0).at(1).toDouble(), 2.0);
+        }
+    }
+
+    // A zoom box is one zoom, reported once with the view from before it.
+    void aZoomBoxReportsTheViewItLeft()
+    {
+        ShownGraph shown;
+        GraphWidget &graph = shown.graph;
+        for (int i = 0; i < 100; ++i)
+            graph.appendValue(i % 10);
+        graph.plot()->replot(QCustomPlot::rpImmediateRefresh);
+        const ZoomView before = currentView(graph);
+        QVERIFY(before.xAutomatic);
+        QSignalSpy spy(&graph, &GraphWidget::zoomedByUser);
+        QCustomPlot *plot = graph.plot();
+        QTest::mousePress(plot, Qt::LeftButton, {}, shown.pixelOf(20, 2));
+        QTest::mouseMove(plot, shown.pixelOf(50, 6));
+        QTest::mouseRelease(plot, Qt::LeftButton, {}, shown.pixelOf(50, 6));
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(spy.at(0).at(0).value<ZoomView>() == before);
+        QVERIFY(currentView(graph) != before);
     }
 
     void snappingCursorSitsOnARealPoint_data()

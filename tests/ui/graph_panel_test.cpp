@@ -8,6 +8,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <qcustomplot.h>
 
 using namespace vantrel;
 
@@ -165,6 +168,56 @@ private slots:
         QCOMPARE(amplitudeCombo->toolTip(),
                  QStringLiteral("Amplitude scale will automatically adjust to fit all samples"));
         QCOMPARE(sampleCombo->currentIndex(), 0);
+    }
+
+    // The wheel over the graph zooms X about the pointer; the menu item and the button beside the
+    // selectors each step back one zoom; Auto Zoom All forgets them.
+    void zoomBackStepsBackEachWheelZoom_data()
+    {
+        QTest::addColumn<bool>("byButton");
+        QTest::newRow("menu") << false;
+        QTest::newRow("button") << true;
+    }
+    void zoomBackStepsBackEachWheelZoom()
+    {
+        QFETCH(bool, byButton);
+        WindowRig rig;
+        MainWindow &w = *rig.window;
+        auto *graph = panel<GraphWidget>(w, "GRAPH_CWGraph");
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        appendSawtooth(*graph, 101, 10, 0);
+        graph->setAxisRange(GraphAxis::X, 0, 100);
+        graph->plot()->replot(QCustomPlot::rpImmediateRefresh);
+        auto wheelAt = [&](double key) {
+            const QPointF at(graph->plot()->xAxis->coordToPixel(key), graph->plot()->height() / 2.0);
+            QWheelEvent wheel(at, graph->plot()->mapToGlobal(at), {}, QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(graph->plot(), &wheel);
+        };
+        auto back = [&] {
+            if (byButton)
+                panel<QToolButton>(w, "zoomBack")->click();
+            else
+                rig.item("zoomBack")->trigger();
+        };
+        wheelAt(50);
+        const double span1 = graph->axisMaximum(GraphAxis::X) - graph->axisMinimum(GraphAxis::X);
+        QVERIFY(std::abs(span1 - 80) < 1);
+        wheelAt(50);
+        QVERIFY(graph->axisMaximum(GraphAxis::X) - graph->axisMinimum(GraphAxis::X) < span1);
+        back();
+        QCOMPARE(graph->axisMaximum(GraphAxis::X) - graph->axisMinimum(GraphAxis::X), span1);
+        back();
+        QCOMPARE(graph->axisMinimum(GraphAxis::X), 0.0);
+        QCOMPARE(graph->axisMaximum(GraphAxis::X), 100.0);
+
+        wheelAt(50);
+        runCommand(rig, QStringLiteral("AUTO_ZOOM"));
+        back();  // nothing left to step back to: all stays shown
+        QCOMPARE(graph->axisMinimum(GraphAxis::X), 0.0);
+        QCOMPARE(graph->axisMaximum(GraphAxis::X), 100.0);
+        QVERIFY(graph->axisAutomatic(GraphAxis::X));
     }
 
     void printGoesThroughThePrintDialog_data() { commandRows("MENU_PRINT_GRAPH", "CMD_PRINT"); }

@@ -174,7 +174,8 @@ private slots:
         QCOMPARE(menuRows(rig.widget<QMenu>("COM")),
                  QStringList({"COM 1", "COM 2", "COM 3", "COM 4", "-", "Assign Ports..."}));
         QVERIFY(!rig.item("ASSIGN_PORTS")->isCheckable());  // a command, outside the group of the four ports
-        QCOMPARE(menuRows(rig.widget<QMenu>("TOOLS")), QStringList({"&Clear Data Log Buffer", "-", "&Auto Zoom All"}));
+        QCOMPARE(menuRows(rig.widget<QMenu>("TOOLS")),
+                 QStringList({"&Clear Data Log Buffer", "-", "&Auto Zoom All", "Zoom &Back"}));
         QCOMPARE(menuRows(rig.widget<QMenu>("help")),
                  QStringList({"&Content...", "&Index...", "-", "&About  Vantrel"}));
         QCOMPARE(menuRows(rig.widget<QMenu>("POINT")),

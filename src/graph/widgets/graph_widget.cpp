@@ -5,6 +5,7 @@
 
 #include <QMouseEvent>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <qcustomplot.h>
 
 #include <algorithm>
@@ -345,8 +346,14 @@ void GraphWidget::setAxisGridLines(GraphAxis axis, bool on)
 
 void GraphWidget::onRangeChanged(GraphAxis axis)
 {
-    if (settingRange_ == 0)
-        automaticOf(axis) = false;
+    if (settingRange_ != 0)
+        return;
+    // The box sets X, then Y: it is one zoom, noted with the view from before it once.
+    if (boxZoomArmed_) {
+        boxZoomArmed_ = false;
+        emit zoomedByUser(viewAtPress_);
+    }
+    automaticOf(axis) = false;
 }
 
 // ---- style
@@ -456,6 +463,7 @@ void GraphWidget::setGraphMode(GraphMode mode)
 {
     mode_ = mode;
     dragging_ = 0;
+    boxZoomArmed_ = false;
     plot_->setInteractions(mode == GraphMode::Pan ? QCP::Interactions(QCP::iRangeDrag) : QCP::Interactions());
     plot_->axisRect()->setRangeDrag(Qt::Horizontal | Qt::Vertical);
     plot_->setSelectionRectMode(mode == GraphMode::Zoom ? QCP::srmZoom : QCP::srmNone);
@@ -546,8 +554,12 @@ void GraphWidget::snapCursor(Cursor &cursor, double x)
 
 void GraphWidget::onMousePress(QMouseEvent *event)
 {
+    // The box zooms after the release has been reported, so the press's view waits for its range change.
+    boxZoomArmed_ = false;
     if (mode_ == GraphMode::Zoom && event->button() == Qt::LeftButton) {
         zoomBox_ = true;  // the box is drawn on the cursors' layer at every move of the drag
+        viewAtPress_ = currentView(*this);
+        boxZoomArmed_ = true;
         bufferCursorLayerIfShown();
     }
     if (mode_ != GraphMode::Cursor || event->button() != Qt::LeftButton)
@@ -672,6 +684,13 @@ bool GraphWidget::drawOn(QPaintDevice &device, int width, int height)
 
 bool GraphWidget::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == plot_ && event->type() == QEvent::Wheel && mode_ == GraphMode::Zoom) {
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        const double notches = wheel->angleDelta().y() / 120.0;
+        if (notches != 0)
+            emit wheelTurned(plot_->xAxis->pixelToCoord(wheel->position().x()), notches);
+        return true;
+    }
     if (watched == plot_ && !painted_) {
         if (event->type() == QEvent::Paint) {
             painted_ = true;

@@ -18,6 +18,7 @@
 //   both are there); a snapping cursor sits on the nearest point, its Y that point's value.
 #include "graph/graph_control.h"
 #include "graph/value_envelope.h"
+#include "graph/zoom_history.h"
 
 #include <QImage>
 #include <QWidget>
@@ -105,6 +106,10 @@ protected:
 signals:
     // While the user drags a cursor: its number (1 or 2) and its new position.
     void cursorMoved(int cursor, double x, double y);
+    // In Zoom mode: the wheel turned by `notches` (positive: away from the user) over key `key`.
+    void wheelTurned(double key, double notches);
+    // In Zoom mode: a zoom box has changed the view, which was `before`.
+    void zoomedByUser(const vantrel::ZoomView &before);
 
 private:
     struct Cursor {
@@ -163,10 +168,12 @@ private:
     GraphMode mode_ = GraphMode::Zoom;
     Cursor cursors_[2];
     QCPItemText *note_ = nullptr;
-    int dragging_ = 0;      // cursor number being dragged, 0 for none
-    int inCursorMove_ = 0;  // > 0 while the cursor-moved signal is out
-    bool painted_ = false;  // the plot has been on screen once
-    bool zoomBox_ = false;  // a zoom drag is on
+    int dragging_ = 0;           // cursor number being dragged, 0 for none
+    int inCursorMove_ = 0;       // > 0 while the cursor-moved signal is out
+    bool painted_ = false;       // the plot has been on screen once
+    bool zoomBox_ = false;       // a zoom drag is on
+    ZoomView viewAtPress_;       // the view as the zoom drag began
+    bool boxZoomArmed_ = false;  // from a zoom drag's press until the range it sets
 };
 
 }  // namespace vantrel

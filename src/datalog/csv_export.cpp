@@ -103,23 +103,38 @@ QByteArray csvSampleLine(const SampleRecord &record, QDate date)
                    csvUnitText(record), RECORD_VALUE_TEXT(record)});
 }
 
-Outcome writeCsvLog(const SampleBuffer &buffer, SafeFileWriter &out)
+Outcome writeCsvLog(const SampleBuffer &buffer, SafeFileWriter &out, qint64 *skipped)
 {
+    if (skipped)
+        *skipped = 0;
     if (const Outcome header = fileWriteOutcome(out.write(csvHeaderLine())); !header.ok)
         return header;
-    qint64 sample = 0;
     QByteArray chunk;
-    return forEachLoggedBlock(buffer, [&](const SampleRecord *records, int count) {
-        chunk.clear();
-        for (int i = 0; i < count; ++i, ++sample)
-            chunk += csvSampleLine(records[i], buffer.dates.dateOf(sample));
-        return fileWriteOutcome(out.write(chunk));
-    });
+    return forEachLoggedBlock(
+        buffer,
+        [&](qint64 first, const SampleRecord *records, int count) {
+            chunk.clear();
+            for (int i = 0; i < count; ++i)
+                chunk += csvSampleLine(records[i], buffer.dates.dateOf(first + i));
+            return fileWriteOutcome(out.write(chunk));
+        },
+        [&](qint64, qint64 count) {
+            if (skipped)
+                *skipped += count;
+            // The same five fields, so that a reader by column keeps its place.
+            return fileWriteOutcome(out.write(csvRow({{}, {}, {}, {}, skippedRecordsText(count)})));
+        });
 }
 
-OutcomeOf<QString> exportCsvLog(const SampleBuffer &buffer, const QString &target, const QString &programDir)
+OutcomeOf<QString> exportCsvLog(const SampleBuffer &buffer, const QString &target, const QString &programDir,
+                                qint64 *skipped)
 {
-    return writeExport(target, programDir, kCsvExport, [&](SafeFileWriter &file) { return writeCsvLog(buffer, file); });
+    qint64 left = 0;
+    OutcomeOf<QString> result = writeExport(target, programDir, kCsvExport,
+                                            [&](SafeFileWriter &file) { return writeCsvLog(buffer, file, &left); });
+    if (skipped)
+        *skipped = result.ok ? left : 0;
+    return result;
 }
 
 }  // namespace vantrel

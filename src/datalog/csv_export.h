@@ -33,15 +33,18 @@ QString csvUnitText(const SampleRecord &record);   // "V", "ohm", "°F", "" for 
 
 // Writes the header and every logged sample, oldest first (complete blocks from the pending copies
 // or the buffer file, then the current block), each with the date of `buffer.dates`, in writes of a
-// block at a time. A failure says why a block cannot be read whole or a write failed, as the
-// save-failure message ends; what was written before is then incomplete, and the caller must not commit it.
-Outcome writeCsvLog(const SampleBuffer &buffer, SafeFileWriter &out);
+// block at a time. Each run of records that are no samples is one row with only its display field,
+// skippedRecordsText(...), where it lies; `skipped`, when given, counts them. A failure says why a write
+// failed, as the save-failure message ends; what was written before is then incomplete, and the caller
+// must not commit it.
+Outcome writeCsvLog(const SampleBuffer &buffer, SafeFileWriter &out, qint64 *skipped = nullptr);
 
 // "Export CSV...": its dialog, and the suffix a bare name is given.
 inline constexpr ExportKind kCsvExport{"Export CSV", "*.csv", ".csv", "the CSV file"};
 
 // The whole log as CSV to `target`, through the same safe write as the text export: refused targets,
 // every write and the flush checked, the old file kept whole on any failure.
-OutcomeOf<QString> exportCsvLog(const SampleBuffer &buffer, const QString &target, const QString &programDir);
+OutcomeOf<QString> exportCsvLog(const SampleBuffer &buffer, const QString &target, const QString &programDir,
+                                qint64 *skipped = nullptr);
 
 }  // namespace vantrel

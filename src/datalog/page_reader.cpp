@@ -17,32 +17,38 @@ QString pageText(const SampleRecord *records, int count)
     return QString::fromLatin1(bytes.constData(), out - bytes.constData());
 }
 
-QString unreadRecordsNotice(int firstUnread, const QString &path)
+QString unreadRecordsNotice(int first, int last, const QString &path)
 {
-    return QStringLiteral("Records %1 to %2 of this page could not be read from %3.")
-        .arg(firstUnread)
-        .arg(kBlockRecords)
-        .arg(path);
+    const QString which = first == last ? QStringLiteral("Record %1").arg(first)
+                                        : QStringLiteral("Records %1 to %2").arg(first).arg(last);
+    return which + QStringLiteral(" of this page could not be read from %1.").arg(path);
 }
 
 LogPage readPage(const SampleBuffer &buffer, int block)
 {
     LogPage page;
-    if (block == buffer.BLOCK_COUNT) {
-        page.records = std::clamp<int>(buffer.BLOCK_POS - 1, 0, kBlockRecords);
-        page.text = pageText(buffer.BLOCK_RECORDS.data(), page.records);
-        return page;
-    }
     if (block < 0 || block > buffer.BLOCK_COUNT)
         return page;
-
-    std::array<SampleRecord, kBlockRecords> records;
-    page.records = BlockSource(buffer).read(block, records.data());
-    page.text = pageText(records.data(), page.records);
-    if (page.records < kBlockRecords) {
-        page.complete = false;
-        page.text += unreadRecordsNotice(page.records + 1, buffer.filePath) + QStringLiteral("\r\n");
+    std::array<SampleRecord, kBlockRecords> fromFile;
+    const SampleRecord *records = buffer.BLOCK_RECORDS.data();
+    int count = std::clamp<int>(buffer.BLOCK_POS - 1, 0, kBlockRecords);
+    if (block < buffer.BLOCK_COUNT) {
+        BlockSource(buffer).read(block, fromFile.data());
+        records = fromFile.data();
+        count = kBlockRecords;
     }
+    (void)forEachRun(
+        records, count, 0,
+        [&](qint64, const SampleRecord *run, int n) {
+            page.text += pageText(run, n);
+            page.records += n;
+            return Outcome::success();
+        },
+        [&](qint64 first, qint64 n) {
+            page.complete = false;
+            page.text += unreadRecordsNotice(int(first) + 1, int(first + n), buffer.filePath) + QStringLiteral("\r\n");
+            return Outcome::success();
+        });
     return page;
 }
 

@@ -65,11 +65,14 @@ OutcomeOf<qint64> rewriteAtName(SampleBuffer &buffer, const BlockWrite *extra)
     BlockSource source(buffer);
     std::array<SampleRecord, kBlockRecords> records;
     for (int b = 0; b < buffer.BLOCK_COUNT; ++b) {
-        // What the old file lost before the name went (cut short, a hole) stays a hole here too,
-        // so it is never read back as samples.
-        const int kept = source.read(b, records.data());
-        std::fill(records.begin() + kept, records.end(), SampleRecord{});
-        missing += kBlockRecords - kept;
+        // What the old file lost before the name went (cut short, a hole, records written over from
+        // outside) is a hole here, so it is never read back as samples.
+        source.read(b, records.data());
+        for (SampleRecord &r : records)
+            if (!isValidRecord(r)) {
+                r = SampleRecord{};
+                ++missing;
+            }
         if (const Outcome written =
                 file.writeAt(qint64(b) * kBlockBytes, reinterpret_cast<const char *>(records.data()), kBlockBytes);
             !written.ok)
@@ -220,15 +223,6 @@ QString notSampleBufferReason(const QString &path)
         if (got < kBlockBytes)
             return {};
     }
-}
-
-int writtenRecords(const SampleRecord *records, int count)
-{
-    static constexpr SampleRecord kNever{};
-    for (int i = 0; i < count; ++i)
-        if (records[i] == kNever)
-            return i;
-    return count;
 }
 
 }  // namespace vantrel

@@ -92,8 +92,4 @@ QString bufferRewrittenMessage(const QString &path, qint64 missing);
 // records"). Read through the name without waiting on a FIFO or a device.
 QString notSampleBufferReason(const QString &path);
 
-// How many of `count` records were really written: the first all-zero record and those after it
-// are a hole or a cut-off end of the file, never a sample (no record has decimal code 0).
-int writtenRecords(const SampleRecord *records, int count);
-
 }  // namespace vantrel

@@ -119,14 +119,40 @@ bool acceptChosenName(TextExportNames &names, const QString &chosen)
     return true;
 }
 
-OutcomeOf<QString> WRITE_TEXT_LOG(const SampleBuffer &buffer, const QString &target, const QString &programDir)
+OutcomeOf<QString> WRITE_TEXT_LOG(const SampleBuffer &buffer, const QString &target, const QString &programDir,
+                                  qint64 *skipped)
 {
-    return writeExport(target, programDir, kTextExport, [&](SafeFileWriter &file) {
+    qint64 left = 0;
+    OutcomeOf<QString> result = writeExport(target, programDir, kTextExport, [&](SafeFileWriter &file) {
         QByteArray scratch(qsizetype(kBlockRecords) * kMaxLineBytes, Qt::Uninitialized);
-        return forEachLoggedBlock(buffer, [&](const SampleRecord *records, int count) {
-            return fileWriteOutcome(writeLines(file, records, count, scratch));
-        });
+        return forEachLoggedBlock(
+            buffer,
+            [&](qint64, const SampleRecord *records, int count) {
+                return fileWriteOutcome(writeLines(file, records, count, scratch));
+            },
+            [&](qint64, qint64 count) {
+                left += count;
+                return fileWriteOutcome(file.write(skippedRecordsText(count).toLatin1() + "\r\n"));
+            });
     });
+    if (skipped)
+        *skipped = result.ok ? left : 0;
+    return result;
+}
+
+QString skippedRecordsText(qint64 count)
+{
+    return count == 1 ? QStringLiteral("-- 1 record of the sample buffer could not be read and is left out here --")
+                      : QStringLiteral("-- %1 records of the sample buffer could not be read and are left out here --")
+                            .arg(count);
+}
+
+QString skippedRecordsMessage(qint64 count, const QString &target, const QString &bufferFile)
+{
+    return QStringLiteral("%1 could not be read from the sample buffer file %2: they are left out of %3, and a "
+                          "line in it marks each place where records are missing. Every other sample is in it.")
+        .arg(count == 1 ? QStringLiteral("1 record") : QStringLiteral("%1 records").arg(count),
+             QDir::toNativeSeparators(bufferFile), QDir::toNativeSeparators(target));
 }
 
 }  // namespace vantrel

@@ -70,7 +70,16 @@ OutcomeOf<QString> writeExport(const QString &target, const QString &programDir,
                                const std::function<Outcome(SafeFileWriter &)> &body);
 
 // Writes every record (complete blocks from the pending copies or the file, then the current block)
-// as export lines with CR LF, Latin-1, through writeExport.
-OutcomeOf<QString> WRITE_TEXT_LOG(const SampleBuffer &buffer, const QString &target, const QString &programDir);
+// as export lines with CR LF, Latin-1, through writeExport. Each run of records that are no samples is
+// one line skippedRecordsText(...) where it lies; `skipped`, when given, is set to how many there were.
+OutcomeOf<QString> WRITE_TEXT_LOG(const SampleBuffer &buffer, const QString &target, const QString &programDir,
+                                  qint64 *skipped = nullptr);
+
+// The line of an export that stands where `count` records could not be read as samples:
+// "-- 12 records of the sample buffer could not be read and are left out here --".
+QString skippedRecordsText(qint64 count);
+
+// The message after an export that left out `count` records: it names the file written and the buffer.
+QString skippedRecordsMessage(qint64 count, const QString &target, const QString &bufferFile);
 
 }  // namespace vantrel

@@ -45,8 +45,11 @@ void ExportCommands::SAVE_LOG_AS()
 
 void ExportCommands::writeTextLog()
 {
-    const OutcomeOf<QString> result = reportedExport(
-        dialogs_, [&] { return WRITE_TEXT_LOG(session_.buffer(), session_.textNames().TEXT_FILE_NAME, programDir_); });
+    qint64 skipped = 0;
+    const QString &target = session_.textNames().TEXT_FILE_NAME;
+    const OutcomeOf<QString> result =
+        reportedExport(dialogs_, [&] { return WRITE_TEXT_LOG(session_.buffer(), target, programDir_, &skipped); });
+    reportSkipped(skipped, target);
     if (result.ok) {
         session_.markSaved();
         window_.setWindowTitle(result.value);
@@ -58,11 +61,20 @@ void ExportCommands::exportCsv()
     TextExportNames &names = session_.csvNames();
     if (!chooseExportTarget(dialogs_, kCsvExport, names, firstSaveFolder_, programDir_))
         return;
-    const OutcomeOf<QString> result =
-        reportedExport(dialogs_, [&] { return exportCsvLog(session_.buffer(), names.TEXT_FILE_NAME, programDir_); });
+    qint64 skipped = 0;
+    const OutcomeOf<QString> result = reportedExport(
+        dialogs_, [&] { return exportCsvLog(session_.buffer(), names.TEXT_FILE_NAME, programDir_, &skipped); });
+    reportSkipped(skipped, names.TEXT_FILE_NAME);
     // The whole log is in the file, as after a Save; the caption still names the text file.
     if (result.ok)
         session_.markSaved();
+}
+
+void ExportCommands::reportSkipped(qint64 skipped, const QString &target)
+{
+    if (skipped > 0)
+        dialogs_.message(
+            notice(skippedRecordsMessage(skipped, target, session_.buffer().filePath), MessageIcon::Exclamation));
 }
 
 void ExportCommands::saveGraphImage()

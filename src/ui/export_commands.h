@@ -30,6 +30,7 @@ public:
 
 private:
     void writeTextLog();
+    void reportSkipped(qint64 skipped, const QString &target);  // the message after an export that left records out
 
     LoggingSession &session_;
     Dialogs &dialogs_;

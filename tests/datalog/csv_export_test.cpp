@@ -343,15 +343,25 @@ private slots:
         QVERIFY(!run.buffer.dates.dateOf(0).isValid());
     }
 
-    void unreadableBlockFails()
+    // A block the file never received is one row saying so, in the columns of the others; the samples
+    // after it keep their dates.
+    void unreadableBlockIsMarked()
     {
         Run run(1000);
+        run.start(QDate(2026, 12, 18), 100);
+        QVERIFY(run.samples(2));
         run.buffer.BLOCK_COUNT = 1;  // a block the file never received
-        SafeFileWriter out(run.dir.filePath(QStringLiteral("never.csv")));
+        const QString path = run.dir.filePath(QStringLiteral("marked.csv"));
+        SafeFileWriter out(path);
         QVERIFY(out.open().ok);
-        const Outcome error = writeCsvLog(run.buffer, out);
-        QVERIFY(!error.ok);
-        QVERIFY(error.message.contains(QStringLiteral("block 1")));
+        qint64 skipped = -1;
+        QVERIFY(writeCsvLog(run.buffer, out, &skipped).ok);
+        QVERIFY(out.commit().ok);
+        QCOMPARE(skipped, qint64(kBlockRecords));
+        const QList<QByteArray> rows = fileBytes(path).split('\n');
+        QCOMPARE(rows.size(), 5);  // header, the mark, two samples, and the end
+        QCOMPARE(rows[1], ",,,,-- 1000 records of the sample buffer could not be read and are left out here --\r");
+        QVERIFY(rows[2].startsWith("2026-12-18,"));
     }
 };
 

@@ -155,8 +155,9 @@ private slots:
         QCOMPARE(u.pageComplete, records == kBlockRecords);
         QCOMPARE(u.appendText,
                  pageOf(1000, 1000 + records)
-                     + (records == kBlockRecords ? QString()
-                                                 : unreadRecordsNotice(records + 1, log.buffer.filePath) + kCrLf));
+                     + (records == kBlockRecords
+                            ? QString()
+                            : unreadRecordsNotice(records + 1, kBlockRecords, log.buffer.filePath) + kCrLf));
         QVERIFY(u.CMD_PAGEUP_enabled && u.CMD_PAGEDOWN_enabled);
     }
 

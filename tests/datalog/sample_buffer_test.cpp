@@ -313,8 +313,8 @@ private slots:
         QCOMPARE(r.rewriteNotice, bufferRewrittenMessage(buffer.filePath, 1600));
         const LogPage page = readPage(buffer, 1);
         QCOMPARE(page.records, 400);
-        QCOMPARE(page.text, pageText(recordsOf(1000, 1400).data(), 400) + unreadRecordsNotice(401, buffer.filePath)
-                                + QStringLiteral("\r\n"));
+        QCOMPARE(page.text, pageText(recordsOf(1000, 1400).data(), 400)
+                                + unreadRecordsNotice(401, kBlockRecords, buffer.filePath) + QStringLiteral("\r\n"));
         QCOMPARE(readPage(buffer, 3).records, kBlockRecords);
     }
 

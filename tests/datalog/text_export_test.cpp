@@ -12,6 +12,7 @@
 
 #include "buffer_fixture.h"
 #include "datalog/csv_export.h"
+#include "datalog/page_reader.h"
 #include "datalog/sample_text.h"
 #include "datalog/text_export.h"
 #include "file_faults.h"
@@ -29,7 +30,7 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-enum class Fault { FolderIsAFile, TargetIsAFolder, BufferFileHole, BufferFileShort };
+enum class Fault { FolderIsAFile, TargetIsAFolder };
 enum class NoRoom { FullFilesystem, SizeLimit };
 enum class Node { Device, Fifo, Socket, Folder };
 enum class Export { Text, Csv, Image };
@@ -120,8 +121,6 @@ private slots:
         QTest::addColumn<bool>("namesBufferFile");
         QTest::newRow("folder is a regular file") << Fault::FolderIsAFile << false;
         QTest::newRow("target is a folder") << Fault::TargetIsAFolder << false;
-        QTest::newRow("buffer file with a hole") << Fault::BufferFileHole << true;
-        QTest::newRow("buffer file cut short") << Fault::BufferFileShort << true;
     }
     void failureKeepsTheOldFileAndSaysWhich()
     {
@@ -137,13 +136,6 @@ private slots:
         case Fault::TargetIsAFolder:
             target = log.path("folder");
             QVERIFY(QDir().mkpath(target));
-            break;
-        case Fault::BufferFileHole:
-            QVERIFY(QFile::resize(log.buffer.filePath, 4000));
-            QVERIFY(QFile::resize(log.buffer.filePath, kBlockBytes));
-            break;
-        case Fault::BufferFileShort:
-            QVERIFY(QFile::resize(log.buffer.filePath, 4000));
             break;
         }
         const int filesBefore = int(QDir(log.dir.path()).entryList(QDir::Files | QDir::Hidden).size());
@@ -161,6 +153,79 @@ private slots:
 
     // A few lines stay in a buffer until the end, a long log is written as it goes: both must fail whole,
     // whether the disk is really full or a size limit stops the file.
+    // The buffer file damaged from outside: other bytes over records, zeros, a file cut short. Every
+    // intact record is saved, each run of the others is one line where it lies (one run also when it
+    // reaches into the next block), and both exports count what they left out.
+    void damagedRecordsAreMarkedWhereTheyLie_data()
+    {
+        QTest::addColumn<QList<int>>("damage");  // first record, count, fill byte (-1: the file cut there)
+        QTest::addColumn<QList<int>>("runs");    // first record, count of each run left out
+        QTest::newRow("other bytes, then zeros") << QList<int>{0, 10, 0xC8, 10, 10, 0} << QList<int>{0, 20};
+        QTest::newRow("zeros among samples") << QList<int>{500, 10, 0} << QList<int>{500, 10};
+        QTest::newRow("across two blocks") << QList<int>{995, 10, 0x7F} << QList<int>{995, 10};
+        QTest::newRow("two runs in a block") << QList<int>{3, 1, 0x18, 900, 2, 0} << QList<int>{3, 1, 900, 2};
+        QTest::newRow("last record of the file") << QList<int>{1999, 1, 0x40} << QList<int>{1999, 1};
+        QTest::newRow("file cut in block 1") << QList<int>{1200, 0, -1} << QList<int>{1200, 800};
+        QTest::newRow("file cut to nothing") << QList<int>{0, 0, -1} << QList<int>{0, 2000};
+    }
+    void damagedRecordsAreMarkedWhereTheyLie()
+    {
+        QFETCH(QList<int>, damage);
+        QFETCH(QList<int>, runs);
+        LoggedBuffer log(2500);
+        {
+            QFile file(log.buffer.filePath);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            for (qsizetype i = 0; i < damage.size(); i += 3) {
+                if (damage[i + 2] < 0) {
+                    QVERIFY(file.resize(qint64(damage[i]) * kRecordBytes));
+                    continue;
+                }
+                QVERIFY(file.seek(qint64(damage[i]) * kRecordBytes));
+                const QByteArray bytes(damage[i + 1] * kRecordBytes, char(damage[i + 2]));
+                QCOMPARE(file.write(bytes), bytes.size());
+            }
+        }
+        QByteArray expected;
+        QString pages[2];
+        qint64 left = 0;
+        for (int n = 0; n < 2500; ++n) {
+            const qsizetype run = runs.indexOf(n);
+            if (run >= 0 && run % 2 == 0) {
+                const int count = runs[run + 1];
+                expected += skippedRecordsText(count).toLatin1() + "\r\n";
+                for (int b = n / kBlockRecords; b <= (n + count - 1) / kBlockRecords; ++b) {
+                    const int first = std::max(n, b * kBlockRecords) - b * kBlockRecords;
+                    const int last = std::min(n + count, (b + 1) * kBlockRecords) - b * kBlockRecords;
+                    pages[b] += unreadRecordsNotice(first + 1, last, log.buffer.filePath) + QStringLiteral("\r\n");
+                }
+                left += count;
+                n += count - 1;
+                continue;
+            }
+            expected += exportLineText(recordForSample(n)).toLatin1() + "\r\n";
+            if (n < 2 * kBlockRecords)
+                pages[n / kBlockRecords] += pageLineText(recordForSample(n)) + QStringLiteral("\r\n");
+        }
+
+        for (int b = 0; b < 2; ++b) {
+            const LogPage page = readPage(log.buffer, b);
+            QCOMPARE(page.text, pages[b]);
+            QCOMPARE(page.complete, pages[b].contains(QStringLiteral("could not be read")) ? false : true);
+        }
+        qint64 skipped = -1;
+        const OutcomeOf<QString> text = WRITE_TEXT_LOG(log.buffer, log.path("log.txt"), log.dir.path(), &skipped);
+        QVERIFY2(text.ok, qPrintable(text.message));
+        QCOMPARE(fileBytes(log.path("log.txt")), expected);
+        QCOMPARE(skipped, left);
+        skipped = -1;
+        QVERIFY(exportCsvLog(log.buffer, log.path("log.csv"), log.dir.path(), &skipped).ok);
+        QCOMPARE(skipped, left);
+        const QByteArray csv = fileBytes(log.path("log.csv"));
+        QCOMPARE(csv.count("\r\n"), 1 + 2500 - left + runs.size() / 2);
+        QVERIFY(csv.contains(",,,," + skippedRecordsText(runs[1]).toUtf8() + "\r\n"));
+    }
+
     void noRoomKeepsTheOldFile_data()
     {
         QTest::addColumn<NoRoom>("noRoom");

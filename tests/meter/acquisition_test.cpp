@@ -445,7 +445,9 @@ private slots:
         blocker.close();
         SampleBuffer &buffer = rig.window->sampleBufferForTest();
         buffer.filePath = rig.dir.filePath(QStringLiteral("file/BUFFER.SWP"));
-        buffer.BLOCK_POS = kBlockRecords;  // the next sample completes block 0, whose write fails
+        // 999 samples logged before, as a run would have left them; the next completes block 0, whose write fails.
+        buffer.BLOCK_RECORDS.fill(SampleRecord{{9, 0, 0, 1, 0, 0, 0, 0}});
+        buffer.BLOCK_POS = kBlockRecords;
         rig.window->START_ACQUISITION();
         rig.send(WindowRig::volts("1.234"));
 

@@ -8,6 +8,7 @@
 
 #include "datalog/page_reader.h"
 #include "datalog/sample_buffer.h"
+#include "datalog/text_export.h"
 #include "graph/widgets/graph_widget.h"
 #include "platform/regular_file.h"
 
@@ -310,17 +311,19 @@ private slots:
             QCOMPARE(shown.size(), n < 1000 ? n + 1 : n);
             QCOMPARE(shown.mid(0, n), pageLines(log, std::size_t(page) * 1000, std::size_t(page) * 1000 + n));
             if (n < 1000)
-                QCOMPARE(shown.last(), unreadRecordsNotice(n + 1, bufferFile));
+                QCOMPARE(shown.last(), unreadRecordsNotice(n + 1, kBlockRecords, bufferFile));
         }
         QVERIFY(rig.button("CMD_PAGEDOWN")->isEnabled());
         QVERIFY(rig.dialogs.messages.isEmpty());
 
-        // Saving now fails aloud, and the earlier export stays whole.
+        // Saving now keeps every sample that can still be read, marks where the others were, and says so.
         w.SAVE_LOG();
         QCOMPARE(rig.dialogs.messages.size(), 1);
-        QVERIFY2(rig.dialogs.messages.first().text.contains(QDir::toNativeSeparators(target)),
-                 qPrintable(rig.dialogs.messages.first().text));
-        QCOMPARE(fileBytes(target), goodExport);
+        QCOMPARE(rig.dialogs.messages.first().text, skippedRecordsMessage(1500, target, bufferFile));
+        const QList<QByteArray> good = goodExport.split('\n');
+        QByteArray saved = good.mid(0, 1500).join('\n') + '\n' + skippedRecordsText(1500).toLatin1() + "\r\n";
+        saved += good.mid(3000).join('\n');
+        QCOMPARE(fileBytes(target), saved);
         QCOMPARE(QDir(rig.dir.path()).entryList({QStringLiteral("log.txt*")}, QDir::Files), QStringList{"log.txt"});
     }
 

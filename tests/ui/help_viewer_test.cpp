@@ -359,7 +359,10 @@ private slots:
         QTest::newRow("buffer rewritten") << bufferRewrittenMessage(QStringLiteral("path"), 0);
         QTest::newRow("buffer rewritten, some lost")
             << bufferRewrittenMessage(QStringLiteral("path"), 999).replace("999", "n");
-        QTest::newRow("unread page") << unreadRecordsNotice(999, QStringLiteral("path")).replace("999", "n");
+        QTest::newRow("unread page")
+            << unreadRecordsNotice(998, 999, QStringLiteral("path")).replace("998", "n").replace("999", "m");
+        QTest::newRow("records left out")
+            << skippedRecordsMessage(999, QStringLiteral("file"), QStringLiteral("path")).replace("999", "n");
         SampleBuffer buffer;
         buffer.filePath = dir.filePath(QString::fromLatin1(kBufferFileName));
         QTest::newRow("own file refused") << named(WRITE_TEXT_LOG(buffer, buffer.filePath, dir.path()).message);

@@ -90,4 +90,15 @@ Outcome openRegularFile(QFile &file, QIODevice::OpenMode mode)
     return Outcome::success();
 }
 
+OutcomeOf<QByteArray> readRegularFile(const QString &path, qint64 maxBytes)
+{
+    QFile file(path);
+    if (const Outcome opened = openRegularFile(file, QIODevice::ReadOnly); !opened.ok)
+        return OutcomeOf<QByteArray>::failure(opened.message);
+    QByteArray bytes = file.read(maxBytes);
+    if (file.error() != QFileDevice::NoError)
+        return OutcomeOf<QByteArray>::failure(file.errorString());
+    return OutcomeOf<QByteArray>::success(std::move(bytes));
+}
+
 }  // namespace vantrel

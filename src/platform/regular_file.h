@@ -20,6 +20,11 @@ OutcomeOf<int> openRegularFile(const QString &path, int flags, int mode = 0666);
 // ReadWrite create it when missing; Truncate, Append, NewOnly and ExistingOnly mean what they mean to QFile.
 Outcome openRegularFile(QFile &file, QIODevice::OpenMode mode);
 
+// The first `maxBytes` of a regular file, the way the program reads its own small files: opened as
+// above, so a FIFO or a device at the name is refused and never waited on; a read that fails part way
+// is a failure, not a short file.
+OutcomeOf<QByteArray> readRegularFile(const QString &path, qint64 maxBytes);
+
 // Why a name is refused, as words that can end a message: "it is not a regular file", naming what it is
 // when the caller knows it from a stat's st_mode ("it is a named pipe (FIFO), not a regular file"), and
 // the name itself in place of "it" when one is given ("/prog/BUFFER.SWP.lock is not a regular file").

@@ -131,6 +131,9 @@ void LoggingSession::SAMPLE_TIMER_Timer()
     if (tick.writeFailedMessage)
         heldDialogs_.message(*tick.writeFailedMessage);
     if (tick.sample && !ending_) {
+        // A sample that ended the run is logged after its end, which closed any alarm.
+        if (run_.RUNNING)
+            checkLimits(*tick.sample);
         std::optional<RunEnd> ended;
         if (tick.stopRun)
             ended = RunEnd::WriteFailed;
@@ -138,6 +141,58 @@ void LoggingSession::SAMPLE_TIMER_Timer()
             ended = RunEnd::BufferFull;
         view_.sampleLogged(*tick.sample, ended);
     }
+}
+
+// Each logged sample, not each frame: an alarm then begins and ends at samples of the log, its worst
+// value is one the log holds, and a reading that flickers at the limit starts at most one alarm a
+// sampling period, so a command it runs cannot be started faster than the log is written.
+void LoggingSession::checkLimits(const LoggedSample &sample)
+{
+    lastSample_ = sample;
+    const LimitInput input = limitInput(reading_);
+    const LimitCrossing crossing = crossLimits(alarmState_, limits_, input);
+    if (crossing.ended)
+        endAlarm(sample);
+    alarmState_ = crossing.next;
+    if (crossing.started) {
+        AlarmRecord alarm;
+        alarm.function = input.function;
+        alarm.side = *crossing.started;
+        const FunctionLimits &own = limits_.of(input.function);
+        alarm.limit = alarm.side == AlarmSide::High ? *own.high : *own.low;
+        alarm.unit = reading_.BASE_UNIT;
+        alarm.start = alarm.worst = sample;
+        alarm.worstValue = *input.value;
+        alarms_.append(alarm);
+        view_.alarmStarted(alarms_.last());
+        if (own.stopRun)
+            STOP_ACQUISITION();
+    } else if (alarmState_.side && input.value) {
+        AlarmRecord &alarm = alarms_.last();
+        const bool worse =
+            alarm.side == AlarmSide::High ? *input.value > alarm.worstValue : *input.value < alarm.worstValue;
+        if (worse) {
+            alarm.worst = sample;
+            alarm.worstValue = *input.value;
+        }
+    }
+}
+
+void LoggingSession::endAlarm(const LoggedSample &last)
+{
+    alarmState_ = {};
+    AlarmRecord &alarm = alarms_.last();
+    alarm.end = last;
+    view_.alarmEnded(alarm);
+}
+
+// The end of a run ends its alarm at its last sample: nothing is beyond a limit while nothing is logged.
+void LoggingSession::stopSampler()
+{
+    sampleTimer_.stop();
+    if (alarmState_.side && lastSample_ && !ending_)
+        endAlarm(*lastSample_);
+    lastSample_.reset();
 }
 
 MessageRequest LoggingSession::losingQuestion(const QString &text) const

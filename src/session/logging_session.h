@@ -13,9 +13,12 @@
 #include "meter/meter_frame.h"
 #include "meter/reading.h"
 #include "meter/run_state.h"
+#include "session/alarm_limits.h"
+#include "session/limit_crossing.h"
 #include "session/session_view.h"
 #include "session/watchdog_held_dialogs.h"
 
+#include <QList>
 #include <QObject>
 #include <QTimer>
 #include <memory>
@@ -73,6 +76,13 @@ public:
     TextExportNames &textNames() { return textNames_; }
     TextExportNames &csvNames() { return csvNames_; }
 
+    // The limits every logged sample is checked against; an alarm they no longer hold ends at the next
+    // sample. Each alarm of the program's life is kept in alarms(), the last one open while it lasts.
+    void setLimits(const AlarmLimits &limits) { limits_ = limits; }
+    const AlarmLimits &limits() const { return limits_; }
+    const QList<AlarmRecord> &alarms() const { return alarms_; }
+    bool inAlarm() const { return alarmState_.side.has_value(); }
+
     Dialogs &dialogs() { return heldDialogs_; }  // what a front end's own boxes go through
     const RunState &run() const { return run_; }
     const Reading &reading() const { return reading_; }
@@ -94,13 +104,15 @@ private:
     bool bufferFull() const override { return keepsBuffer_ && buffer_.BUFFER_FULL; }
     QString claimBuffer() override;
     void startSampler() override;
-    void stopSampler() override { sampleTimer_.stop(); }
+    void stopSampler() override;
     void stopGauge() override { view_.stopGauge(); }
     void restartGraph() override { view_.restartGraph(); }
     void showReading() override { view_.showReading(); }
     void showLinkNoise(bool noisy) override { view_.showLinkNoise(noisy); }
     void runEnded(RunEnd why) override { view_.runEnded(why); }
     void applyMemoryBar(const MemoryBarUpdate &update);
+    void checkLimits(const LoggedSample &sample);
+    void endAlarm(const LoggedSample &last);
 
     SessionView &view_;
     Dialogs &dialogs_;
@@ -122,6 +134,10 @@ private:
     AcquisitionControl *acquisition_;
     WatchdogHeldDialogs heldDialogs_;
     bool ending_ = false;
+    AlarmLimits limits_;
+    LimitState alarmState_;
+    QList<AlarmRecord> alarms_;
+    std::optional<LoggedSample> lastSample_;  // the last one logged in this run
 };
 
 }  // namespace vantrel

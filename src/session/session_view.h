@@ -5,6 +5,7 @@
 #include "datalog/sample_tick.h"
 #include "datalog/time_remaining.h"
 #include "meter/acquisition.h"
+#include "session/limit_crossing.h"
 
 namespace vantrel {
 
@@ -37,6 +38,11 @@ public:
     virtual void sampleLogged(const LoggedSample &sample, std::optional<RunEnd> ended) = 0;
     // The run ended from within, outside a tick (relative mode, the watchdog's No), after its message.
     virtual void runEnded(RunEnd why) = 0;
+    // A logged sample went beyond a limit of its function, or an alarm is over: the sample back within
+    // the limits, a change of function, new limits, or the end of the run. Told after the plot of the
+    // sample and before sampleLogged; the end of one alarm before the start of the next.
+    virtual void alarmStarted(const AlarmRecord &alarm) = 0;
+    virtual void alarmEnded(const AlarmRecord &alarm) = 0;
 };
 
 }  // namespace vantrel

@@ -93,14 +93,8 @@ QString settingsFilePath(const QString &programDir)
 SettingsRecord LOAD_SETTINGS(const QString &programDir)
 {
     // Only a regular file is read: a folder, a device or a pipe of that name gives the defaults, silently.
-    QFile file(settingsFilePath(programDir));
-    if (!openRegularFile(file, QIODevice::ReadOnly).ok)
-        return SettingsRecord{};
-    const QByteArray bytes = file.read(SettingsRecord::kSize);
-    // A read that fails part way is a failure of the file, not a short file.
-    if (file.error() != QFileDevice::NoError)
-        return SettingsRecord{};
-    return SettingsRecord::fromBytes(bytes);
+    const OutcomeOf<QByteArray> bytes = readRegularFile(settingsFilePath(programDir), SettingsRecord::kSize);
+    return bytes.ok ? SettingsRecord::fromBytes(bytes.value) : SettingsRecord{};
 }
 
 bool SAVE_SETTINGS(const QString &programDir, const SettingsRecord &record)

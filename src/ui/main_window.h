@@ -143,6 +143,8 @@ private:
     void clearGraph() override;
     void sampleLogged(const LoggedSample &, std::optional<RunEnd>) override {}
     void runEnded(RunEnd) override {}
+    void alarmStarted(const AlarmRecord &) override {}
+    void alarmEnded(const AlarmRecord &) override {}
     bool quitConfirmed();  // the quit question: Yes, or the program ended while it was open
     void endProgram();
     HelpViewer &madeHelpViewer();  // made when help is first asked for

@@ -39,6 +39,11 @@ public:
         calls << QStringLiteral("sampleLogged %1").arg(ended ? int(*ended) : -1);
     }
     void runEnded(RunEnd why) override { calls << QStringLiteral("runEnded %1").arg(int(why)); }
+    void alarmStarted(const AlarmRecord &a) override
+    {
+        calls << QStringLiteral("alarmStarted %1 %2").arg(int(a.side)).arg(a.limit.text);
+    }
+    void alarmEnded(const AlarmRecord &a) override { calls << QStringLiteral("alarmEnded %1").arg(a.worstValue); }
 };
 
 struct SessionRig {
@@ -58,10 +63,10 @@ struct SessionRig {
                                              link, dialogs, clock, view, nullptr);
     }
     // A frame of the meter, then one tick of the sampler, the clock a second on.
-    void logOne()
+    void logOne(const QString &digits = QStringLiteral("1.234"))
     {
         MeterDisplay d;
-        d.digits = QStringLiteral("1.234");
+        d.digits = digits;
         link.feed(encodeFrame(d));
         session->SAMPLE_TIMER_Timer();
         clock.advance(1);
@@ -165,6 +170,56 @@ private slots:
         QCOMPARE(rig.view.calls.count(QStringLiteral("sampleLogged -1")), 3);
         QCOMPARE(rig.session->buffer().samplesLogged(), 0);
         QVERIFY(QDir(rig.dir.path()).isEmpty());
+    }
+
+    // The samples' alarms in the list and as reports, between the plot and sampleLogged; the worst
+    // value kept; the end of the run ending the alarm at its last sample.
+    void alarmsAreCheckedOnEachLoggedSample()
+    {
+        SessionRig rig;
+        AlarmLimits limits;
+        limits.functions[indexOf(FuncIndex::DcVolts)] = makeFunctionLimits("1.5", "", "100m").value;
+        rig.session->setLimits(limits);
+        rig.session->START_ACQUISITION();
+        rig.view.calls.clear();
+        for (const char *digits : {"1.234", "1.600", "1.800", "1.450", "1.400", "1.700"})
+            rig.logOne(QString::fromLatin1(digits));
+        const QStringList alarmCalls = rig.view.calls.filter(QStringLiteral("alarm"));
+        QCOMPARE(alarmCalls, QStringList({"alarmStarted 0 1.5", "alarmEnded 1.8", "alarmStarted 0 1.5"}));
+        const qsizetype started = rig.view.calls.indexOf(QStringLiteral("alarmStarted 0 1.5"));
+        QCOMPARE(rig.view.calls.at(started - 1), QStringLiteral("plot"));
+        QCOMPARE(rig.view.calls.at(started + 1), QStringLiteral("sampleLogged -1"));
+
+        QCOMPARE(rig.session->alarms().size(), 2);
+        const AlarmRecord &first = rig.session->alarms().first();
+        QCOMPARE(first.worstValue, 1.8);
+        QCOMPARE(first.worst.record.bytes[2], std::uint8_t(2));  // stamped 12:00:02, the third sample
+        QCOMPARE(first.end->record.bytes[2], std::uint8_t(4));   // back at 1.400, the hysteresis passed
+        QCOMPARE(first.unit, QStringLiteral("V"));
+        QVERIFY(rig.session->inAlarm());
+
+        rig.view.calls.clear();
+        rig.session->STOP_ACQUISITION();
+        QVERIFY(rig.view.calls.contains(QStringLiteral("alarmEnded 1.7")));
+        QVERIFY(!rig.session->inAlarm());
+        QCOMPARE(rig.session->alarms().last().end->record.bytes[2], std::uint8_t(5));
+    }
+
+    void anAlarmThatStopsTheRunStopsItAsStopDoes()
+    {
+        SessionRig rig;
+        AlarmLimits limits;
+        limits.functions[indexOf(FuncIndex::DcVolts)] = makeFunctionLimits("", "1.5", "").value;
+        limits.functions[indexOf(FuncIndex::DcVolts)].stopRun = true;
+        rig.session->setLimits(limits);
+        rig.session->START_ACQUISITION();
+        rig.logOne(QStringLiteral("1.600"));
+        rig.view.calls.clear();
+        rig.logOne(QStringLiteral("1.200"));
+        QVERIFY(!rig.session->run().RUNNING);
+        QCOMPARE(rig.view.calls.filter(QStringLiteral("alarm")), QStringList({"alarmStarted 1 1.5", "alarmEnded 1.2"}));
+        QCOMPARE(rig.view.calls.last(), QStringLiteral("sampleLogged -1"));
+        QCOMPARE(rig.session->buffer().samplesLogged(), 2);  // the samples kept
     }
 
     void aQuestionOpenAtTheEndFindsTheProgramEnding()

@@ -4,6 +4,7 @@
 #include "datalog/sample_text.h"
 #include "meter/run_messages.h"
 #include "meter/serial_link.h"
+#include "session/alarm_text.h"
 #include "session/logging_session.h"
 
 #include <algorithm>
@@ -164,6 +165,16 @@ void Logger::runEnded(RunEnd)
     if (!finished_)
         QMetaObject::invokeMethod(
             this, [this] { finish(1); }, Qt::QueuedConnection);
+}
+
+void Logger::alarmStarted(const AlarmRecord &alarm)
+{
+    console_.say(alarmStartText(alarm));
+}
+
+void Logger::alarmEnded(const AlarmRecord &alarm)
+{
+    console_.say(alarmEndText(alarm));
 }
 
 void Logger::showLinkNoise(bool noisy)

@@ -64,6 +64,8 @@ private:
     void clearGraph() override {}
     void sampleLogged(const LoggedSample &sample, std::optional<RunEnd> ended) override;
     void runEnded(RunEnd why) override;
+    void alarmStarted(const AlarmRecord &alarm) override;
+    void alarmEnded(const AlarmRecord &alarm) override;
 
     LoggerOptions options_;
     SerialLink &link_;

@@ -1,0 +1,49 @@
+#include "session/alarm_text.h"
+
+#include "datalog/sample_text.h"
+
+namespace vantrel {
+
+QString sampleStampText(const LoggedSample &sample)
+{
+    const auto &b = sample.record.bytes;
+    return QStringLiteral("%1 %2:%3:%4")
+        .arg(sample.date.toString(Qt::ISODate))
+        .arg(b[0], 2, 10, QLatin1Char('0'))
+        .arg(b[1], 2, 10, QLatin1Char('0'))
+        .arg(b[2], 2, 10, QLatin1Char('0'));
+}
+
+QString sampleValueText(const LoggedSample &sample)
+{
+    return RECORD_VALUE_TEXT(sample.record) + RECORD_UNIT_TEXT(sample.record);
+}
+
+namespace {
+
+QString limitText(const AlarmRecord &alarm)
+{
+    const QString limit =
+        alarm.side == AlarmSide::High ? QStringLiteral("the high limit %1") : QStringLiteral("the low limit %1");
+    return limit.arg(alarm.unit.isEmpty() ? alarm.limit.text : alarm.limit.text + u' ' + alarm.unit);
+}
+
+}  // namespace
+
+QString alarmStartText(const AlarmRecord &alarm)
+{
+    return QStringLiteral("alarm at %1: %2 %3 %4")
+        .arg(sampleStampText(alarm.start), sampleValueText(alarm.start),
+             alarm.side == AlarmSide::High ? QStringLiteral("above") : QStringLiteral("below"), limitText(alarm));
+}
+
+QString alarmEndText(const AlarmRecord &alarm)
+{
+    const LoggedSample &end = alarm.end ? *alarm.end : alarm.start;
+    return QStringLiteral("alarm over at %1: %2; it was %3 %4, the worst %5")
+        .arg(sampleStampText(end), sampleValueText(end),
+             alarm.side == AlarmSide::High ? QStringLiteral("above") : QStringLiteral("below"), limitText(alarm),
+             sampleValueText(alarm.worst));
+}
+
+}  // namespace vantrel

@@ -1,0 +1,18 @@
+#pragma once
+// An alarm in words, as a front end without a window tells it and a command is handed it.
+#include "session/limit_crossing.h"
+
+#include <QString>
+
+namespace vantrel {
+
+// "2026-12-19 12:00:02": the date and time of a logged sample's stamp.
+QString sampleStampText(const LoggedSample &sample);
+// "5.261V": the value as the log writes it, with its unit.
+QString sampleValueText(const LoggedSample &sample);
+// "alarm at 2026-12-19 12:00:02: 5.261V above the high limit 5.25 V"
+QString alarmStartText(const AlarmRecord &alarm);
+// "alarm over at 2026-12-19 12:00:09: 5.190V; it was above the high limit 5.25 V, the worst 5.303V"
+QString alarmEndText(const AlarmRecord &alarm);
+
+}  // namespace vantrel

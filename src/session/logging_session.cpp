@@ -12,7 +12,7 @@ LoggingSession::LoggingSession(const SessionSetup &setup, SerialLink &link, Dial
       livePage_(setup.livePage), schedule_(sampling_, clock),
       bufferLock_(keepsBuffer_ ? BufferLock::besideFile(setup.bufferFile) : nullptr), sampleTimer_(this),
       acquisition_(new AcquisitionControl(run_, frame_, reading_, link, dialogs, *this, this)),
-      heldDialogs_(dialogs, *acquisition_)
+      heldDialogs_(dialogs, *acquisition_), alarmCommand_(*this, this)
 {
     buffer_.filePath = setup.bufferFile;
     sampleTimer_.setObjectName(QStringLiteral("SAMPLE_TIMER"));
@@ -165,6 +165,7 @@ void LoggingSession::checkLimits(const LoggedSample &sample)
         alarm.worstValue = *input.value;
         alarms_.append(alarm);
         view_.alarmStarted(alarms_.last());
+        alarmCommand_.start(own.command, alarms_.last());
         if (own.stopRun)
             STOP_ACQUISITION();
     } else if (alarmState_.side && input.value) {

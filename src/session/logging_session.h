@@ -13,6 +13,7 @@
 #include "meter/meter_frame.h"
 #include "meter/reading.h"
 #include "meter/run_state.h"
+#include "session/alarm_command.h"
 #include "session/alarm_limits.h"
 #include "session/limit_crossing.h"
 #include "session/session_view.h"
@@ -33,7 +34,7 @@ struct SessionSetup {
     bool livePage = false;  // keep the data log's live page, for a front end that shows it
 };
 
-class LoggingSession final : public QObject, private RunSteps {
+class LoggingSession final : public QObject, private RunSteps, private AlarmCommandReport {
     Q_OBJECT
 public:
     // Messages go through `dialogs`; the ones the session asks while a run may be on hold the watchdog.
@@ -111,6 +112,7 @@ private:
     void showLinkNoise(bool noisy) override { view_.showLinkNoise(noisy); }
     void runEnded(RunEnd why) override { view_.runEnded(why); }
     void applyMemoryBar(const MemoryBarUpdate &update);
+    void alarmCommandTrouble(const QString &text) override { view_.showAlarmCommandTrouble(text); }
     void checkLimits(const LoggedSample &sample);
     void endAlarm(const LoggedSample &last);
 
@@ -137,6 +139,7 @@ private:
     AlarmLimits limits_;
     LimitState alarmState_;
     QList<AlarmRecord> alarms_;
+    AlarmCommand alarmCommand_;
     std::optional<LoggedSample> lastSample_;  // the last one logged in this run
 };
 

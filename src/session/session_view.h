@@ -43,6 +43,8 @@ public:
     // sample and before sampleLogged; the end of one alarm before the start of the next.
     virtual void alarmStarted(const AlarmRecord &alarm) = 0;
     virtual void alarmEnded(const AlarmRecord &alarm) = 0;
+    // The alarm's command could not start, failed, or still ran at the next alarm: each told once.
+    virtual void showAlarmCommandTrouble(const QString &text) = 0;
 };
 
 }  // namespace vantrel

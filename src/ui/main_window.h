@@ -145,6 +145,7 @@ private:
     void runEnded(RunEnd) override {}
     void alarmStarted(const AlarmRecord &) override {}
     void alarmEnded(const AlarmRecord &) override {}
+    void showAlarmCommandTrouble(const QString &) override {}
     bool quitConfirmed();  // the quit question: Yes, or the program ended while it was open
     void endProgram();
     HelpViewer &madeHelpViewer();  // made when help is first asked for

@@ -43,6 +43,7 @@ public:
     {
         calls << QStringLiteral("alarmStarted %1 %2").arg(int(a.side)).arg(a.limit.text);
     }
+    void showAlarmCommandTrouble(const QString &text) override { calls << QStringLiteral("trouble ") + text; }
     void alarmEnded(const AlarmRecord &a) override { calls << QStringLiteral("alarmEnded %1").arg(a.worstValue); }
 };
 

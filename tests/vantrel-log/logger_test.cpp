@@ -14,6 +14,8 @@
 #include "meter/decode_reading.h"
 #include "meter/frame_encoder.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -101,6 +103,9 @@ private slots:
             << QStringList{"--port", "com4"} << run << "COM4" << 1000 << qint64(0) << qint64(0);
         QTest::newRow("help wins") << QStringList{"--samples", "2", "--help"} << int(A::Help) << "COM1" << 1000
                                    << qint64(2) << qint64(0);
+        QTest::newRow("limits") << QStringList{"--high", "5.25",       "--low=4.75",    "--hysteresis",
+                                               "10m",    "--on-alarm", "/bin/notify me"}
+                                << run << "COM1" << 1000 << qint64(0) << qint64(0);
         QTest::newRow("version") << QStringList{"-V"} << int(A::Version) << "COM1" << 1000 << qint64(0) << qint64(0);
         for (const auto &[name, args] : std::initializer_list<std::pair<const char *, QStringList>>{
                  {"COM5", {"--port", "COM5"}},
@@ -122,6 +127,11 @@ private slots:
                  {"unknown", {"--verbose"}},
                  {"positional", {"COM1"}},
                  {"help with value", {"--help=yes"}},
+                 {"high not a number", {"--high", "abc"}},
+                 {"low above high", {"--high", "4", "--low", "5"}},
+                 {"hysteresis above the span", {"--high", "5", "--low", "4", "--hysteresis", "2"}},
+                 {"on-alarm without a limit", {"--on-alarm", "/bin/true"}},
+                 {"empty on-alarm", {"--high", "5", "--on-alarm="}},
              })
             QTest::newRow(name) << args << bad << "COM1" << 1000 << qint64(0) << qint64(0);
     }
@@ -139,6 +149,34 @@ private slots:
         QTEST(cl.options.periodMs, "periodMs");
         QTEST(cl.options.samples, "samples");
         QTEST(cl.options.durationMs, "durationMs");
+    }
+
+    // An alarm is told on standard error at its start and end and runs --on-alarm with its values; the
+    // exit status stays 0.
+    void alarmsAreToldAndRunTheProgram()
+    {
+        const QString dump =
+            QDir::temp().filePath(QStringLiteral("vantrel-alarm-%1").arg(QCoreApplication::applicationPid()));
+        QFile::remove(dump);
+        qputenv("ARGV_DUMP_FILE", QFile::encodeName(dump));
+        const LoggerCommandLine cl =
+            parseLoggerCommandLine({"--high", "1.5", "--hysteresis", "100m", "--on-alarm",
+                                    QCoreApplication::applicationDirPath() + "/argv-dump", "--samples", "4"});
+        QCOMPARE(int(cl.action), int(LoggerCommandLine::Action::Run));
+        Rig rig(cl.options);
+        QVERIFY(rig.logger->start());
+        for (const char *digits : {"1.234", "1.600", "1.450", "1.300"})
+            rig.sample(QString::fromLatin1(digits));
+        QCOMPARE(rig.status, 0);
+        const QString err = rig.err();
+        QVERIFY2(err.contains(QStringLiteral("alarm at 2026-12-31 23:59:59: 1.600V above the high limit 1.5 V\n")),
+                 qPrintable(err));
+        QVERIFY2(err.contains(QStringLiteral("alarm over at 2027-01-01 00:00:01: 1.300V; it was above the high limit "
+                                             "1.5 V, the worst 1.600V\n")),
+                 qPrintable(err));
+        QVERIFY(QTest::qWaitFor([&] { return fileBytes(dump).contains("end\n"); }, 10000));
+        QVERIFY2(fileBytes(dump).contains("env:VANTREL_VALUE=1.6"), fileBytes(dump).constData());
+        QFile::remove(dump);
     }
 
     // Started at 23:59:58 on the last day of the year, at the 60 s period for a day and a half: the

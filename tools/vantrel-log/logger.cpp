@@ -36,6 +36,10 @@ Logger::Logger(const LoggerOptions &options, SerialLink &link, const Clock &cloc
 {
     session_->chooseRate(options_.periodMs);
     session_->choosePort(options_.comPort);
+    // The limits hold for whatever function the meter is in.
+    AlarmLimits limits;
+    limits.functions.fill(options_.limits);
+    session_->setLimits(limits);
     statusTimer_.setInterval(kStatusRefreshMs);
     connect(&statusTimer_, &QTimer::timeout, this, &Logger::showStatus);
     deadlineTimer_.setSingleShot(true);
@@ -175,6 +179,11 @@ void Logger::alarmStarted(const AlarmRecord &alarm)
 void Logger::alarmEnded(const AlarmRecord &alarm)
 {
     console_.say(alarmEndText(alarm));
+}
+
+void Logger::showAlarmCommandTrouble(const QString &text)
+{
+    console_.say(QStringLiteral("warning: ") + text);
 }
 
 void Logger::showLinkNoise(bool noisy)

@@ -66,6 +66,7 @@ private:
     void runEnded(RunEnd why) override;
     void alarmStarted(const AlarmRecord &alarm) override;
     void alarmEnded(const AlarmRecord &alarm) override;
+    void showAlarmCommandTrouble(const QString &text) override;
 
     LoggerOptions options_;
     SerialLink &link_;

@@ -28,7 +28,8 @@ struct ValueOption {
     char letter;
 };
 constexpr ValueOption kValueOptions[] = {{"port", 'p'},    {"rate", 'r'},     {"format", 'f'}, {"output", 'o'},
-                                         {"samples", 'n'}, {"duration", 'd'}, {"buffer", 'b'}};
+                                         {"samples", 'n'}, {"duration", 'd'}, {"buffer", 'b'}, {"high", 0},
+                                         {"low", 0},       {"hysteresis", 0}, {"on-alarm", 0}};
 
 // The option's name, with "=VALUE" after it when the value was joined to it: "--samples=1", and "-n1"
 // as every getopt-style tool takes it.
@@ -38,7 +39,7 @@ QString optionFor(const QString &arg)
         return arg.mid(2);
     if (arg.size() >= 2 && arg[0] == u'-') {
         for (const ValueOption &o : kValueOptions)
-            if (arg[1] == QLatin1Char(o.letter))
+            if (o.letter != 0 && arg[1] == QLatin1Char(o.letter))
                 return arg.size() == 2 ? QString(QLatin1String(o.name)) : QLatin1String(o.name) + u'=' + arg.mid(2);
     }
     if (arg.size() == 2 && arg[0] == u'-') {
@@ -58,9 +59,29 @@ bool takesValue(const QString &name)
     return false;
 }
 
+// The limit options' texts, checked together once all are read.
+struct LimitTexts {
+    QString high;
+    QString low;
+    QString hysteresis;
+    QString onAlarm;
+};
+
 // Sets the option from its value; the error text when the value is refused.
-QString apply(LoggerOptions &opt, const QString &name, const QString &value)
+QString apply(LoggerOptions &opt, LimitTexts &limits, const QString &name, const QString &value)
 {
+    if (name == u"high" || name == u"low" || name == u"hysteresis") {
+        if (const auto parsed = parseLimitValue(value); !parsed.ok || !parsed.value)
+            return QStringLiteral("--%1 takes a value such as 10.5, 250m or 4.7K, not '%2'").arg(name, value);
+        (name == u"high" ? limits.high : name == u"low" ? limits.low : limits.hysteresis) = value;
+        return {};
+    }
+    if (name == u"on-alarm") {
+        if (value.isEmpty())
+            return QStringLiteral("--on-alarm takes a program");
+        limits.onAlarm = value;
+        return {};
+    }
     if (name == u"port") {
         static const QRegularExpression com(QStringLiteral("^COM([0-9])$"), QRegularExpression::CaseInsensitiveOption);
         const auto m = com.match(value);
@@ -160,6 +181,7 @@ LoggerCommandLine parseLoggerCommandLine(const QStringList &arguments)
     };
     bool help = false;
     bool version = false;
+    LimitTexts limits;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &arg = arguments[i];
         if (arg == u"--")
@@ -189,9 +211,18 @@ LoggerCommandLine parseLoggerCommandLine(const QStringList &arguments)
                 return refuse(QStringLiteral("--%1 needs a value").arg(name));
             value = arguments[++i];
         }
-        if (const QString error = apply(cl.options, name, value); !error.isEmpty())
+        if (const QString error = apply(cl.options, limits, name, value); !error.isEmpty())
             return refuse(error);
     }
+    if (limits.high.isEmpty() && limits.low.isEmpty() && (!limits.hysteresis.isEmpty() || !limits.onAlarm.isEmpty()))
+        return refuse(
+            QStringLiteral("--%1 needs --high or --low").arg(limits.onAlarm.isEmpty() ? "hysteresis" : "on-alarm"));
+    const OutcomeOf<FunctionLimits> checked = makeFunctionLimits(limits.high, limits.low, limits.hysteresis);
+    if (!checked.ok)
+        return refuse(checked.message);
+    cl.options.limits = checked.value;
+    if (!limits.onAlarm.isEmpty())
+        cl.options.limits.command = QStringList{limits.onAlarm};
     if (help)
         cl.action = LoggerCommandLine::Action::Help;
     else if (version)
@@ -244,13 +275,23 @@ QString loggerUsage()
         "                           1000 records, locked with FILE.lock; the last, partial block is written\n"
         "                           when logging ends; logging ends at 432,000 samples (FILE full); an\n"
         "                           existing FILE that is not a sample buffer is refused and left alone\n"
+        "      --high VALUE         an alarm when a sample is above VALUE, in the base unit of the\n"
+        "                           meter's function (V, A, ohm ...), with a prefix as the program\n"
+        "                           writes values: 5.25, 250m, 4.7K\n"
+        "      --low VALUE          an alarm when a sample is below VALUE\n"
+        "      --hysteresis VALUE   an alarm ends once the sample is VALUE back within its limit\n"
+        "                           (default 0)\n"
+        "      --on-alarm PROGRAM   run PROGRAM, without a shell, at the start of each alarm, with\n"
+        "                           VANTREL_VALUE, VANTREL_DISPLAY, VANTREL_UNIT, VANTREL_LIMIT,\n"
+        "                           VANTREL_SIDE and VANTREL_TIME set; one at a time\n"
         "  -h, --help               show this help and exit\n"
         "  -V, --version            show the version and exit\n"
         "\n"
         "Each line is written and flushed as its sample is logged. Logging ends at --samples, --duration,\n"
         "Ctrl+C, SIGTERM or SIGHUP, after the last whole line. A lost device is opened again every 2 s\n"
         "(the same device only); 15 s without data gives a warning and logging goes on when it is back.\n"
-        "Messages, and a live status line when it is a terminal, go to standard error.\n"
+        "Messages, and a live status line when it is a terminal, go to standard error, as does a line\n"
+        "at each start and end of an alarm; an alarm does not change the exit status.\n"
         "\n"
         "Exit status: 0 when logging ended as asked (also when the reader of a pipe went away);\n"
         "1 when the port cannot be opened, the meter is in relative mode at the start, the buffer file\n"

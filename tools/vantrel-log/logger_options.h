@@ -1,5 +1,7 @@
 #pragma once
 // The command line of vantrel-log: what each option takes, the usage text, and the parse.
+#include "session/alarm_limits.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -18,6 +20,9 @@ struct LoggerOptions {
     qint64 samples = 0;     // end after this many samples; 0 for no end
     qint64 durationMs = 0;  // end after this long; 0 for no end
     QString buffer;         // also keep the blocks in this file; "" for none
+    // --high, --low, --hysteresis and --on-alarm, for whatever function the meter is in; checked together
+    // once the command line is read.
+    FunctionLimits limits;
 
     // "COM1", or the device's path, for messages.
     QString portName() const;

@@ -14,7 +14,7 @@ function(vantrel_add_test name)
     # intercept_tls_get_addr=0: with this glibc the leak checker's tracer can crash at exit reading the
     # thread-local blocks of Qt's plugins, and fails a test that passed; those blocks are not scanned.
     list(APPEND env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0"
-                    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp"
+                    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
                     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
   endif()
   list(APPEND env ${T_ENV})

@@ -1,7 +1,10 @@
-// Speed of the data log: one sample, one page read back (beside reading its bytes alone), a whole
-// buffer exported through the program's own SafeFileWriter (beside writing the same bytes from memory,
-// and beside a plain copy of the file, both through a QSaveFile; all three sync the file to disk at
-// their commit).
+// Speed of the data log: one sample, one page read back (beside reading its bytes alone), and a whole
+// buffer exported through the program's own SafeFileWriter as text and as CSV, each beside a plain
+// fwrite + fsync of the same bytes from memory; the text export also beside its bytes written and a
+// file of its size copied through a QSaveFile, which syncs at commit.
+#include <cstdio>
+#include <unistd.h>
+
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -9,6 +12,7 @@
 
 #include <vector>
 
+#include "datalog/csv_export.h"
 #include "datalog/log_sample.h"
 #include "datalog/page_reader.h"
 #include "datalog/sample_text.h"
@@ -35,8 +39,11 @@ struct FullBuffer {
     FullBuffer()
     {
         buffer.filePath = bufferFilePath(dir.path());
-        for (qint64 n = 0; n < kBufferSamples; ++n)
+        for (qint64 n = 0; n < kBufferSamples; ++n) {
+            if (n % 86400 == 0)  // recordFor's clock passes midnight every 86,400 samples
+                buffer.dates.note(n, QDate(2026, 12, 18).addDays(n / 86400));
             STORE_SAMPLE(buffer, recordFor(n));
+        }
         buffer.BUFFER_FULL = false;  // readers need only the counters
     }
 };
@@ -131,6 +138,52 @@ void BM_ExportFullBuffer(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * lastExportSize);
 }
 BENCHMARK(BM_ExportFullBuffer)->Unit(benchmark::kMillisecond);
+
+void BM_ExportCsvFullBuffer(benchmark::State &state)
+{
+    const FullBuffer &full = fullBuffer();
+    const QString target = full.dir.filePath(QStringLiteral("export.csv"));
+    for (auto _ : state) {
+        const OutcomeOf<QString> r = exportCsvLog(full.buffer, target, full.dir.path());
+        if (!r.ok)
+            state.SkipWithError(qPrintable(r.message));
+    }
+    state.counters["bytes"] = double(QFile(target).size());
+}
+BENCHMARK(BM_ExportCsvFullBuffer)->Unit(benchmark::kMillisecond);
+
+// The yardstick of an export: the bytes it wrote, already in memory, put in a file with one fwrite, then
+// flushed and synced, as a program with nothing to format would.
+void fwriteBytesOf(benchmark::State &state, const char *exported)
+{
+    const FullBuffer &full = fullBuffer();
+    QFile in(full.dir.filePath(QLatin1String(exported)));
+    if (!in.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("run the export first");
+        return;
+    }
+    const QByteArray bytes = in.readAll();
+    const QByteArray target = QFile::encodeName(full.dir.filePath(QStringLiteral("fwrite.out")));
+    for (auto _ : state) {
+        FILE *f = std::fopen(target.constData(), "wb");
+        if (!f || std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), f) != std::size_t(bytes.size())
+            || std::fflush(f) != 0 || ::fsync(::fileno(f)) != 0 || std::fclose(f) != 0) {
+            state.SkipWithError("cannot write");
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+void BM_FwriteTextExport(benchmark::State &state)
+{
+    fwriteBytesOf(state, "export.txt");
+}
+BENCHMARK(BM_FwriteTextExport)->Unit(benchmark::kMillisecond);
+void BM_FwriteCsvExport(benchmark::State &state)
+{
+    fwriteBytesOf(state, "export.csv");
+}
+BENCHMARK(BM_FwriteCsvExport)->Unit(benchmark::kMillisecond);
 
 // The floor of the export: its own bytes, already in memory, written through a QSaveFile one block's
 // lines at a time as the export writes them, and committed.

@@ -2,6 +2,10 @@
 
 #include "platform/safe_file_writer.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 #include "datalog/block_source.h"
 #include "datalog/sample_text.h"
 #include "meter/decode_reading.h"
@@ -33,7 +37,121 @@ QString timeField(const SampleRecord &r)
         .arg(r.bytes[2], 2, 10, QLatin1Char('0'));
 }
 
+// At least two digits, three for a damaged byte: the time field as stored.
+char *writeTwoDigits(int v, char *out)
+{
+    if (v >= 100)
+        *out++ = char('0' + v / 100);
+    *out++ = char('0' + v / 10 % 10);
+    *out++ = char('0' + v % 10);
+    return out;
+}
+
+// csvValueText in bytes: the same digits, zeros and point, with no QString made for them.
+char *writeValueField(const SampleRecord &r, char *out)
+{
+    int d = r.bytes[3];
+    const bool negative = d > kNegativeOffset;
+    if (negative)
+        d -= kNegativeOffset;
+    if (d == kMessageDecimalCode)
+        return out;
+    const int decimals = decimalPlaces(d);
+    const std::uint8_t prefix = r.bytes[6];
+    const int exponent = (prefix < kUnitPrefixes.size() ? kUnitPrefixes[prefix].exponent : 0) - decimals;
+
+    char digits[8];
+    int len = 0;
+    for (int v = r.bytes[4] * 100 + r.bytes[5]; v > 0 || len == 0; v /= 10)
+        digits[len++] = char('0' + v % 10);
+    if (negative)
+        *out++ = '-';
+    if (exponent >= 0) {
+        for (int i = len - 1; i >= 0; --i)
+            *out++ = digits[i];
+        if (len > 1 || digits[0] != '0')
+            out = static_cast<char *>(std::memset(out, '0', std::size_t(exponent))) + exponent;
+        return out;
+    }
+    const int places = -exponent;
+    for (int i = std::max(len, places + 1) - 1; i >= 0; --i) {
+        *out++ = i < len ? digits[i] : '0';
+        if (i == places)
+            *out++ = '.';
+    }
+    return out;
+}
+
+// The unit field of every function code, quoted and encoded once as csvRow does it.
+const std::array<QByteArray, 256> &unitFields()
+{
+    static const std::array<QByteArray, 256> fields = [] {
+        std::array<QByteArray, 256> f;
+        for (std::size_t code = 0; code < f.size(); ++code) {
+            SampleRecord r;
+            r.bytes[7] = std::uint8_t(code);
+            f[code] = csvRow({csvUnitText(r)}).chopped(2);
+        }
+        return f;
+    }();
+    return fields;
+}
+
 }  // namespace
+
+char *writeCsvField(QByteArrayView latin1, char *out)
+{
+    bool quote = !latin1.isEmpty() && (latin1.front() == ' ' || latin1.back() == ' ');
+    for (qsizetype i = 0; i < latin1.size() && !quote; ++i) {
+        const char c = latin1[i];
+        quote = c == ',' || c == '"' || c == '\r' || c == '\n';
+    }
+    if (quote)
+        *out++ = '"';
+    for (const char c : latin1) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x80) {
+            *out++ = char(0xC0 | (u >> 6));
+            *out++ = char(0x80 | (u & 0x3F));
+        } else {
+            if (quote && c == '"')
+                *out++ = '"';
+            *out++ = c;
+        }
+    }
+    if (quote)
+        *out++ = '"';
+    return out;
+}
+
+char *writeCsvSampleLine(const SampleRecord &record, QByteArrayView dateField, char *out)
+{
+    // A sample with no date has an empty field, whose view may hold no pointer at all.
+    out = std::copy(dateField.begin(), dateField.end(), out);
+    *out++ = ',';
+    out = writeTwoDigits(record.bytes[0], out);
+    *out++ = ':';
+    out = writeTwoDigits(record.bytes[1], out);
+    *out++ = ':';
+    out = writeTwoDigits(record.bytes[2], out);
+    *out++ = ',';
+    out = writeValueField(record, out);
+    *out++ = ',';
+    const QByteArray &unit = unitFields()[record.bytes[7]];
+    std::memcpy(out, unit.constData(), std::size_t(unit.size()));
+    out += unit.size();
+    *out++ = ',';
+    char display[kMaxLineBytes];
+    out = writeCsvField(QByteArrayView(display, writeRecordValue(record, display) - display), out);
+    *out++ = '\r';
+    *out++ = '\n';
+    return out;
+}
+
+QByteArray csvDateField(QDate date)
+{
+    return date.isValid() ? date.toString(Qt::ISODate).toLatin1() : QByteArray();
+}
 
 QByteArray csvRow(const QStringList &fields)
 {
@@ -99,6 +217,12 @@ QString csvUnitText(const SampleRecord &r)
 
 QByteArray csvSampleLine(const SampleRecord &record, QDate date)
 {
+    char line[kMaxCsvLineBytes];
+    return QByteArray(line, writeCsvSampleLine(record, csvDateField(date), line) - line);
+}
+
+QByteArray csvFieldsLine(const SampleRecord &record, QDate date)
+{
     return csvRow({date.isValid() ? date.toString(Qt::ISODate) : QString(), timeField(record), csvValueText(record),
                    csvUnitText(record), RECORD_VALUE_TEXT(record)});
 }
@@ -109,14 +233,22 @@ Outcome writeCsvLog(const SampleBuffer &buffer, SafeFileWriter &out, qint64 *ski
         *skipped = 0;
     if (const Outcome header = fileWriteOutcome(out.write(csvHeaderLine())); !header.ok)
         return header;
-    QByteArray chunk;
+    QByteArray chunk(qsizetype(kBlockRecords) * kMaxCsvLineBytes, Qt::Uninitialized);
+    // The date changes once a day at most: its text is made when it does, not for every line.
+    QDate date;
+    QByteArray dateField;
     return forEachLoggedBlock(
         buffer,
         [&](qint64 first, const SampleRecord *records, int count) {
-            chunk.clear();
-            for (int i = 0; i < count; ++i)
-                chunk += csvSampleLine(records[i], buffer.dates.dateOf(first + i));
-            return fileWriteOutcome(out.write(chunk));
+            char *end = chunk.data();
+            for (int i = 0; i < count; ++i) {
+                if (const QDate d = buffer.dates.dateOf(first + i); d != date) {
+                    date = d;
+                    dateField = csvDateField(d);
+                }
+                end = writeCsvSampleLine(records[i], dateField, end);
+            }
+            return fileWriteOutcome(out.write(chunk.constData(), end - chunk.constData()));
         },
         [&](qint64, qint64 count) {
             if (skipped)

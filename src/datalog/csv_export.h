@@ -26,6 +26,16 @@ QByteArray csvRow(const QStringList &fields);
 QByteArray csvHeaderLine();
 // The line of one sample stamped on `date` (an invalid date leaves the field empty).
 QByteArray csvSampleLine(const SampleRecord &record, QDate date);
+// The same line made field by field through csvRow: what the bytes of a line are measured against.
+QByteArray csvFieldsLine(const SampleRecord &record, QDate date);
+
+// Rows built in bytes, for exports of many lines: one field as csvRow writes it (Latin-1 text in, UTF-8
+// out, quoted where csvRow quotes), and the line of one sample with its date field made once for the day
+// by csvDateField. `out` must have room for kMaxCsvLineBytes; the end of what was written is returned.
+inline constexpr int kMaxCsvLineBytes = 160;
+char *writeCsvField(QByteArrayView latin1, char *out);
+QByteArray csvDateField(QDate date);
+char *writeCsvSampleLine(const SampleRecord &record, QByteArrayView dateField, char *out);
 
 // The value and unit fields of a record, for their tests.
 QString csvValueText(const SampleRecord &record);  // "0.001234", "-1.234", "1234000", "" for a message

@@ -84,46 +84,6 @@ char *writeRecordTime(const SampleRecord &r, char *out)
     return out;
 }
 
-char *writeRecordValue(const SampleRecord &r, char *out)
-{
-    int d = r.bytes[3];
-    const int n = r.bytes[4] * 100 + r.bytes[5];
-    if (d > kNegativeOffset) {
-        d -= kNegativeOffset;
-        *out++ = '-';
-    }
-    if (d == kMessageDecimalCode) {
-        if (n < kMsgTableSize) {
-            const QByteArray &msg = messageBytes()[static_cast<std::size_t>(n)];
-            std::memcpy(out, msg.constData(), static_cast<std::size_t>(msg.size()));
-            out += msg.size();
-        }
-        return out;
-    }
-
-    // n is at most 25,755: five digits, padded to at least four.
-    char digits[8];
-    int len = 0;
-    for (int v = n; v > 0 || len < 4; v /= 10)
-        digits[len++] = char('0' + v % 10);
-    const int decimals = decimalPlaces(d);
-
-    char text[8];
-    int t = 0;
-    for (int i = len - 1; i >= 0; --i) {
-        if (decimals && i == decimals - 1)
-            text[t++] = '.';
-        text[t++] = digits[i];
-    }
-    int start = 0;
-    while (start < t && text[start] == '0')
-        ++start;
-    if (start == t || text[start] == '.')
-        *out++ = '0';
-    std::memcpy(out, text + start, static_cast<std::size_t>(t - start));
-    return out + (t - start);
-}
-
 char *writeRecordUnit(const SampleRecord &r, char *out)
 {
     // The prefix code is the prefix' place in kUnitPrefixes; codes past the end add nothing.
@@ -174,6 +134,46 @@ char *writeLineEnd(char *out)
 }
 
 }  // namespace
+
+char *writeRecordValue(const SampleRecord &r, char *out)
+{
+    int d = r.bytes[3];
+    const int n = r.bytes[4] * 100 + r.bytes[5];
+    if (d > kNegativeOffset) {
+        d -= kNegativeOffset;
+        *out++ = '-';
+    }
+    if (d == kMessageDecimalCode) {
+        if (n < kMsgTableSize) {
+            const QByteArray &msg = messageBytes()[static_cast<std::size_t>(n)];
+            std::memcpy(out, msg.constData(), static_cast<std::size_t>(msg.size()));
+            out += msg.size();
+        }
+        return out;
+    }
+
+    // n is at most 25,755: five digits, padded to at least four.
+    char digits[8];
+    int len = 0;
+    for (int v = n; v > 0 || len < 4; v /= 10)
+        digits[len++] = char('0' + v % 10);
+    const int decimals = decimalPlaces(d);
+
+    char text[8];
+    int t = 0;
+    for (int i = len - 1; i >= 0; --i) {
+        if (decimals && i == decimals - 1)
+            text[t++] = '.';
+        text[t++] = digits[i];
+    }
+    int start = 0;
+    while (start < t && text[start] == '0')
+        ++start;
+    if (start == t || text[start] == '.')
+        *out++ = '0';
+    std::memcpy(out, text + start, static_cast<std::size_t>(t - start));
+    return out + (t - start);
+}
 
 QString clockText(int secondsOfDay)
 {

@@ -35,5 +35,7 @@ inline constexpr int kMaxLineBytes = 48;
 char *writePageLine(const SampleRecord &record, char *out);
 // Export line: time, eight blanks, value and unit with no blank between.
 char *writeExportLine(const SampleRecord &record, char *out);
+// RECORD_VALUE_TEXT as Latin-1 bytes, for lines built in bulk.
+char *writeRecordValue(const SampleRecord &record, char *out);
 
 }  // namespace vantrel

@@ -241,6 +241,29 @@ private slots:
         QCOMPARE(rows[1], (QStringList{"2026-12-18", "09:05:03", value, unit, display}));
     }
 
+    // Every value of every byte, as a damaged file may hold it: the line built in bytes is the line
+    // made field by field, with a date and without one.
+    void linesAsTheirFieldsGiveThem()
+    {
+        const SampleRecord base = record(4, 1234, 3, 0);
+        for (int at = 0; at < kRecordBytes; ++at) {
+            for (int v = 0; v < 256; ++v) {
+                SampleRecord r = base;
+                r.bytes[std::size_t(at)] = std::uint8_t(v);
+                for (const QDate date : {QDate(2026, 12, 18), QDate()}) {
+                    if (csvSampleLine(r, date) != csvFieldsLine(r, date))
+                        QFAIL(qPrintable(QStringLiteral("byte %1 = %2: %3 is not %4")
+                                             .arg(at)
+                                             .arg(v)
+                                             .arg(QString::fromUtf8(csvSampleLine(r, date)),
+                                                  QString::fromUtf8(csvFieldsLine(r, date)))));
+                }
+            }
+        }
+        QCOMPARE(csvSampleLine(record(15, 0, 0, 15), QDate(2026, 12, 18)), QByteArray("2026-12-18,09:05:03,,\xC2\xB0"
+                                                                                      "F,\"- OF \"\r\n"));
+    }
+
     // Fields no record holds today, so the quoting is proven on its own.
     void quotingRoundTrips()
     {

@@ -1,10 +1,12 @@
 // A whole buffer, 432,000 samples at 1 s, stamped by the schedule on a fake clock from midnight on and
-// logged through STORE_SAMPLE, then paged and exported.
+// logged through STORE_SAMPLE, then paged and exported as text and as CSV, every line of both the
+// same bytes as the line made field by field from the record's texts.
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 
 #include "buffer_fixture.h"
+#include "datalog/csv_export.h"
 #include "datalog/page_reader.h"
 #include "datalog/sample_schedule.h"
 #include "datalog/sample_text.h"
@@ -37,6 +39,8 @@ private slots:
             SampleRecord record = recordForSample(n);
             const SampleRecord stamped = makeSampleRecord(tick.stamp, Reading());
             std::copy_n(stamped.bytes.begin(), 3, record.bytes.begin());
+            if (n % 86400 == 0)
+                buffer.dates.note(n, QDate(2026, 12, 18).addDays(n / 86400));
             const StoreResult r = STORE_SAMPLE(buffer, record);
             QVERIFY(r.stored && !r.blockWriteFailed);
             if (r.bufferFull != (n == kBufferSamples - 1))
@@ -62,6 +66,23 @@ private slots:
         QVERIFY(lines.last().isEmpty());
         for (qint64 n : {qint64(0), qint64(999), qint64(1000), qint64(215321), kBufferSamples - 1})
             QCOMPARE(QString::fromLatin1(lines[n]), exportLineText(recordForSample(n)) + QLatin1Char('\r'));
+        QByteArray text;
+        for (qint64 n = 0; n < kBufferSamples; ++n) {
+            const SampleRecord r = recordForSample(n);
+            text += (RECORD_TIME_TEXT(r) + QStringLiteral("        ") + RECORD_VALUE_TEXT(r) + RECORD_UNIT_TEXT(r)
+                     + QStringLiteral("\r\n"))
+                        .toLatin1();
+        }
+        QVERIFY(fileBytes(target) == text);
+
+        const QString csvTarget = log.path("log.csv");
+        QVERIFY(exportCsvLog(buffer, csvTarget, log.dir.path()).ok);
+        QByteArray csv = csvHeaderLine();
+        for (qint64 n = 0; n < kBufferSamples; ++n)
+            csv += csvFieldsLine(recordForSample(n), QDate(2026, 12, 18).addDays(n / 86400));
+        const QByteArray written = fileBytes(csvTarget);
+        QCOMPARE(written.size(), csv.size());
+        QVERIFY(written == csv);
     }
 };
 

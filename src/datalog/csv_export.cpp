@@ -227,7 +227,7 @@ QByteArray csvFieldsLine(const SampleRecord &record, QDate date)
                    csvUnitText(record), RECORD_VALUE_TEXT(record)});
 }
 
-Outcome writeCsvLog(const SampleBuffer &buffer, SafeFileWriter &out, qint64 *skipped)
+Outcome writeCsvLog(const SampleBuffer &buffer, SafeFileWriter &out, qint64 *skipped, ExportProgress &progress)
 {
     if (skipped)
         *skipped = 0;
@@ -237,8 +237,8 @@ Outcome writeCsvLog(const SampleBuffer &buffer, SafeFileWriter &out, qint64 *ski
     // The date changes once a day at most: its text is made when it does, not for every line.
     QDate date;
     QByteArray dateField;
-    return forEachLoggedBlock(
-        buffer,
+    return forEachExportedBlock(
+        buffer, progress,
         [&](qint64 first, const SampleRecord *records, int count) {
             char *end = chunk.data();
             for (int i = 0; i < count; ++i) {
@@ -259,11 +259,12 @@ Outcome writeCsvLog(const SampleBuffer &buffer, SafeFileWriter &out, qint64 *ski
 }
 
 OutcomeOf<QString> exportCsvLog(const SampleBuffer &buffer, const QString &target, const QString &programDir,
-                                qint64 *skipped)
+                                qint64 *skipped, ExportProgress &progress)
 {
     qint64 left = 0;
-    OutcomeOf<QString> result = writeExport(target, programDir, kCsvExport,
-                                            [&](SafeFileWriter &file) { return writeCsvLog(buffer, file, &left); });
+    OutcomeOf<QString> result = writeExport(target, programDir, kCsvExport, [&](SafeFileWriter &file) {
+        return writeCsvLog(buffer, file, &left, progress);
+    });
     if (skipped)
         *skipped = result.ok ? left : 0;
     return result;

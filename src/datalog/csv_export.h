@@ -46,8 +46,9 @@ QString csvUnitText(const SampleRecord &record);   // "V", "ohm", "°F", "" for 
 // block at a time. Each run of records that are no samples is one row with only its display field,
 // skippedRecordsText(...), where it lies; `skipped`, when given, counts them. A failure says why a write
 // failed, as the save-failure message ends; what was written before is then incomplete, and the caller
-// must not commit it.
-Outcome writeCsvLog(const SampleBuffer &buffer, SafeFileWriter &out, qint64 *skipped = nullptr);
+// must not commit it. `progress` is asked after each block; a stop ends the writing with exportStopped().
+Outcome writeCsvLog(const SampleBuffer &buffer, SafeFileWriter &out, qint64 *skipped = nullptr,
+                    ExportProgress &progress = unwatchedExport());
 
 // "Export CSV...": its dialog, and the suffix a bare name is given.
 inline constexpr ExportKind kCsvExport{"Export CSV", "*.csv", ".csv", "the CSV file"};
@@ -55,6 +56,6 @@ inline constexpr ExportKind kCsvExport{"Export CSV", "*.csv", ".csv", "the CSV f
 // The whole log as CSV to `target`, through the same safe write as the text export: refused targets,
 // every write and the flush checked, the old file kept whole on any failure.
 OutcomeOf<QString> exportCsvLog(const SampleBuffer &buffer, const QString &target, const QString &programDir,
-                                qint64 *skipped = nullptr);
+                                qint64 *skipped = nullptr, ExportProgress &progress = unwatchedExport());
 
 }  // namespace vantrel

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "datalog/block_source.h"
 #include "datalog/buffer_lock.h"
@@ -34,6 +35,41 @@ Outcome writeLines(SafeFileWriter &file, const SampleRecord *records, int count,
 }
 
 }  // namespace
+
+ExportProgress &unwatchedExport()
+{
+    struct Unwatched final : ExportProgress {
+        bool carryOn(qint64, qint64) override { return true; }
+    };
+    static Unwatched unwatched;
+    return unwatched;
+}
+
+const QString &exportStopped()
+{
+    // No message of the program begins with a control character.
+    static const QString stopped = QStringLiteral("\x01stopped");
+    return stopped;
+}
+
+Outcome forEachExportedBlock(const SampleBuffer &buffer, ExportProgress &progress,
+                             const std::function<Outcome(qint64 first, const SampleRecord *records, int count)> &take,
+                             const std::function<Outcome(qint64 first, qint64 count)> &skip)
+{
+    const qint64 total = qint64(buffer.BLOCK_COUNT) * kBlockRecords + std::max(buffer.BLOCK_POS - 1, 0);
+    // Records are numbered over the whole log, so the end of what was handed on is how far the export is.
+    const auto asked = [&](Outcome handed, qint64 done) {
+        if (handed.ok && !progress.carryOn(done, std::max(total, done)))
+            handed = Outcome::failure(exportStopped());
+        return handed;
+    };
+    return forEachLoggedBlock(
+        buffer,
+        [&](qint64 first, const SampleRecord *records, int count) {
+            return asked(take(first, records, count), first + count);
+        },
+        [&](qint64 first, qint64 count) { return asked(skip(first, count), first + count); });
+}
 
 bool saveLogNeedsDialog(const TextExportNames &names)
 {
@@ -103,7 +139,8 @@ OutcomeOf<QString> writeExport(const QString &target, const QString &programDir,
     }
     if (const Outcome written = body(file); !written.ok) {
         file.cancel();
-        return failure(target, written.message);
+        return written.message == exportStopped() ? OutcomeOf<QString>::failure(QString())
+                                                  : failure(target, written.message);
     }
     if (const Outcome committed = file.commit(); !committed.ok)
         return failure(target, fileWriteOutcome(committed).message);
@@ -120,13 +157,13 @@ bool acceptChosenName(TextExportNames &names, const QString &chosen)
 }
 
 OutcomeOf<QString> WRITE_TEXT_LOG(const SampleBuffer &buffer, const QString &target, const QString &programDir,
-                                  qint64 *skipped)
+                                  qint64 *skipped, ExportProgress &progress)
 {
     qint64 left = 0;
     OutcomeOf<QString> result = writeExport(target, programDir, kTextExport, [&](SafeFileWriter &file) {
         QByteArray scratch(qsizetype(kBlockRecords) * kMaxLineBytes, Qt::Uninitialized);
-        return forEachLoggedBlock(
-            buffer,
+        return forEachExportedBlock(
+            buffer, progress,
             [&](qint64, const SampleRecord *records, int count) {
                 return fileWriteOutcome(writeLines(file, records, count, scratch));
             },

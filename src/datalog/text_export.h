@@ -12,6 +12,17 @@ namespace vantrel {
 
 class SafeFileWriter;
 
+// How a long export goes, asked after each block: the window shows it and may stop it.
+class ExportProgress {
+public:
+    virtual ~ExportProgress() = default;
+    // `done` of `total` samples are written (more may be logged meanwhile); false stops the export and
+    // the target keeps what it had.
+    virtual bool carryOn(qint64 done, qint64 total) = 0;
+};
+// The progress of an export nobody watches: it always carries on.
+ExportProgress &unwatchedExport();
+
 struct TextExportNames {
     QString TEXT_FILE_NAME;    // full path of the text file chosen last
     QString TEXT_DIALOG_PATH;  // the same path, the dialog's initial location
@@ -65,15 +76,25 @@ Outcome fileWriteOutcome(const Outcome &written);
 // temporary beside the target (its failure's message ends the save-failure message) and puts the file
 // in place only when every byte was written and flushed. On success the value is the caption the window
 // then shows, "<kProgramCaption> - <file>"; on failure the target keeps its old bytes, no temporary is
-// left, the message says what went wrong, naming the file, and the caption is left alone.
+// left, the message says what went wrong, naming the file, and the caption is left alone. A body
+// stopped by its progress (its failure's message is exportStopped()) leaves the target the same way and
+// fails with no message: the user asked for it, and there is nothing to tell.
 OutcomeOf<QString> writeExport(const QString &target, const QString &programDir, const ExportKind &kind,
                                const std::function<Outcome(SafeFileWriter &)> &body);
+
+// The message of an export's body stopped by its progress.
+const QString &exportStopped();
+// forEachLoggedBlock for an export: `progress` is asked after each run handed on, and a stop ends the
+// walk with exportStopped().
+Outcome forEachExportedBlock(const SampleBuffer &buffer, ExportProgress &progress,
+                             const std::function<Outcome(qint64 first, const SampleRecord *records, int count)> &take,
+                             const std::function<Outcome(qint64 first, qint64 count)> &skip);
 
 // Writes every record (complete blocks from the pending copies or the file, then the current block)
 // as export lines with CR LF, Latin-1, through writeExport. Each run of records that are no samples is
 // one line skippedRecordsText(...) where it lies; `skipped`, when given, is set to how many there were.
 OutcomeOf<QString> WRITE_TEXT_LOG(const SampleBuffer &buffer, const QString &target, const QString &programDir,
-                                  qint64 *skipped = nullptr);
+                                  qint64 *skipped = nullptr, ExportProgress &progress = unwatchedExport());
 
 // The line of an export that stands where `count` records could not be read as samples:
 // "-- 12 records of the sample buffer could not be read and are left out here --".

@@ -7,6 +7,7 @@
 #include "platform/safe_file_writer.h"
 #include "session/logging_session.h"
 #include "ui/busy_pointer.h"
+#include "ui/export_progress_dialog.h"
 
 #include <QWidget>
 
@@ -15,6 +16,7 @@ namespace vantrel {
 namespace {
 
 // Runs an export under the busy pointer; a failure is told to the user here, for every export alike.
+// A cancelled export fails with no message, and nothing is told.
 template <typename Write> OutcomeOf<QString> reportedExport(Dialogs &dialogs, Write write)
 {
     OutcomeOf<QString> result;
@@ -22,7 +24,7 @@ template <typename Write> OutcomeOf<QString> reportedExport(Dialogs &dialogs, Wr
         BusyPointer busy;
         result = write();
     }
-    if (!result.ok)
+    if (!result.ok && !result.message.isEmpty())
         dialogs.message(notice(result.message, MessageIcon::Exclamation));
     return result;
 }
@@ -47,8 +49,10 @@ void ExportCommands::writeTextLog()
 {
     qint64 skipped = 0;
     const QString &target = session_.textNames().TEXT_FILE_NAME;
-    const OutcomeOf<QString> result =
-        reportedExport(dialogs_, [&] { return WRITE_TEXT_LOG(session_.buffer(), target, programDir_, &skipped); });
+    const OutcomeOf<QString> result = reportedExport(dialogs_, [&] {
+        ExportProgressDialog progress(window_, QStringLiteral("Saving the data log..."));
+        return WRITE_TEXT_LOG(session_.buffer(), target, programDir_, &skipped, progress);
+    });
     reportSkipped(skipped, target);
     if (result.ok) {
         session_.markSaved();
@@ -62,8 +66,10 @@ void ExportCommands::exportCsv()
     if (!chooseExportTarget(dialogs_, kCsvExport, names, firstSaveFolder_, programDir_))
         return;
     qint64 skipped = 0;
-    const OutcomeOf<QString> result = reportedExport(
-        dialogs_, [&] { return exportCsvLog(session_.buffer(), names.TEXT_FILE_NAME, programDir_, &skipped); });
+    const OutcomeOf<QString> result = reportedExport(dialogs_, [&] {
+        ExportProgressDialog progress(window_, QStringLiteral("Exporting CSV..."));
+        return exportCsvLog(session_.buffer(), names.TEXT_FILE_NAME, programDir_, &skipped, progress);
+    });
     reportSkipped(skipped, names.TEXT_FILE_NAME);
     // The whole log is in the file, as after a Save; the caption still names the text file.
     if (result.ok)

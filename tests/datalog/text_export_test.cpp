@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -34,6 +35,12 @@ enum class Fault { FolderIsAFile, TargetIsAFolder };
 enum class NoRoom { FullFilesystem, SizeLimit };
 enum class Node { Device, Fifo, Socket, Folder };
 enum class Export { Text, Csv, Image };
+
+QByteArray writtenBytes(const SampleRecord &record)
+{
+    char line[kMaxLineBytes];
+    return QByteArray(line, writeExportLine(record, line) - line);
+}
 
 QStringList filesIn(const QString &dir)
 {
@@ -151,6 +158,54 @@ private slots:
                  filesBefore);  // no temporary left
     }
 
+    // Stopped by its progress at any block, an export leaves the old file and no temporary, and fails
+    // with nothing to tell; let run, it is told each block as the samples done grow to the total.
+    void stoppedExportKeepsTheOldFile_data()
+    {
+        QTest::addColumn<Export>("kind");
+        QTest::addColumn<int>("stopAt");
+        QTest::newRow("text, first block") << Export::Text << 1;
+        QTest::newRow("text, the current block") << Export::Text << 3;
+        QTest::newRow("CSV, first block") << Export::Csv << 1;
+        QTest::newRow("CSV, second block") << Export::Csv << 2;
+        QTest::newRow("text, not stopped") << Export::Text << 0;
+        QTest::newRow("CSV, not stopped") << Export::Csv << 0;
+    }
+    void stoppedExportKeepsTheOldFile()
+    {
+        QFETCH(Export, kind);
+        QFETCH(int, stopAt);
+        struct Stopping final : ExportProgress {
+            int stopAt = 0;
+            QList<qint64> told;
+            bool carryOn(qint64 done, qint64 total) override
+            {
+                told << done;
+                return total == 2500 && int(told.size()) != stopAt;
+            }
+        } progress;
+        progress.stopAt = stopAt;
+        LoggedBuffer log(2500);
+        const QString target = log.path("log.out");
+        QVERIFY(writeFile(target, "old contents\r\n"));
+        const QStringList before = filesIn(log.dir.path());
+        const OutcomeOf<QString> r = kind == Export::Text
+                                         ? WRITE_TEXT_LOG(log.buffer, target, log.dir.path(), nullptr, progress)
+                                         : exportCsvLog(log.buffer, target, log.dir.path(), nullptr, progress);
+        QCOMPARE(filesIn(log.dir.path()), before);  // no temporary left
+        if (stopAt) {
+            QVERIFY(!r.ok);
+            QCOMPARE(r.message, QString());
+            QCOMPARE(progress.told.size(), stopAt);
+            QCOMPARE(fileBytes(target), QByteArray("old contents\r\n"));
+        } else {
+            QVERIFY2(r.ok, qPrintable(r.message));
+            QCOMPARE(progress.told, (QList<qint64>{1000, 2000, 2500}));
+            QVERIFY(fileBytes(target).endsWith(kind == Export::Text ? writtenBytes(recordForSample(2499))
+                                                                    : csvSampleLine(recordForSample(2499), QDate())));
+        }
+    }
+
     // A few lines stay in a buffer until the end, a long log is written as it goes: both must fail whole,
     // whether the disk is really full or a size limit stops the file.
     // The buffer file damaged from outside: other bytes over records, zeros, a file cut short. Every
@@ -219,8 +274,19 @@ private slots:
         QCOMPARE(fileBytes(log.path("log.txt")), expected);
         QCOMPARE(skipped, left);
         skipped = -1;
-        QVERIFY(exportCsvLog(log.buffer, log.path("log.csv"), log.dir.path(), &skipped).ok);
+        // The records left out count towards the progress as the written ones do.
+        struct Told final : ExportProgress {
+            QList<qint64> done;
+            bool carryOn(qint64 d, qint64 total) override
+            {
+                done << d;
+                return total == 2500;
+            }
+        } progress;
+        QVERIFY(exportCsvLog(log.buffer, log.path("log.csv"), log.dir.path(), &skipped, progress).ok);
         QCOMPARE(skipped, left);
+        QVERIFY(std::is_sorted(progress.done.cbegin(), progress.done.cend()));
+        QCOMPARE(progress.done.last(), 2500);
         const QByteArray csv = fileBytes(log.path("log.csv"));
         QCOMPARE(csv.count("\r\n"), 1 + 2500 - left + runs.size() / 2);
         QVERIFY(csv.contains(",,,," + skippedRecordsText(runs[1]).toUtf8() + "\r\n"));

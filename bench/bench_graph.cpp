@@ -115,6 +115,34 @@ void BM_PlainAppendAndReplot(benchmark::State &state)
     }
 }
 
+// The tuned yardstick: the same plain plot keeping its own minimum and maximum, as a real program
+// would, so an append refits both axes without scanning every point.
+void BM_TunedAppendAndReplot(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    PlainPlot bench;
+    bench.fill(count);
+    const QCPRange fitted = bench.plot.yAxis->range();  // rescaleAxes leaves the data's own bounds
+    QCPRange values = fitted;
+    QRandomGenerator random(2);
+    int i = count;
+    for (auto _ : state) {
+        const double v = sample(random, i, count);
+        bench.graph->addData(i, v);
+        values.expand(v);
+        bench.plot.xAxis->setRange(0, i++);
+        bench.plot.yAxis->setRange(values);
+        bench.plot.replot(QCustomPlot::rpImmediateRefresh);
+        if (i >= count + 200) {
+            state.PauseTiming();
+            bench.fill(count);
+            values = fitted;
+            i = count;
+            state.ResumeTiming();
+        }
+    }
+}
+
 void sizes(benchmark::internal::Benchmark *b)
 {
     for (int n : kSizes)
@@ -123,6 +151,7 @@ void sizes(benchmark::internal::Benchmark *b)
 }
 BENCHMARK(BM_AppendAndReplot)->Apply(sizes);
 BENCHMARK(BM_PlainAppendAndReplot)->Apply(sizes);
+BENCHMARK(BM_TunedAppendAndReplot)->Apply(sizes);
 
 // The reduction alone: a full buffer on 1200 pixel columns.
 void BM_EnvelopeView(benchmark::State &state)

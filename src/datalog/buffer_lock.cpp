@@ -31,8 +31,12 @@ BufferLock::~BufferLock() = default;
 
 std::unique_ptr<BufferLock> BufferLock::besideFile(const QString &bufferFile)
 {
+    if (bufferFile.isEmpty())
+        return std::make_unique<BufferLock>(QString());
+    // The folder as given, relative or not: made absolute through the working directory's name, it
+    // would lose the bytes of a name the program cannot spell.
     const QFileInfo file(bufferFile);
-    auto lock = std::make_unique<BufferLock>(file.absolutePath());
+    auto lock = std::make_unique<BufferLock>(file.path());
     lock->lockFileName_ = file.fileName() + QLatin1String(".lock");
     return lock;
 }
@@ -46,8 +50,10 @@ Outcome BufferLock::tryLock()
 {
     if (isLocked())
         return Outcome::success();
+    if (programDir_.isEmpty())
+        return Outcome::failure(QStringLiteral("This copy has no folder for the sample buffer, so it does not log."));
     const QString lockPath = programDir_ + QLatin1Char('/') + lockFileName_;
-    const QString folder = QDir::toNativeSeparators(programDir_);
+    const QString folder = QDir::toNativeSeparators(QDir(programDir_).absolutePath());
     if (nameIsNoLockFile(lockPath))
         return Outcome::failure(QStringLiteral("Cannot lock the sample buffer in %1: %2. "
                                                "Remove it, or run this copy from a folder of its own.")

@@ -115,7 +115,7 @@ Outcome writeBlocks(SampleBuffer &buffer, const BlockWrite *extra, QString &noti
 
 QString bufferFilePath(const QString &programDir)
 {
-    return programDir + QLatin1Char('/') + QLatin1String(kBufferFileName);
+    return ownFilePath(programDir, kBufferFileName);
 }
 
 StoreResult STORE_SAMPLE(SampleBuffer &buffer, const SampleRecord &record)

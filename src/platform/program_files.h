@@ -4,6 +4,7 @@
 // from share/vantrel and keeps the user's files in the user's data folder.
 #include <QDir>
 #include <QString>
+#include <optional>
 
 #include "platform/outcome.h"
 
@@ -34,11 +35,16 @@ inline QString comPortName(int comPort)
     return QStringLiteral("COM%1").arg(comPort);
 }
 
-// Where that entry is in the program's folder.
+// Where that entry is in the program's folder. No folder gives no path: an empty folder would make
+// the name relative to wherever the program was started.
 inline QString comLinkPath(const QString &programDir, int comPort)
 {
-    return QDir(programDir).filePath(comPortName(comPort));
+    return programDir.isEmpty() ? QString() : QDir(programDir).filePath(comPortName(comPort));
 }
+
+// A file of the program's own in its folder; empty without a folder, so that the file's reader and
+// writer fail instead of working on a name relative to the working directory or the root.
+QString ownFilePath(const QString &programDir, const char *name);
 
 enum class ProgramLayout { Portable, Installed };
 
@@ -50,6 +56,10 @@ struct ProgramFolders {
     QString helpFolder;       // the VANTREL.HLP folder
     QString scenarioFolder;   // the simulator's shipped scenarios
     QString firstSaveFolder;  // where the save dialog opens while no file has been chosen
+    // Why this copy has no folder for its files: the folder it would use has a name it cannot spell
+    // (see spelledFileName). Then programDir is empty, and no front end may log or touch a file of its
+    // own. Empty when the folders are sound.
+    QString refusal;
 };
 
 // What the environment says, read once, so the rule itself is a function of its inputs.
@@ -58,12 +68,31 @@ struct UserFolders {
     QString home;
     QString documents;
 };
-UserFolders userFoldersFromEnvironment();
+
+// The same, as the system holds them: names are bytes, and only bytes that come back whole from the
+// program's text (see spelledFileName) may become one of its paths.
+struct FolderBytes {
+    QByteArray executableDir;
+    QByteArray xdgDataHome;  // empty when unset
+    QByteArray home;
+};
+FolderBytes folderBytesFromEnvironment();
+
+// The program names files in text, and a name turns back into the system's bytes through the local
+// 8-bit encoding (UTF-8). Bytes that are not valid in it come back as other bytes: a file of that
+// name would be made, read or refused somewhere else. Such a name has no spelling: nullopt.
+std::optional<QString> spelledFileName(const QByteArray &bytes);
+// A name for a message, spelled where it can be and its stray bytes written as \xNN.
+QString printableFileName(const QByteArray &bytes);
 
 // Installed: the executable sits in a folder named bin, there is no VANTREL.HLP beside it, and
 // ../share/vantrel/VANTREL.HLP is there. Everything else, a missing help included, is portable.
 ProgramFolders locateProgramFolders(const QString &executableDir, const UserFolders &user);
 ProgramFolders locateProgramFolders(const QString &executableDir);
+// From the bytes: refused (ProgramFolders::refusal) when a folder the layout uses cannot be spelled.
+ProgramFolders locateProgramFolders(const FolderBytes &given);
+// This running copy's folders, from its executable and its environment.
+ProgramFolders locateThisProgramsFolders();
 
 // Everything in one folder, as a copy run from its own folder has it.
 ProgramFolders portableFolders(const QString &dir);

@@ -28,7 +28,7 @@ QString decodeField(const QByteArray &field)
 
 QString limitsFilePath(const QString &programDir)
 {
-    return QDir(programDir).filePath(QLatin1StringView(kLimitsFileName));
+    return ownFilePath(programDir, kLimitsFileName);
 }
 
 QByteArray limitsToBytes(const AlarmLimits &limits)

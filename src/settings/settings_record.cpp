@@ -87,7 +87,7 @@ SettingsRecord SettingsRecord::fromState(int comPort, int samplePeriodMs, const 
 
 QString settingsFilePath(const QString &programDir)
 {
-    return QDir(programDir).filePath(QLatin1StringView(kSettingsFileName));
+    return ownFilePath(programDir, kSettingsFileName);
 }
 
 SettingsRecord LOAD_SETTINGS(const QString &programDir)

@@ -11,7 +11,6 @@
 #include "ui/program_style.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QPointer>
 #include <QSessionManager>
 
@@ -52,6 +51,19 @@ std::optional<int> answer(const ProgramCommandLine &cl)
 
 }  // namespace
 
+std::optional<ProgramFolders> startUpFolders(const FolderBytes &given, Dialogs &dialogs)
+{
+    const ProgramFolders folders = locateProgramFolders(given);
+    if (!folders.refusal.isEmpty()) {
+        dialogs.message(notice(folders.refusal, MessageIcon::Critical));
+        return std::nullopt;
+    }
+    // Without the folder each file says its own failure later; the user should know why up front.
+    if (const Outcome made = makeProgramDir(folders); !made.ok)
+        dialogs.message(warning(made.message));
+    return folders;
+}
+
 int runVantrel(int argc, char *argv[], const std::function<void(MainWindow &)> &shown)
 {
     // Help and version need no display, so they are answered before the application object looks for
@@ -85,11 +97,11 @@ int runVantrel(int argc, char *argv[], const std::function<void(MainWindow &)> &
         signalledEarly = true;
         closeOpenDialogs();
     });
-    const ProgramFolders folders = locateProgramFolders(QCoreApplication::applicationDirPath());
-    // Without the folder each file says its own failure later; the user should know why up front.
-    if (const Outcome made = makeProgramDir(folders); !made.ok)
-        QMessageBox::warning(nullptr, QStringLiteral("Warning"), made.message);
-    MainWindow window(folders);
+    WidgetDialogs startUpDialogs(nullptr);
+    const std::optional<ProgramFolders> folders = startUpFolders(folderBytesFromEnvironment(), startUpDialogs);
+    if (!folders)
+        return 1;
+    MainWindow window(*folders);
     target = &window;
     // exit(), not quit(): quit() asks every window to close first and is dropped outside exec(), as
     // when the exit comes from a box that start-up opened. exit() ends every loop running now, and

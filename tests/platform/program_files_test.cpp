@@ -88,6 +88,52 @@ private slots:
         QCOMPARE(::userDataFolder(UserFolders{xdgDataHome, QStringLiteral("/home/me"), QString()}), expected);
     }
 
+    // Only bytes that come back whole from the program's text have a spelling; a message shows the rest by value.
+    void namesByTheirBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("spelled");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("ASCII") << QByteArray("/data/me") << true << "/data/me";
+        QTest::newRow("UTF-8") << QByteArray("/d\xc3\xa4"
+                                             "ten")
+                               << true
+                               << QString::fromUtf8("/d\xc3\xa4"
+                                                    "ten");
+        QTest::newRow("Latin-1 byte") << QByteArray("/d\xe4"
+                                                    "ten")
+                                      << false << "/d\\xE4ten";
+        QTest::newRow("cut sequence at the end") << QByteArray("/d\xc3") << false << "/d\\xC3";
+        QTest::newRow("overlong slash") << QByteArray("/a\xc0\xaf"
+                                                      "b")
+                                        << false << "/a\\xC0\\xAFb";
+        QTest::newRow("surrogate") << QByteArray("/\xed\xa0\x80") << false << "/\\xED\\xA0\\x80";
+    }
+    void namesByTheirBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, spelled);
+        QTEST(printableFileName(bytes), "printed");
+        const std::optional<QString> name = spelledFileName(bytes);
+        QCOMPARE(name.has_value(), spelled);
+        if (name)
+            QCOMPARE(QFile::encodeName(*name), bytes);
+    }
+
+    // A refused copy has no folder for its files, and nothing makes one for it.
+    void refusedFoldersMakeNothing()
+    {
+        QTemporaryDir root;
+        const QByteArray bad = QFile::encodeName(root.path()) + "/x\xff";
+        const ProgramFolders f = locateProgramFolders(FolderBytes{bad, QByteArray(), QByteArray("/home/me")});
+        QVERIFY(!f.refusal.isEmpty());
+        QVERIFY(f.programDir.isEmpty());
+        QCOMPARE(makeProgramDir(f).message, f.refusal);
+        QCOMPARE(ownFilePath(f.programDir, kBufferFileName), QString());
+        QCOMPARE(comLinkPath(f.programDir, 1), QString());
+        QVERIFY(!isOwnFile(QStringLiteral("BUFFER.SWP"), f.programDir));
+    }
+
     void missingDocumentsFolderOpensTheSaveDialogAtHome()
     {
         QTemporaryDir root;

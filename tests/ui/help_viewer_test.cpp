@@ -374,6 +374,9 @@ private slots:
         BufferLock inTheWay(other.path());
         QTest::newRow("lock in the way") << inTheWay.tryLock().message.replace(QDir::toNativeSeparators(other.path()),
                                                                                "folder");
+        QTest::newRow("folder not spelled")
+            << locateProgramFolders(FolderBytes{QFile::encodeName(dir.path()) + "/\xff", {}, {}})
+                   .refusal.replace(folder + QStringLiteral("/\\xFF"), "folder");
         BufferLock nowhere(dir.filePath(QStringLiteral("gone")));
         QTest::newRow("cannot lock") << nowhere.tryLock().message.replace(
             QDir::toNativeSeparators(dir.filePath(QStringLiteral("gone"))), "folder");

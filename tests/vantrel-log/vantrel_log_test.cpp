@@ -1,6 +1,7 @@
 // vantrel-log end to end: the program itself against the meter simulator on a pseudo-terminal, with
 // the real clock: its lines in both formats, its endings and its exit statuses.
 #include "csv_rows.h"
+#include "folder_entries.h"
 #include "meter_sim.h"
 
 #include <QDir>
@@ -9,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vantrel;
 
@@ -56,6 +60,23 @@ QStringList textValues(const QByteArray &bytes)
         values << m.captured(2);
     }
     return values;
+}
+
+// A folder whose name is not valid UTF-8, made and listed by its bytes: the program's text cannot name it.
+constexpr char kUnspelledName[] = "bad\xff\xfe";
+
+QByteArray unspelledFolderIn(const QString &parent)
+{
+    const QByteArray path = QFile::encodeName(parent) + '/' + kUnspelledName;
+    return ::mkdir(path.constData(), 0755) == 0 ? path : QByteArray();
+}
+
+// A shell that enters that folder by its bytes, then runs the given command line there; $0 is the
+// logger and $1 the port.
+QStringList inUnspelledFolder(const QString &parent, const QString &command)
+{
+    return {QStringLiteral("-c"),
+            QStringLiteral("cd \"$(printf '%s/bad\\377\\376' '%1')\" && %2").arg(parent, command)};
 }
 
 struct Run {
@@ -218,6 +239,59 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), text);
         QCOMPARE(QDir(work.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"important.csv"});
+    }
+
+    // A name the program cannot spell is never turned into another: as its own folder it is refused before
+    // anything is made; as the working directory its relative names keep their bytes; as an argument it
+    // is a usage error.
+    void unspelledFolderNamesKeepTheirBytes()
+    {
+        QTemporaryDir work;
+        const QByteArray folder = unspelledFolderIn(work.path());
+        QVERIFY(!folder.isEmpty());
+        QFile program(logger());
+        QVERIFY(program.open(QIODevice::ReadOnly));
+        const QByteArray image = program.readAll();
+        const QByteArray copy = folder + "/vantrel-log";
+        const int fd = ::open(copy.constData(), O_WRONLY | O_CREAT | O_EXCL, 0755);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, image.constData(), size_t(image.size())), ssize_t(image.size()));
+        ::close(fd);
+
+        QProcess copied;
+        copied.start(QStringLiteral("sh"), inUnspelledFolder(work.path(), QStringLiteral("exec ./vantrel-log "
+                                                                                         "--port \"$1\" -n 1"))
+                                               << logger() << com1());
+        QVERIFY(copied.waitForFinished(30000));
+        QCOMPARE(copied.exitCode(), 1);
+        const QByteArray said = copied.readAllStandardError();
+        QVERIFY2(said.contains("The folder of this program, ")
+                     && said.contains("/bad\\xFF\\xFE, has a name that is "
+                                      "not valid UTF-8"),
+                 said.constData());
+        QCOMPARE(entriesOf(folder), QList<QByteArray>{"vantrel-log"});
+        QCOMPARE(entriesOf(QFile::encodeName(work.path())), QList<QByteArray>{kUnspelledName});
+
+        QProcess relative;
+        relative.start(
+            QStringLiteral("sh"),
+            inUnspelledFolder(work.path(), QStringLiteral("exec \"$0\" --port \"$1\" -n 2 -b log.swp -o log.txt"))
+                << logger() << com1());
+        QVERIFY(relative.waitForFinished(30000));
+        QVERIFY2(relative.exitCode() == 0, relative.readAllStandardError().constData());
+        QCOMPARE(entriesOf(folder), (QList<QByteArray>{"log.swp", "log.txt", "vantrel-log"}));
+        struct stat st {};
+        QCOMPARE(::stat((folder + "/log.swp").constData(), &st), 0);
+        QCOMPARE(qint64(st.st_size), qint64(2 * 8));
+        QCOMPARE(entriesOf(QFile::encodeName(work.path())), QList<QByteArray>{kUnspelledName});
+
+        QProcess argument;
+        argument.start(QStringLiteral("sh"),
+                       {QStringLiteral("-c"),
+                        QStringLiteral("exec \"$0\" --port \"$1\" -n 1 -o \"$(printf 'x\\377')\""), logger(), com1()});
+        QVERIFY(argument.waitForFinished(30000));
+        QCOMPARE(argument.exitCode(), 2);
+        QVERIFY(argument.readAllStandardError().contains("the argument x\\xFF is not valid UTF-8"));
     }
 
     void helpGoesToStandardOutput()

@@ -80,7 +80,7 @@ int main(int argc, char *argv[])
     if (cli.isSet(deviceOpt) && cli.isSet(linkOpt))
         return fail(QStringLiteral("--link names a pseudo-terminal; it does not go with --device"));
 
-    const ProgramFolders folders = locateProgramFolders(QCoreApplication::applicationDirPath());
+    const ProgramFolders folders = locateThisProgramsFolders();
     const QString scenarioPath = cli.isSet(scenarioOpt) ? cli.value(scenarioOpt) : defaultScenarioPath(folders);
     QFile file(scenarioPath);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -102,7 +102,7 @@ int main(int argc, char *argv[])
         // a simulator plugged in before that run makes it just as the window would. Any other missing
         // folder is a mistyped path, and is said so.
         const QString linkFolder = QDir::cleanPath(QFileInfo(linkPath).absolutePath());
-        if (linkFolder == QDir::cleanPath(QDir(folders.programDir).absolutePath())) {
+        if (!folders.programDir.isEmpty() && linkFolder == QDir::cleanPath(QDir(folders.programDir).absolutePath())) {
             if (const Outcome made = makeProgramDir(folders); !made.ok)
                 return fail(made.message);
         }

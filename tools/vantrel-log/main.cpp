@@ -28,6 +28,14 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QLatin1StringView(kProgramVersion));
 
     Console console = Console::standardError();
+    // The arguments reach the program as text: one that is not valid UTF-8 would name another file.
+    for (int i = 1; i < argc; ++i) {
+        if (!spelledFileName(QByteArray(argv[i]))) {
+            console.say(QStringLiteral("the argument %1 is not valid UTF-8, so this program cannot spell it")
+                            .arg(printableFileName(QByteArray(argv[i]))));
+            return 2;
+        }
+    }
     const LoggerCommandLine cl = parseLoggerCommandLine(app.arguments().mid(1));
     switch (cl.action) {
     case LoggerCommandLine::Action::Help:
@@ -46,7 +54,11 @@ int main(int argc, char *argv[])
     const LoggerOptions &options = cl.options;
     // COM n is looked for where the window looks for it: the program's folder (the executable's, or
     // the user's data folder when installed). Its own files are never an output.
-    const ProgramFolders folders = locateProgramFolders(QCoreApplication::applicationDirPath());
+    const ProgramFolders folders = locateThisProgramsFolders();
+    if (!folders.refusal.isEmpty()) {
+        console.say(folders.refusal);
+        return 1;
+    }
     if (const QString refusal = loggerFilesRefusal(options, folders.programDir); !refusal.isEmpty()) {
         console.say(refusal);
         return 1;

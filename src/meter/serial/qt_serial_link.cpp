@@ -148,7 +148,11 @@ QString QtSerialLink::portSource(int comPort) const
 {
     if (!devicePath_.isEmpty())
         return devicePath_;
-    const QFileInfo entry(comLinkPath(programFolder_, comPort));
+    // Without a program folder there is no COM n to look for, and no built-in port to stand for it.
+    const QString link = comLinkPath(programFolder_, comPort);
+    if (link.isEmpty())
+        return {};
+    const QFileInfo entry(link);
     if (entry.isSymLink() || entry.exists())
         return entry.absoluteFilePath();
     return QDir(fallbackFolder_).filePath(builtInPortName(comPort));
@@ -170,6 +174,10 @@ bool QtSerialLink::open()
         return false;
     }
     const QString source = portSource(comPort_);
+    if (source.isEmpty()) {
+        lastErrorDetail_ = QStringLiteral("this copy has no folder to look for COM %1 in").arg(comPort_);
+        return false;
+    }
     if (!openDevice(source))
         return false;
     openedSource_ = source;

@@ -36,9 +36,9 @@ void AcquisitionControl::START_ACQUISITION()
     }
 
     // Two copies logging into one buffer file would overwrite each other's blocks.
-    const QString refused = steps_.claimBuffer();
-    if (!refused.isEmpty()) {
-        dialogs_.message(notice(refused, MessageIcon::Exclamation));
+    if (const Outcome claimed = steps_.claimBuffer(); !claimed.ok) {
+        if (!claimed.message.isEmpty())
+            dialogs_.message(notice(claimed.message, MessageIcon::Exclamation));
         return;
     }
 

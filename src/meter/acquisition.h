@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/dialogs.h"
+#include "platform/outcome.h"
 
 namespace vantrel {
 
@@ -31,8 +32,9 @@ public:
     virtual void showRunCommands(bool running) = 0;  // Start and Stop, menu items and buttons
     virtual void showPortMenus(bool enabled) = 0;    // the COM and RATE menus
     virtual bool bufferFull() const = 0;             // BUFFER_FULL
-    // Takes the sample buffer for this copy of the program; "" when it is ours, else the reason why not.
-    virtual QString claimBuffer() = 0;
+    // Takes the sample buffer for this copy of the program. Not ok: Start must not go on, for the reason
+    // the message gives; an empty message when the user has already said No to a question about it.
+    virtual Outcome claimBuffer() = 0;
     virtual void startSampler() = 0;  // SAMPLE_TIMER at 200 ms, INTERVAL_ADJUST and RESTART_SCHEDULE set
     virtual void stopSampler() = 0;
     virtual void stopGauge() = 0;     // ANALOG_TIMER stopped, period 200 ms

@@ -39,20 +39,36 @@ void LoggingSession::shutDown()
     acquisition_->shutDown();
 }
 
-QString LoggingSession::claimBuffer()
+Outcome LoggingSession::claimBuffer()
 {
     if (!bufferLock_)
-        return {};
+        return Outcome::success();
     const Outcome lock = bufferLock_->tryLock();
-    return lock.ok ? QString() : lock.message;
+    if (lock.ok || !bufferLock_->foreignHolder())
+        return lock;
+    // Nothing here can tell whether that copy still logs, so the user decides, and No is the default:
+    // two copies in one buffer overwrite each other's samples.
+    MessageRequest ask = question(lock.message + QStringLiteral(" ") + QString::fromLatin1(kTakeOverLockQuestion));
+    ask.icon = MessageIcon::Exclamation;
+    ask.defaultAnswer = MessageAnswer::No;
+    if (dialogs_.message(ask) != MessageAnswer::Yes)
+        return Outcome::failure(QString());
+    return bufferLock_->takeOver();
 }
 
-QString LoggingSession::takeBuffer()
+QString LoggingSession::takeBuffer(bool takeOverForeignLock, QString *tookOver)
 {
     if (!keepsBuffer_)
         return {};
-    if (const QString refused = claimBuffer(); !refused.isEmpty())
-        return refused;
+    Outcome lock = bufferLock_->tryLock();
+    if (!lock.ok && takeOverForeignLock && bufferLock_->foreignHolder()) {
+        const QString holder = lock.message;
+        lock = bufferLock_->takeOver();
+        if (lock.ok && tookOver)
+            *tookOver = holder;
+    }
+    if (!lock.ok)
+        return lock.message;
     if (const Outcome opened = buffer_.file.open(buffer_.filePath); !opened.ok)
         return QStringLiteral("cannot open the buffer file %1: %2").arg(buffer_.filePath, opened.message);
     return {};

@@ -55,8 +55,12 @@ public:
     void showTimeRemaining();
 
     // A front end without a window takes the buffer before it starts: the lock, then the file opened,
-    // so that a wrong name is told at once and not a thousand samples later. "" when taken.
-    QString takeBuffer();
+    // so that a wrong name is told at once and not a thousand samples later. "" when taken. A lock held
+    // from elsewhere (BufferLock::foreignHolder) is taken over only with takeOverForeignLock, and then
+    // `tookOver` says whose it was.
+    QString takeBuffer(bool takeOverForeignLock = false, QString *tookOver = nullptr);
+    // The last claim of the buffer failed on such a lock.
+    bool bufferLockedElsewhere() const { return bufferLock_ && bufferLock_->foreignHolder().has_value(); }
     // Every logged sample into the file and the file cut after them (see writeWholeLog); "" when done.
     // `notice` receives a rewrite notice, if any.
     QString writeWholeBuffer(QString *notice);
@@ -103,7 +107,7 @@ private:
     void showRunCommands(bool running) override { view_.showRunCommands(running); }
     void showPortMenus(bool enabled) override { view_.showPortMenus(enabled); }
     bool bufferFull() const override { return keepsBuffer_ && buffer_.BUFFER_FULL; }
-    QString claimBuffer() override;
+    Outcome claimBuffer() override;
     void startSampler() override;
     void stopSampler() override;
     void stopGauge() override { view_.stopGauge(); }

@@ -1,7 +1,10 @@
 // STORE_SAMPLE and BUFFER.SWP: block boundaries, the file left as it was past the written blocks,
 // failed block writes kept in memory and written later, the file held open while its name is removed,
 // replaced or moved, and the lock on the buffer.
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
@@ -397,6 +400,80 @@ private slots:
                  qPrintable(r.message));
         QVERIFY(!r.message.contains(QStringLiteral("Another copy")));
         QVERIFY(QFileInfo(lockPath).isSymLink() || QFileInfo::exists(lockPath));  // left as it was
+    }
+
+    // A lock that this computer cannot check names its holder and the time it was taken, and may be
+    // taken over; the lock of a live process on this computer may not, and one of a dead process here
+    // is simply taken.
+    void lockHeldFromElsewhere_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("taken");     // tryLock succeeds at once
+        QTest::addColumn<bool>("takeable");  // else: offered for taking over
+        QTest::addColumn<QString>("said");
+        const QByteArray here = QSysInfo::machineHostName().toUtf8();
+        const QByteArray self = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8();
+        QTest::newRow("another computer") << QByteArray("4242\nvantrel\nbench-pc\n") << false << true
+                                          << " is locked by process 4242 (vantrel) on the computer bench-pc, since "
+                                             "2026-12-18 22:05:00.";
+        QTest::newRow("names no process") << QByteArray("garbage") << false << true
+                                          << " is locked, since 2026-12-18 22:05:00, but its lock names no process.";
+        QTest::newRow("a live process here")
+            << QByteArray::number(QCoreApplication::applicationPid()) + '\n' + self + '\n' + here + '\n'
+            << false << false << "Another copy of Vantrel is logging into the sample buffer in ";
+        QTest::newRow("a dead process here") << QByteArray("2147483646\nvantrel\n") + here + '\n'
+                                             << true << false << QString();
+    }
+    void lockHeldFromElsewhere()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, taken);
+        QFETCH(bool, takeable);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        const QString lockPath = dir.filePath(QLatin1String(kBufferLockFileName));
+        QVERIFY(writeFile(lockPath, content));
+        QFile file(lockPath);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime(QDate(2026, 12, 18), QTime(22, 5)), QFileDevice::FileModificationTime));
+        file.close();
+
+        BufferLock lock(dir.path());
+        const Outcome r = lock.tryLock();
+        QCOMPARE(r.ok, taken);
+        QCOMPARE(lock.foreignHolder().has_value(), takeable);
+        if (taken)
+            return;
+        QVERIFY2(r.message.contains(said), qPrintable(r.message));
+        QVERIFY(r.message.contains(QDir::toNativeSeparators(dir.path())));
+        QCOMPARE(fileBytes(lockPath), content);  // asking changes nothing
+
+        const Outcome over = lock.takeOver();
+        QCOMPARE(over.ok, takeable);
+        if (!takeable) {
+            QCOMPARE(fileBytes(lockPath), content);
+            return;
+        }
+        QVERIFY(lock.isLocked());
+        QVERIFY(fileBytes(lockPath).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+    }
+
+    // What the user agreed to take over is the lock as it was shown: one that changed in the meantime is
+    // left, and shown anew.
+    void aLockThatChangedIsNotTakenOver()
+    {
+        QTemporaryDir dir;
+        const QString lockPath = dir.filePath(QLatin1String(kBufferLockFileName));
+        QVERIFY(writeFile(lockPath, "4242\nvantrel\nbench-pc\n"));
+        BufferLock lock(dir.path());
+        QVERIFY(!lock.tryLock().ok);
+        QVERIFY(writeFile(lockPath, "777\nvantrel\nlab-pc\n"));
+        const Outcome over = lock.takeOver();
+        QVERIFY(!over.ok);
+        QVERIFY2(over.message.contains(QStringLiteral("process 777 (vantrel) on the computer lab-pc"))
+                     && over.message.endsWith(QStringLiteral("The lock changed in the meantime.")),
+                 qPrintable(over.message));
+        QCOMPARE(fileBytes(lockPath), QByteArray("777\nvantrel\nlab-pc\n"));
     }
 
     void lockInAFolderThatCannotBeWritten()

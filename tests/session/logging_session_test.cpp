@@ -1,5 +1,6 @@
 // The logging session as a front end sees it: what it reports, in which order, for a run, a tick
 // that fills the buffer, Clear memory and a session without a buffer.
+#include "datalog/buffer_lock.h"
 #include "fake_clock.h"
 #include "fake_serial_link.h"
 #include "meter/frame_encoder.h"
@@ -7,6 +8,8 @@
 #include "scripted_dialogs.h"
 #include "session/logging_session.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -79,6 +82,40 @@ struct SessionRig {
 class LoggingSessionTest : public QObject {
     Q_OBJECT
 private slots:
+    // Start on a buffer locked on another computer asks, with No as the default: No starts nothing and
+    // says nothing more, Yes takes the lock over and the run starts.
+    void aForeignLockIsTakenOverOnlyAfterYes()
+    {
+        SessionRig rig;
+        const QString lockPath = rig.dir.filePath(QString::fromLatin1(kBufferLockFileName));
+        const QByteArray foreign("4242\nvantrel\nbench-pc\n");
+        QFile file(lockPath);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(foreign) == foreign.size());
+        file.close();
+
+        rig.session->START_ACQUISITION();
+        QCOMPARE(rig.dialogs.messages.size(), 1);
+        const MessageRequest asked = rig.dialogs.messages[0];
+        QCOMPARE(asked.buttons, MessageButtons::YesNo);
+        QCOMPARE(asked.defaultAnswer, MessageAnswer::No);
+        QVERIFY2(asked.text.startsWith(QStringLiteral("The sample buffer in %1 is locked by process 4242 (vantrel) on "
+                                                      "the computer bench-pc, since ")
+                                           .arg(QDir::toNativeSeparators(rig.dir.path()))),
+                 qPrintable(asked.text));
+        QVERIFY(asked.text.endsWith(QString::fromLatin1(kTakeOverLockQuestion)));
+        QVERIFY(!rig.session->run().RUNNING);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), foreign);
+        file.close();
+
+        rig.dialogs.answers = {MessageAnswer::Yes};
+        rig.session->START_ACQUISITION();
+        QCOMPARE(rig.dialogs.messages.size(), 2);
+        QVERIFY(rig.session->run().RUNNING);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+    }
+
     void aRunReportsItsStepsInOrder()
     {
         SessionRig rig;

@@ -377,6 +377,12 @@ private slots:
         QTest::newRow("folder not spelled")
             << locateProgramFolders(FolderBytes{QFile::encodeName(dir.path()) + "/\xff", {}, {}})
                    .refusal.replace(folder + QStringLiteral("/\\xFF"), "folder");
+        QTest::newRow("lock of another computer")
+            << lockHolderText(QStringLiteral("folder"), {true, 4242, QStringLiteral("host"), QStringLiteral("program"),
+                                                         QDateTime(QDate(2026, 12, 18), QTime(22, 5))})
+                       .replace(QStringLiteral("4242"), QStringLiteral("n"))
+                       .replace(QStringLiteral("2026-12-18 22:05:00"), QStringLiteral("time"))
+                   + QStringLiteral(" ") + QString::fromLatin1(kTakeOverLockQuestion);
         BufferLock nowhere(dir.filePath(QStringLiteral("gone")));
         QTest::newRow("cannot lock") << nowhere.tryLock().message.replace(
             QDir::toNativeSeparators(dir.filePath(QStringLiteral("gone"))), "folder");

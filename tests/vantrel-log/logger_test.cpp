@@ -113,6 +113,8 @@ private slots:
                  {"rate 3", {"--rate", "3"}},
                  {"rate 1s", {"--rate", "1s"}},
                  {"format xml", {"--format", "xml"}},
+                 {"take-over-lock without a buffer", {"--take-over-lock"}},
+                 {"take-over-lock with a value", {"--buffer", "b", "--take-over-lock=yes"}},
                  {"samples 0", {"--samples", "0"}},
                  {"samples -1", {"--samples", "-1"}},
                  {"samples x", {"--samples", "x"}},
@@ -313,6 +315,32 @@ private slots:
             QCOMPARE(rig.logger->exitStatus(), 1);
             QVERIFY2(rig.err().contains(QStringLiteral("Another copy of Vantrel is logging")), qPrintable(rig.err()));
             QVERIFY(!QFile::exists(options.buffer));
+        }
+        {
+            // A lock from another computer: named, and taken over only with --take-over-lock.
+            QTemporaryDir other;
+            const QString lockPath = other.filePath(QLatin1String(kBufferLockFileName));
+            QFile lock(lockPath);
+            QVERIFY(lock.open(QIODevice::WriteOnly) && lock.write("4242\nvantrel\nbench-pc\n") > 0);
+            lock.close();
+            options.buffer = other.filePath(QStringLiteral("BUFFER.SWP"));
+            {
+                Rig rig(options);
+                QVERIFY(!rig.logger->start());
+                QCOMPARE(rig.logger->exitStatus(), 1);
+                QVERIFY2(rig.err().contains(QStringLiteral("is locked by process 4242 (vantrel) on the computer "
+                                                           "bench-pc, since "))
+                             && rig.err().contains(QStringLiteral("--take-over-lock takes the lock over")),
+                         qPrintable(rig.err()));
+                QVERIFY(!QFile::exists(options.buffer));
+            }
+            options.takeOverLock = true;
+            Rig rig(options);
+            QVERIFY(rig.logger->start());
+            QVERIFY2(rig.err().contains(QStringLiteral("That lock is taken over.")), qPrintable(rig.err()));
+            QVERIFY(lock.open(QIODevice::ReadOnly));
+            QVERIFY(lock.readAll().startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+            options.takeOverLock = false;
         }
         {
             options.buffer.clear();

@@ -63,8 +63,15 @@ bool Logger::start()
         return false;
     };
     // Taken before the file is touched, so a copy that logs into it already keeps its blocks.
-    if (const QString refused = session_->takeBuffer(); !refused.isEmpty())
-        return refuse(refused);
+    QString tookOver;
+    if (const QString refused = session_->takeBuffer(options_.takeOverLock, &tookOver); !refused.isEmpty())
+        return refuse(session_->bufferLockedElsewhere()
+                          ? refused
+                                + QStringLiteral(" If no copy of Vantrel logs into it now, --take-over-lock "
+                                                 "takes the lock over.")
+                          : refused);
+    if (!tookOver.isEmpty())
+        console_.say(tookOver + QStringLiteral(" That lock is taken over."));
     session_->START_ACQUISITION();
     if (!session_->run().RUNNING) {
         finished_ = true;

@@ -204,6 +204,12 @@ LoggerCommandLine parseLoggerCommandLine(const QStringList &arguments)
             (name == u"help" ? help : version) = true;
             continue;
         }
+        if (name == u"take-over-lock") {
+            if (hasValue)
+                return refuse(QStringLiteral("--take-over-lock takes no value"));
+            cl.options.takeOverLock = true;
+            continue;
+        }
         if (!takesValue(name))
             return refuse(QStringLiteral("unknown option '%1'").arg(arg));
         if (!hasValue) {
@@ -214,6 +220,8 @@ LoggerCommandLine parseLoggerCommandLine(const QStringList &arguments)
         if (const QString error = apply(cl.options, limits, name, value); !error.isEmpty())
             return refuse(error);
     }
+    if (cl.options.takeOverLock && cl.options.buffer.isEmpty())
+        return refuse(QStringLiteral("--take-over-lock needs --buffer"));
     if (limits.high.isEmpty() && limits.low.isEmpty() && (!limits.hysteresis.isEmpty() || !limits.onAlarm.isEmpty()))
         return refuse(
             QStringLiteral("--%1 needs --high or --low").arg(limits.onAlarm.isEmpty() ? "hysteresis" : "on-alarm"));
@@ -275,6 +283,10 @@ QString loggerUsage()
         "                           1000 records, locked with FILE.lock; the last, partial block is written\n"
         "                           when logging ends; logging ends at 432,000 samples (FILE full); an\n"
         "                           existing FILE that is not a sample buffer is refused and left alone\n"
+        "      --take-over-lock     take over FILE.lock when this computer cannot check its holder: taken\n"
+        "                           on another computer, or naming no process (without it, such a lock\n"
+        "                           is refused, naming the computer, process and time); never the lock\n"
+        "                           of a process alive on this computer\n"
         "      --high VALUE         an alarm when a sample is above VALUE, in the base unit of the\n"
         "                           meter's function (V, A, ohm ...), with a prefix as the program\n"
         "                           writes values: 5.25, 250m, 4.7K\n"

@@ -20,6 +20,9 @@ struct LoggerOptions {
     qint64 samples = 0;     // end after this many samples; 0 for no end
     qint64 durationMs = 0;  // end after this long; 0 for no end
     QString buffer;         // also keep the blocks in this file; "" for none
+    // --take-over-lock: a lock of the buffer file that this computer cannot check (another computer's,
+    // or one naming no process) is taken over instead of refused. A live copy's lock never is.
+    bool takeOverLock = false;
     // --high, --low, --hysteresis and --on-alarm, for whatever function the meter is in; checked together
     // once the command line is read.
     FunctionLimits limits;

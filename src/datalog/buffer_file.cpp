@@ -75,6 +75,15 @@ Outcome BufferFile::truncate(qint64 size) const
     return Outcome::success();
 }
 
+Outcome BufferFile::sync() const
+{
+    if (!isOpen())
+        return Outcome::failure(QStringLiteral("the file is not open"));
+    if (::fdatasync(fd_) != 0 && errno != EINVAL && errno != EROFS)
+        return Outcome::failure(systemErrorText(errno));
+    return Outcome::success();
+}
+
 qint64 BufferFile::read(qint64 offset, char *out, qint64 size) const
 {
     if (!isOpen())

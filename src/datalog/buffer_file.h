@@ -31,6 +31,8 @@ public:
     Outcome write(qint64 offset, const char *data, qint64 size) const;
     // Cuts the file to `size` bytes.
     Outcome truncate(qint64 size) const;
+    // Puts every byte written so far on the disk (its data, and the size it needs).
+    Outcome sync() const;
     // Reads up to `size` bytes at `offset`; returns the bytes read (fewer at the end of the file), -1 on error.
     qint64 read(qint64 offset, char *out, qint64 size) const;
 

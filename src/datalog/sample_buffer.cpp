@@ -91,6 +91,25 @@ OutcomeOf<qint64> rewriteAtName(SampleBuffer &buffer, const BlockWrite *extra)
     return OutcomeOf<qint64>::success(missing);
 }
 
+// The records in the file reach up to the first block still pending, or to all complete blocks.
+void noteBlocksInFile(SampleBuffer &buffer, int completeBlocks)
+{
+    const qint64 upTo = buffer.pendingBlocks.empty() ? qint64(completeBlocks) * kBlockRecords
+                                                     : qint64(buffer.pendingBlocks.begin()->first) * kBlockRecords;
+    buffer.recordsInFile = std::max(buffer.recordsInFile, upTo);
+}
+
+// The record just stored, at its place. A failure here is not told: the block's own write, when it
+// completes, writes it again and tells.
+void writeRecordInPlace(SampleBuffer &buffer, qint64 sample, const SampleRecord &record)
+{
+    if (!buffer.file.isOpen() && !buffer.file.open(buffer.filePath).ok)
+        return;
+    if (buffer.file.write(sample * kRecordBytes, reinterpret_cast<const char *>(record.bytes.data()), kRecordBytes).ok
+        && buffer.recordsInFile == sample)
+        buffer.recordsInFile = sample + 1;
+}
+
 Outcome writeBlocks(SampleBuffer &buffer, const BlockWrite *extra, QString &notice)
 {
     if (buffer.file.isOpen() && !buffer.file.isAt(buffer.filePath)) {
@@ -128,6 +147,8 @@ StoreResult STORE_SAMPLE(SampleBuffer &buffer, const SampleRecord &record)
     const int pos = std::clamp<int>(buffer.BLOCK_POS, 1, kBlockRecords);
     buffer.BLOCK_RECORDS[static_cast<std::size_t>(pos - 1)] = record;
     result.stored = true;
+    if (!buffer.filePath.isEmpty())
+        writeRecordInPlace(buffer, samplesLogged(buffer.BLOCK_COUNT, pos), record);
     buffer.BLOCK_POS = static_cast<std::int16_t>(pos + 1);
 
     if (buffer.BLOCK_POS > kBlockRecords) {
@@ -138,6 +159,7 @@ StoreResult STORE_SAMPLE(SampleBuffer &buffer, const SampleRecord &record)
         result.writeError = written.message;
         result.blockCompleted = true;
         ++buffer.BLOCK_COUNT;
+        noteBlocksInFile(buffer, buffer.BLOCK_COUNT);
     }
     if (buffer.BLOCK_COUNT >= kBufferBlocks)
         result.bufferFull = buffer.BUFFER_FULL = true;
@@ -150,6 +172,7 @@ Outcome writePendingBlocks(SampleBuffer &buffer, QString *rewriteNotice)
         return Outcome::success();
     QString notice;
     const Outcome written = writeBlocks(buffer, nullptr, notice);
+    noteBlocksInFile(buffer, buffer.BLOCK_COUNT);
     if (rewriteNotice)
         *rewriteNotice = notice;
     return written;
@@ -168,6 +191,8 @@ Outcome writeWholeLog(SampleBuffer &buffer, QString *rewriteNotice)
                                     qint64(filled) * kRecordBytes);
     if (written.ok)
         written = buffer.file.truncate(buffer.samplesLogged() * kRecordBytes);
+    if (written.ok)
+        buffer.recordsInFile = buffer.samplesLogged();
     return written;
 }
 
@@ -179,6 +204,7 @@ void clearSampleBuffer(SampleBuffer &buffer)
     buffer.pendingBlocks.clear();
     buffer.dates.clear();
     buffer.file.close();
+    buffer.recordsInFile = 0;
 }
 
 QString blockWriteFailedMessage(const QString &path, const QString &reason)

@@ -6,7 +6,11 @@
 // written again at every later block write until it succeeds; the counters advance as if it had been
 // written, so every later block keeps its place in the file.
 //
-// The file is held open from the first block write until Clear memory or exit. When the name stops
+// Every record is also written at its place in the file as it is stored, so that a program that is
+// killed leaves every logged sample in the file; the whole block is written again when it completes,
+// which is where a failure is seen and reported.
+//
+// The file is held open from the first record written until Clear memory or exit. When the name stops
 // leading to the held file (removed, replaced, moved away), the next block write puts every block
 // afresh into a new file at the name, so what the user finds there is the whole log again.
 #include <QByteArray>
@@ -45,7 +49,10 @@ struct SampleBuffer {
     std::map<int, QByteArray> pendingBlocks;
     // The date of every sample's stamp, noted by LOG_SAMPLE; Clear memory empties it with the samples.
     SampleDates dates;
-    BufferFile file;  // open from the first block write until Clear memory or exit
+    BufferFile file;  // open from the first record written until Clear memory or exit
+    // Records known to be in the file back to back from byte 0 (written, not yet synced): the most
+    // that the record of the run may count.
+    qint64 recordsInFile = 0;
 
     qint64 samplesLogged() const { return vantrel::samplesLogged(BLOCK_COUNT, BLOCK_POS); }
 };

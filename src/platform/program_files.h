@@ -13,6 +13,9 @@ namespace vantrel {
 inline constexpr char kBufferFileName[] = "BUFFER.SWP";
 // A copy of the program that logs holds this beside the buffer file, so a second copy keeps off it.
 inline constexpr char kBufferLockFileName[] = "BUFFER.SWP.lock";
+// Beside the buffer file: how many of its records a run has logged, their dates, and whether the run
+// ended, so that a run cut off by a crash, a kill or a power cut can be taken up again.
+inline constexpr char kRunRecordFileName[] = "BUFFER.RUN";
 inline constexpr const char *kSettingsFileName = "DEFAULT.CFG";
 // The alarm limits of each function, in a file of their own so that DEFAULT.CFG keeps its seven bytes.
 inline constexpr char kLimitsFileName[] = "LIMITS.CFG";
@@ -22,8 +25,8 @@ inline constexpr char kScenarioFolderName[] = "scenarios";
 
 // The files the program keeps in its folder. No export and no log output may ever write onto one of
 // them; a file the program comes to keep there joins this list, and every such refusal knows it.
-inline constexpr const char *kOwnFileNames[] = {kBufferFileName, kBufferLockFileName, kSettingsFileName,
-                                                kLimitsFileName};
+inline constexpr const char *kOwnFileNames[] = {kBufferFileName, kBufferLockFileName, kRunRecordFileName,
+                                                kSettingsFileName, kLimitsFileName};
 
 // True when `path` leads to one of the own files of `programDir` (also through a link or a second name).
 bool isOwnFile(const QString &path, const QString &programDir);

@@ -15,13 +15,20 @@ LoggingSession::LoggingSession(const SessionSetup &setup, SerialLink &link, Dial
       heldDialogs_(dialogs, *acquisition_), alarmCommand_(*this, this)
 {
     buffer_.filePath = setup.bufferFile;
+    if (keepsBuffer_)
+        journal_ = std::make_unique<RunJournal>(setup.bufferFile);
     sampleTimer_.setObjectName(QStringLiteral("SAMPLE_TIMER"));
     sampleTimer_.setTimerType(Qt::PreciseTimer);
     sampleTimer_.setInterval(int(sampling_.SAMPLE_PERIOD_MS));
     connect(&sampleTimer_, &QTimer::timeout, this, &LoggingSession::SAMPLE_TIMER_Timer);
 }
 
-LoggingSession::~LoggingSession() = default;
+LoggingSession::~LoggingSession()
+{
+    // Only an orderly end gets here; a run cut off by a crash or a kill keeps its record as it was.
+    if (journal_ && journal_->isRunning())
+        (void)journal_->endRun(buffer_, int(sampling_.SAMPLE_PERIOD_MS));
+}
 
 void LoggingSession::START_ACQUISITION()
 {
@@ -78,13 +85,35 @@ QString LoggingSession::writeWholeBuffer(QString *notice)
 {
     if (!keepsBuffer_)
         return {};
-    return writeWholeLog(buffer_, notice).message;
+    const Outcome written = writeWholeLog(buffer_, notice);
+    // The run has ended: the record counts the records the file holds now.
+    (void)journal_->endRun(buffer_, int(sampling_.SAMPLE_PERIOD_MS));
+    return written.message;
 }
 
 void LoggingSession::startSampler()
 {
     sampleTimer_.stop();
     sampleTimer_.start(schedule_.start());
+    if (journal_) {
+        journalWarned_ = false;
+        keepJournal(journal_->beginRun(buffer_, int(sampling_.SAMPLE_PERIOD_MS)));
+    }
+}
+
+void LoggingSession::stopSampler()
+{
+    sampleTimer_.stop();
+    if (journal_ && journal_->isRunning())
+        keepJournal(journal_->endRun(buffer_, int(sampling_.SAMPLE_PERIOD_MS)));
+}
+
+void LoggingSession::keepJournal(const Outcome &kept)
+{
+    if (kept.ok || journalWarned_ || ending_)
+        return;
+    journalWarned_ = true;
+    heldDialogs_.message(notice(journalFailedMessage(journal_->path(), kept.message), MessageIcon::Exclamation));
 }
 
 void LoggingSession::chooseRate(int periodMs)
@@ -121,9 +150,18 @@ void LoggingSession::SAMPLE_TIMER_Timer()
 {
     if (ending_)
         return;
+    const int blocksBefore = buffer_.BLOCK_COUNT;
     const SampleTickResult tick =
         sampleTick(schedule_, livePage_ ? &logView_ : nullptr, keepsBuffer_ ? &buffer_ : nullptr, run_, reading_,
                    sampling_.SAMPLE_PERIOD_MS, memoryBarTooltip_);
+    // Before anything of the tick is applied: a full buffer ends the run below, and the record must
+    // count this sample before it says the run ended.
+    if (tick.sample && journal_ && journal_->isRunning()) {
+        const auto &dates = buffer_.dates.entries();
+        const bool newDate = !dates.empty() && dates.back().sample == buffer_.samplesLogged() - 1;
+        keepJournal(journal_->sampleLogged(buffer_, int(sampling_.SAMPLE_PERIOD_MS),
+                                           buffer_.BLOCK_COUNT != blocksBefore, newDate));
+    }
     if (tick.restartTimerMs) {
         sampleTimer_.stop();
         sampleTimer_.start(*tick.restartTimerMs);
@@ -236,6 +274,11 @@ void LoggingSession::CLEAR_MEMORY()
     view_.hideReading();
 
     const LogWindowUpdate cleared = clearDataLog(logView_, buffer_, textNames_);
+    if (journal_) {
+        // A run goes on into the emptied buffer as a new one; an idle clear leaves a record of nothing.
+        const int periodMs = int(sampling_.SAMPLE_PERIOD_MS);
+        keepJournal(run_.RUNNING ? journal_->beginRun(buffer_, periodMs) : journal_->endRun(buffer_, periodMs));
+    }
     csvNames_ = {};
     view_.showLogFileName(QString::fromLatin1(kProgramCaption));
     acquisition_->clearMemory();

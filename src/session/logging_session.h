@@ -16,6 +16,7 @@
 #include "session/alarm_command.h"
 #include "session/alarm_limits.h"
 #include "session/limit_crossing.h"
+#include "session/run_journal.h"
 #include "session/session_view.h"
 #include "session/watchdog_held_dialogs.h"
 
@@ -102,6 +103,7 @@ public:
     void SAMPLE_TIMER_Timer();
     // Tests only: lets a test bring the buffer near its end without logging 432,000 samples.
     SampleBuffer &bufferForTest() { return buffer_; }
+    RunJournal *journal() { return journal_.get(); }
 
 private:
     void showRunCommands(bool running) override { view_.showRunCommands(running); }
@@ -119,6 +121,8 @@ private:
     void alarmCommandTrouble(const QString &text) override { view_.showAlarmCommandTrouble(text); }
     void checkLimits(const LoggedSample &sample);
     void endAlarm(const LoggedSample &last);
+    // A failure to keep the record of the run is told once a run.
+    void keepJournal(const Outcome &kept);
 
     SessionView &view_;
     Dialogs &dialogs_;
@@ -131,6 +135,8 @@ private:
     SampleSchedule schedule_;
     SampleBuffer buffer_;
     std::unique_ptr<BufferLock> bufferLock_;
+    std::unique_ptr<RunJournal> journal_;  // with a buffer file
+    bool journalWarned_ = false;
     DataLogView logView_;
     UnsavedSamples unsaved_;
     TextExportNames textNames_;

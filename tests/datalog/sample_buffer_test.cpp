@@ -74,12 +74,13 @@ private slots:
     {
         LoggedBuffer log;
         SampleBuffer &buffer = log.buffer;
-        // Left-overs of an earlier run past the first block must stay untouched.
+        // Left-overs past the records logged stay untouched; each record reaches the file as it is stored.
         QVERIFY(writeFile(buffer.filePath, QByteArray(20000, '\xEE')));
 
         QVERIFY(logSamples(buffer, 0, 999));
         QCOMPARE(buffer.BLOCK_POS, 1000);
-        QCOMPARE(fileBytes(buffer.filePath), QByteArray(20000, '\xEE'));
+        QCOMPARE(fileBytes(buffer.filePath), recordBytes(0, 999) + QByteArray(20000 - 999 * 8, '\xEE'));
+        QCOMPARE(buffer.recordsInFile, 999);
 
         const StoreResult r = STORE_SAMPLE(buffer, recordForSample(999));
         QVERIFY(r.blockCompleted && !r.blockWriteFailed && !r.bufferFull);
@@ -223,7 +224,8 @@ private slots:
         const StoreResult r = STORE_SAMPLE(buffer, recordForSample(2999));
         verifyPages(3);
         if (change == "moved")
-            QCOMPARE(fileBytes(moved), recordBytes(0, 2000));  // the moved file is left as it was
+            // The held file took the records up to the block's end, where the name was found changed.
+            QCOMPARE(fileBytes(moved), recordBytes(0, 3000));
         if (obstacle) {
             QVERIFY(r.blockWriteFailed);
             QCOMPARE(r.writeError, notRegularFileReason());

@@ -60,8 +60,12 @@ private slots:
             buffer.BLOCK_COUNT = kBufferBlocks - 1;
             buffer.BLOCK_POS = kBlockRecords;
         }
-        if (fileBlocked)
+        if (fileBlocked) {
+            // The records so far reached the file as they were stored; then a folder takes its name.
+            buffer.file.close();
+            QVERIFY(QFile::remove(buffer.filePath));
             QVERIFY(QDir().mkpath(buffer.filePath));
+        }
         FakeClock clock;
         clock.set(9 * 3600 + 0.05);
         SamplingState sampling;

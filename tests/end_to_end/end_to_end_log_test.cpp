@@ -90,7 +90,8 @@ private slots:
         const qint64 logged = window.sampleBuffer().samplesLogged();
         const int livePage = int(logged - kBlockRecords);
         QCOMPARE(window.sampleBuffer().BLOCK_COUNT, std::int16_t(1));
-        QCOMPARE(QFileInfo(dir_.filePath(QStringLiteral("BUFFER.SWP"))).size(), qint64(kBlockBytes));
+        // Every record reaches the file as it is logged.
+        QCOMPARE(QFileInfo(dir_.filePath(QStringLiteral("BUFFER.SWP"))).size(), logged * kRecordBytes);
 
         // The live page: the samples of block 1 as the LCD showed them.
         const QStringList live = lines(logText->toPlainText());

@@ -84,7 +84,8 @@ private slots:
         ExpectedLog log;
         logSamples(rig, log, 1001);
         rig.window->STOP_ACQUISITION();
-        QCOMPARE(QFileInfo(data + QStringLiteral("/BUFFER.SWP")).size(), qint64(1000 * 8));
+        QCOMPARE(QFileInfo(data + QStringLiteral("/BUFFER.SWP")).size(), qint64(1001 * 8));
+        QVERIFY(QFileInfo::exists(data + QStringLiteral("/BUFFER.RUN")));
 
         saveAs(rig, documents + QStringLiteral("/run.txt"));
         QCOMPARE(rig.dialogs.saves.last().initialLocation, documents);

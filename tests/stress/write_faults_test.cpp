@@ -143,7 +143,8 @@ private slots:
                  qPrintable(rig.dialogs.messages.first().text));
         QCOMPARE(rig.window->windowTitle(), QStringLiteral("Vantrel 1.0"));
         QVERIFY(!QFile::exists(target));
-        QCOMPARE(QDir(rig.dir.path()).entryList(QDir::Files), QStringList({"BUFFER.SWP", "BUFFER.SWP.lock"}));
+        QCOMPARE(QDir(rig.dir.path()).entryList(QDir::Files),
+                 QStringList({"BUFFER.RUN", "BUFFER.SWP", "BUFFER.SWP.lock"}));
 
         // The name was kept: Save tries the same file again, and now every line is there.
         rig.window->SAVE_LOG();
@@ -189,10 +190,10 @@ private slots:
         }
         ExpectedLog log;
         rig.window->START_ACQUISITION();
-        logSamples(rig, log, kBlockRecords + 1);  // block 0 is in the buffer file
+        logSamples(rig, log, kBlockRecords + 1);  // every record is in the buffer file
         const QString bufferFile = rig.dir.filePath(QStringLiteral("BUFFER.SWP"));
         const QByteArray logged = fileBytes(bufferFile);
-        QCOMPARE(logged.size(), kBlockBytes);
+        QCOMPARE(logged.size(), kBlockBytes + kRecordBytes);
         const QString good = rig.dir.filePath(QStringLiteral("good.txt"));
         saveAs(rig, good);
         const QString caption = rig.window->windowTitle();
@@ -371,7 +372,8 @@ private slots:
             QVERIFY(w.runState().RUNNING);
             QCOMPARE(rig.dialogs.texts(), QStringList{bufferRewrittenMessage(bufferFile, 0)});
             QCOMPARE(rig.dialogs.messages.first().icon, MessageIcon::Information);
-            QCOMPARE(fileBytes(bufferFile), expectedFile(log, 0, 3000));
+            // The whole log up to the block, and every record logged since.
+            QCOMPARE(fileBytes(bufferFile), expectedFile(log, 0, 3500));
         }
         // The stopped run still shows block 2 as it was logged; the page above it comes next.
         for (int page = fifo ? 1 : 2; page >= 0; --page) {

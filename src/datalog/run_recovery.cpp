@@ -1,0 +1,132 @@
+#include "datalog/run_recovery.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "datalog/sample_text.h"
+
+namespace vantrel {
+
+namespace {
+
+const SampleRecord *recordsOf(const QByteArray &bytes)
+{
+    return reinterpret_cast<const SampleRecord *>(bytes.constData());
+}
+
+// Written records from `from` on, up to `end`: stops at the first all-zero record.
+qint64 writtenFrom(const QByteArray &bytes, qint64 from, qint64 end)
+{
+    qint64 n = from;
+    while (n < end) {
+        const int chunk = int(std::min<qint64>(end - n, kBlockRecords));
+        const int written = writtenRecords(recordsOf(bytes) + n, chunk);
+        n += written;
+        if (written < chunk)
+            break;
+    }
+    return n;
+}
+
+SampleRecord recordAt(const QByteArray &bytes, qint64 n)
+{
+    SampleRecord r;
+    std::memcpy(r.bytes.data(), bytes.constData() + n * kRecordBytes, kRecordBytes);
+    return r;
+}
+
+QString stampText(const RunRecovery &recovery, const QByteArray &bytes, qint64 n)
+{
+    SampleDates dates;
+    for (const SampleDateEntry &e : recovery.record.dates)
+        dates.note(e.sample, e.date);
+    const QDate date = dates.dateOf(n);
+    const QString time = RECORD_TIME_TEXT(recordAt(bytes, n));
+    return date.isValid() ? date.toString(Qt::ISODate) + u' ' + time : time;
+}
+
+}  // namespace
+
+RunRecovery planRecovery(const ParsedRunRecord &parsed, const QByteArray *bufferBytes)
+{
+    RunRecovery plan;
+    if (parsed.state == RunRecordState::Missing || parsed.state == RunRecordState::Newer)
+        return plan;  // an older program's buffer, or a newer one's run: neither is ours to take up
+    if (parsed.state == RunRecordState::Valid && parsed.record.endedCleanly)
+        return plan;
+    plan.leftBehind = true;
+    const qint64 available = bufferBytes ? std::min<qint64>(bufferBytes->size() / kRecordBytes, kBufferSamples) : 0;
+
+    if (parsed.state == RunRecordState::Damaged) {
+        // Nothing says how many or when: what the file holds written is taken, without dates.
+        plan.recovered = bufferBytes ? writtenFrom(*bufferBytes, 0, available) : 0;
+        plan.problem = QStringLiteral("the record of the run is damaged, so the dates of the samples are not known");
+        plan.record.samples = plan.recovered;
+        return plan;
+    }
+
+    plan.record = parsed.record;
+    const qint64 counted = std::min<qint64>(parsed.record.samples, kBufferSamples);
+    const qint64 whole = bufferBytes ? writtenFrom(*bufferBytes, 0, std::min(counted, available)) : 0;
+    if (whole < counted) {
+        plan.recovered = whole;
+        plan.lost = counted - whole;
+        if (!bufferBytes)
+            plan.problem = QStringLiteral("the buffer file is missing");
+        else if (available < counted)
+            plan.problem = QStringLiteral("the buffer file is shorter than the run");
+        else
+            plan.problem = QStringLiteral("part of the buffer file is blank");
+    } else {
+        // Records logged after the run record was last replaced: the file holds them up to the first blank.
+        plan.recovered = writtenFrom(*bufferBytes, counted, available);
+    }
+    plan.record.samples = plan.recovered;
+    plan.record.dates.erase(std::remove_if(plan.record.dates.begin(), plan.record.dates.end(),
+                                           [&](const SampleDateEntry &e) { return e.sample >= plan.recovered; }),
+                            plan.record.dates.end());
+    return plan;
+}
+
+void restoreBuffer(SampleBuffer &buffer, const RunRecovery &recovery, const QByteArray &bufferBytes)
+{
+    clearSampleBuffer(buffer);
+    const qint64 n = std::min<qint64>(recovery.recovered, kBufferSamples);
+    buffer.BLOCK_COUNT = std::int16_t(n / kBlockRecords);
+    buffer.BLOCK_POS = std::int16_t(n % kBlockRecords + 1);
+    buffer.BUFFER_FULL = buffer.BLOCK_COUNT >= kBufferBlocks;
+    buffer.BLOCK_RECORDS.fill(SampleRecord{});
+    const qint64 blockStart = qint64(buffer.BLOCK_COUNT) * kBlockRecords;
+    if (!buffer.BUFFER_FULL)
+        std::memcpy(buffer.BLOCK_RECORDS.data(), bufferBytes.constData() + blockStart * kRecordBytes,
+                    size_t(n - blockStart) * kRecordBytes);
+    for (const SampleDateEntry &e : recovery.record.dates)
+        buffer.dates.note(e.sample, e.date);
+    buffer.recordsInFile = n;
+}
+
+QString recoveryQuestion(const RunRecovery &recovery, const QByteArray &bufferBytes)
+{
+    const qint64 n = recovery.recovered;
+    if (n == 1)
+        return QStringLiteral("The last run did not end: 1 sample of %1 is in the sample buffer. Recover it?")
+            .arg(stampText(recovery, bufferBytes, 0));
+    return QStringLiteral("The last run did not end: %1 samples from %2 to %3 are in the sample buffer. "
+                          "Recover them?")
+        .arg(n)
+        .arg(stampText(recovery, bufferBytes, 0), stampText(recovery, bufferBytes, n - 1));
+}
+
+QString recoveryShortfall(const RunRecovery &recovery)
+{
+    if (recovery.problem.isEmpty())
+        return {};
+    if (recovery.lost == 0)
+        return QStringLiteral("Note: %1.").arg(recovery.problem);
+    return QStringLiteral("%1 sample%2 of the run could not be recovered: %3.")
+        .arg(recovery.lost)
+        .arg(recovery.lost == 1 ? "" : "s")
+        .arg(recovery.problem);
+}
+
+}  // namespace vantrel

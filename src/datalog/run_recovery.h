@@ -1,0 +1,34 @@
+#pragma once
+// What a start can take up of a run that was cut off: the run record read beside the buffer file's
+// bytes. Only records that the file holds whole and written are taken; the record of the run says
+// how many there were at least, and the file may hold more, logged after the record was last replaced
+// (the run cuts the file at its beginning, so nothing past its records is left from an older one).
+#include <QByteArray>
+#include <QString>
+
+#include "datalog/run_record.h"
+#include "datalog/sample_buffer.h"
+
+namespace vantrel {
+
+struct RunRecovery {
+    bool leftBehind = false;  // a run did not end cleanly (or its record is damaged): there is something to say
+    qint64 recovered = 0;     // records that can be taken up, from byte 0
+    qint64 lost = 0;          // records the run record counts that the file does not hold
+    RunRecord record;         // period and dates; `samples` is `recovered`
+    QString problem;          // why records were lost or the dates are unknown; "" when all is well
+};
+
+// `bufferBytes` is null when there is no buffer file.
+RunRecovery planRecovery(const ParsedRunRecord &parsed, const QByteArray *bufferBytes);
+
+// The buffer as a Stop leaves it after the recovered samples: counters, the current block from
+// `bufferBytes`, dates, BUFFER_FULL. The file is not touched.
+void restoreBuffer(SampleBuffer &buffer, const RunRecovery &recovery, const QByteArray &bufferBytes);
+
+// "1234 samples of a run that did not end are in the sample buffer, from 19.12.2026 09:05:03 AM to
+// ... . Recover them?" and the informative text on what could not be recovered.
+QString recoveryQuestion(const RunRecovery &recovery, const QByteArray &bufferBytes);
+QString recoveryShortfall(const RunRecovery &recovery);
+
+}  // namespace vantrel

@@ -1,0 +1,85 @@
+#include "session/run_journal.h"
+
+#include "platform/safe_file_writer.h"
+
+#include <algorithm>
+
+namespace vantrel {
+
+RunJournal::RunJournal(const QString &bufferFile) : path_(runRecordPath(bufferFile)) {}
+
+Outcome RunJournal::beginRun(SampleBuffer &buffer, int periodMs)
+{
+    running_ = true;
+    uncut_ = false;
+    if (buffer.samplesLogged() == 0) {
+        // A file that cannot be cut cannot be written either, and its block writes say so. Its record
+        // is not replaced: one that said "running" would make left-overs pass for samples.
+        uncut_ = !buffer.file.isOpen() && !buffer.file.open(buffer.filePath).ok;
+        uncut_ = uncut_ || !buffer.file.truncate(0).ok || !buffer.file.sync().ok;
+        if (uncut_)
+            return Outcome::success();
+        buffer.recordsInFile = 0;
+    }
+    return checkpoint(buffer, periodMs, false);
+}
+
+Outcome RunJournal::sampleLogged(SampleBuffer &buffer, int periodMs, bool blockCompleted, bool newDate)
+{
+    ++sinceSync_;
+    const bool minuteOfSamples = sinceSync_ * qint64(periodMs) >= kJournalSyncMs;
+    const bool minuteOfTime = !lastSync_.isValid() || lastSync_.elapsed() >= kJournalSyncMs;
+    if (!blockCompleted && !newDate && !minuteOfSamples && !minuteOfTime)
+        return Outcome::success();
+    return checkpoint(buffer, periodMs, false);
+}
+
+Outcome RunJournal::endRun(SampleBuffer &buffer, int periodMs)
+{
+    running_ = false;
+    uncut_ = false;
+    return checkpoint(buffer, periodMs, true);
+}
+
+Outcome RunJournal::checkpoint(SampleBuffer &buffer, int periodMs, bool ended)
+{
+    sinceSync_ = 0;
+    lastSync_.start();
+    if (uncut_)
+        return Outcome::success();
+    if (buffer.file.isOpen()) {
+        // A file that cannot be synced is one whose block writes fail and say so; the record stays as
+        // it was, behind the records, never ahead of them.
+        if (!buffer.file.sync().ok)
+            return Outcome::success();
+        ++syncs_;
+        if (afterSync)
+            afterSync(buffer.filePath);
+    }
+    RunRecord record;
+    record.samples = std::min(buffer.recordsInFile, buffer.samplesLogged());
+    record.periodMs = periodMs;
+    record.endedCleanly = ended;
+    record.dates = buffer.dates.entries();
+    SafeFileWriter writer(path_);
+    Outcome written = writer.open();
+    if (written.ok)
+        written = writer.write(encodeRunRecord(record));
+    if (written.ok)
+        written = writer.commit();
+    if (!written.ok)
+        return written;
+    ++syncs_;
+    if (afterSync)
+        afterSync(path_);
+    return Outcome::success();
+}
+
+QString journalFailedMessage(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Cannot keep the record of the run in %1 (%2). After a crash, the samples logged "
+                          "from now on may not be recovered.")
+        .arg(path, reason);
+}
+
+}  // namespace vantrel

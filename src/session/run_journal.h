@@ -1,0 +1,57 @@
+#pragma once
+// Keeps the record of a run beside its buffer file, so that a run cut off by a crash, a kill or a
+// power cut can be taken up at the next start. The records themselves reach the file as they are
+// stored (STORE_SAMPLE); here they are put on the disk at every completed block, at a new date and
+// at least once a minute, and only then does the record of the run count them: it is never ahead of
+// the records it describes.
+#include "datalog/run_record.h"
+#include "datalog/sample_buffer.h"
+#include "platform/outcome.h"
+
+#include <QElapsedTimer>
+#include <QString>
+#include <functional>
+
+namespace vantrel {
+
+// The longest a run logs without putting its records on the disk.
+inline constexpr int kJournalSyncMs = 60'000;
+
+class RunJournal {
+public:
+    explicit RunJournal(const QString &bufferFile);
+
+    // A run begins logging into `buffer` (Start, or Clear memory during a run). An empty buffer cuts
+    // the file to nothing first, so that no record left over from an older run can pass for one this
+    // run wrote after its record was last replaced.
+    Outcome beginRun(SampleBuffer &buffer, int periodMs);
+    // After a logged sample: the records go to the disk and the record is replaced when a block
+    // completed, the sample began a new date, or a minute has passed since the last time.
+    Outcome sampleLogged(SampleBuffer &buffer, int periodMs, bool blockCompleted, bool newDate);
+    // The run ended by the program's own doing (Stop, the watchdog, a full buffer, exit), or the
+    // buffer was taken up or cleared while idle: the record says so, with the records as they are.
+    Outcome endRun(SampleBuffer &buffer, int periodMs);
+    bool isRunning() const { return running_; }
+
+    const QString &path() const { return path_; }
+    int syncs() const { return syncs_; }
+    // Tests only: called after each sync of the buffer file and each replacement of the record, with
+    // the path of the file that is now on the disk as it stands.
+    std::function<void(const QString &file)> afterSync;
+
+private:
+    Outcome checkpoint(SampleBuffer &buffer, int periodMs, bool ended);
+
+    QString path_;
+    bool running_ = false;
+    bool uncut_ = false;    // the empty buffer's file could not be cut: this run's record is not replaced
+    qint64 sinceSync_ = 0;  // samples logged since the last checkpoint
+    QElapsedTimer lastSync_;
+    int syncs_ = 0;
+};
+
+// "Cannot keep the record of the run in <path> (<reason>). After a crash, the samples logged from now on
+// may not be recovered."
+QString journalFailedMessage(const QString &path, const QString &reason);
+
+}  // namespace vantrel

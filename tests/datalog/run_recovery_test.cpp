@@ -1,0 +1,151 @@
+// What a start takes up of a run left behind: the record of the run beside what the buffer file holds.
+// Only records the file holds whole and written are ever taken; the record may lag behind the file,
+// never the other way round.
+#include <QTest>
+
+#include "buffer_fixture.h"
+#include "datalog/run_recovery.h"
+#include "datalog/sample_text.h"
+
+using namespace vantrel;
+
+namespace {
+
+const QDate kDay(2026, 12, 18);
+
+QByteArray recordOf(qint64 samples, bool ended, std::vector<SampleDateEntry> dates = {{0, kDay}})
+{
+    RunRecord r;
+    r.samples = samples;
+    r.periodMs = 1000;
+    r.endedCleanly = ended;
+    r.dates = std::move(dates);
+    return encodeRunRecord(r);
+}
+
+}  // namespace
+
+class RunRecoveryTest : public QObject {
+    Q_OBJECT
+private slots:
+    void recordRoundTrip()
+    {
+        RunRecord r;
+        r.samples = 123456;
+        r.periodMs = 60000;
+        r.dates = {{0, kDay}, {50400, kDay.addDays(1)}};
+        const ParsedRunRecord back = parseRunRecord(encodeRunRecord(r));
+        QCOMPARE(back.state, RunRecordState::Valid);
+        QCOMPARE(back.version, kRunRecordVersion);
+        QCOMPARE(back.record.samples, r.samples);
+        QCOMPARE(back.record.periodMs, r.periodMs);
+        QVERIFY(!back.record.endedCleanly);
+        QCOMPARE(back.record.dates.size(), std::size_t(2));
+        QCOMPARE(back.record.dates[1].sample, 50400);
+        QCOMPARE(back.record.dates[1].date, kDay.addDays(1));
+    }
+
+    void plan_data()
+    {
+        QTest::addColumn<QByteArray>("runRecord");
+        QTest::addColumn<int>("bufferRecords");  // -1: no buffer file
+        QTest::addColumn<int>("blankAt");        // a zeroed record there; -1: none
+        QTest::addColumn<int>("extraBytes");     // a record cut off at the end of the file
+        QTest::addColumn<bool>("leftBehind");
+        QTest::addColumn<int>("recovered");
+        QTest::addColumn<int>("lost");
+        QTest::addColumn<QString>("problem");
+
+        QByteArray damaged = recordOf(1500, false);
+        damaged[damaged.indexOf("1500")] = '7';
+        RunRecord left;
+        left.samples = 1500;
+        const QByteArray newer = encodeRunRecord(left, kRunRecordVersion + 1);
+
+        QTest::newRow("no record: an older program's buffer")
+            << QByteArray() << 500 << -1 << 0 << false << 0 << 0 << "";
+        QTest::newRow("a newer version's run is left alone") << newer << 1500 << -1 << 0 << false << 0 << 0 << "";
+        QTest::newRow("ended cleanly") << recordOf(1500, true) << 1500 << -1 << 0 << false << 0 << 0 << "";
+        QTest::newRow("cut off, file as counted")
+            << recordOf(1500, false) << 1500 << -1 << 0 << true << 1500 << 0 << "";
+        QTest::newRow("cut off, records logged after the record")
+            << recordOf(1000, false) << 1742 << -1 << 0 << true << 1742 << 0 << "";
+        QTest::newRow("a record cut in half at the end is no record")
+            << recordOf(1000, false) << 1742 << -1 << 5 << true << 1742 << 0 << "";
+        QTest::newRow("buffer cut short") << recordOf(1500, false) << 1200 << -1 << 3 << true << 1200 << 300
+                                          << "the buffer file is shorter than the run";
+        QTest::newRow("a blank inside the counted records")
+            << recordOf(1500, false) << 1500 << 700 << 0 << true << 700 << 800 << "part of the buffer file is blank";
+        QTest::newRow("a blank after the counted records ends them")
+            << recordOf(1000, false) << 1500 << 1100 << 0 << true << 1100 << 0 << "";
+        QTest::newRow("record without a buffer")
+            << recordOf(1500, false) << -1 << -1 << 0 << true << 0 << 1500 << "the buffer file is missing";
+        QTest::newRow("buffer without a record") << QByteArray() << 1500 << -1 << 0 << false << 0 << 0 << "";
+        QTest::newRow("damaged record: the written records, no dates")
+            << damaged << 1500 << -1 << 0 << true << 1500 << 0
+            << "the record of the run is damaged, so the dates of the samples are not known";
+        QTest::newRow("record cut short is damaged")
+            << recordOf(1500, false).left(30) << 1500 << 900 << 0 << true << 900 << 0
+            << "the record of the run is damaged, so the dates of the samples are not known";
+        QTest::newRow("not a record at all") << QByteArray("\x00\x01garbage", 9) << -1 << -1 << 0 << true << 0 << 0
+                                             << "the record of the run is damaged, so the dates of the samples are "
+                                                "not known";
+        QTest::newRow("a run that logged nothing") << recordOf(0, false) << 0 << -1 << 0 << true << 0 << 0 << "";
+        QTest::newRow("counted beyond the capacity")
+            << recordOf(500000, false) << 432000 << -1 << 0 << true << 432000 << 0 << "";
+    }
+    void plan()
+    {
+        QFETCH(QByteArray, runRecord);
+        QFETCH(int, bufferRecords);
+        QFETCH(int, blankAt);
+        QFETCH(int, extraBytes);
+        QByteArray buffer = bufferRecords >= 0 ? recordBytes(0, bufferRecords) : QByteArray();
+        if (blankAt >= 0)
+            buffer.replace(blankAt * kRecordBytes, kRecordBytes, QByteArray(kRecordBytes, '\0'));
+        buffer += recordBytes(bufferRecords, bufferRecords + 1).left(extraBytes);
+
+        const RunRecovery plan = planRecovery(parseRunRecord(runRecord), bufferRecords >= 0 ? &buffer : nullptr);
+        QTEST(plan.leftBehind, "leftBehind");
+        QTEST(int(plan.recovered), "recovered");
+        QTEST(int(plan.lost), "lost");
+        QTEST(plan.problem, "problem");
+        QCOMPARE(plan.record.samples, plan.recovered);
+        for (const SampleDateEntry &e : plan.record.dates)
+            QVERIFY(e.sample < plan.recovered);
+    }
+
+    // The buffer as a Stop leaves it: counters, the current block from the file, dates past midnight.
+    void restoredAsAfterAStop()
+    {
+        const QByteArray bytes = recordBytes(0, 2345);
+        const QByteArray record = recordOf(2000, false, {{0, kDay}, {2100, kDay.addDays(1)}});
+        const RunRecovery plan = planRecovery(parseRunRecord(record), &bytes);
+        QCOMPARE(plan.recovered, 2345);
+        SampleBuffer buffer;
+        restoreBuffer(buffer, plan, bytes);
+        QCOMPARE(buffer.BLOCK_COUNT, 2);
+        QCOMPARE(buffer.BLOCK_POS, 346);
+        QVERIFY(!buffer.BUFFER_FULL);
+        QCOMPARE(buffer.BLOCK_RECORDS[0], recordForSample(2000));
+        QCOMPARE(buffer.BLOCK_RECORDS[344], recordForSample(2344));
+        QCOMPARE(buffer.BLOCK_RECORDS[345], SampleRecord{});
+        QCOMPARE(buffer.dates.dateOf(2099), kDay);
+        QCOMPARE(buffer.dates.dateOf(2344), kDay.addDays(1));
+        QCOMPARE(recoveryQuestion(plan, bytes),
+                 QStringLiteral("The last run did not end: 2345 samples from 2026-12-18 ")
+                     + RECORD_TIME_TEXT(recordForSample(0)) + QStringLiteral(" to 2026-12-19 ")
+                     + RECORD_TIME_TEXT(recordForSample(2344))
+                     + QStringLiteral(" are in the sample buffer. Recover them?"));
+
+        const QByteArray full = recordBytes(0, kBufferSamples);
+        const RunRecovery all = planRecovery(parseRunRecord(recordOf(kBufferSamples, false)), &full);
+        restoreBuffer(buffer, all, full);
+        QCOMPARE(buffer.BLOCK_COUNT, kBufferBlocks);
+        QCOMPARE(buffer.BLOCK_POS, 1);
+        QVERIFY(buffer.BUFFER_FULL);
+    }
+};
+
+QTEST_GUILESS_MAIN(RunRecoveryTest)
+#include "run_recovery_test.moc"

@@ -69,6 +69,19 @@ LogWindowUpdate PAGE_DOWN(DataLogView &view, const SampleBuffer &buffer)
     return update;
 }
 
+LogWindowUpdate showTakenUpRun(DataLogView &view, const SampleBuffer &buffer)
+{
+    view.LOG_TEXT = readPage(buffer, buffer.BLOCK_COUNT).text;
+    view.liveTextShown = true;
+    view.VIEW_BLOCK = buffer.BLOCK_COUNT;
+    LogWindowUpdate update;
+    update.clearWindow = true;
+    update.appendText = view.LOG_TEXT;
+    update.CMD_PAGEUP_enabled = buffer.BLOCK_COUNT != 0;
+    update.CMD_PAGEDOWN_enabled = false;
+    return update;
+}
+
 LogWindowUpdate clearDataLog(DataLogView &view, SampleBuffer &buffer, TextExportNames &names)
 {
     clearSampleBuffer(buffer);

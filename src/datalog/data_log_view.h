@@ -33,6 +33,10 @@ LogWindowUpdate PAGE_DOWN(DataLogView &view, const SampleBuffer &buffer);
 // CLEAR_MEMORY's data-log steps, after the user said Yes: counters, LOG_TEXT, the export names,
 // BUFFER_FULL and the pending blocks. The window also empties itself, sets the caption
 // kProgramCaption and does the rest of the clear (graph, frame, port, NEW_READING, memory bar).
+// The data log after a run was taken up at start-up, as a Stop leaves it: the records of the current
+// block are the live page, which the next sample goes on from.
+LogWindowUpdate showTakenUpRun(DataLogView &view, const SampleBuffer &buffer);
+
 LogWindowUpdate clearDataLog(DataLogView &view, SampleBuffer &buffer, TextExportNames &names);
 
 inline constexpr char kClearQuestion[] = "Are you sure to clear all memory?";

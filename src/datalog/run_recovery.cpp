@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "datalog/sample_text.h"
+#include "platform/regular_file.h"
+
+#include <QFile>
 
 namespace vantrel {
 
@@ -47,20 +50,47 @@ QString stampText(const RunRecovery &recovery, const QByteArray &bytes, qint64 n
 
 }  // namespace
 
-RunRecovery planRecovery(const ParsedRunRecord &parsed, const QByteArray *bufferBytes)
+RunFiles readRunFiles(const QString &bufferFile)
+{
+    RunFiles files;
+    QFile record(runRecordPath(bufferFile));
+    // A run record is a few lines per date; anything much longer is no record of ours.
+    if (openRegularFile(record, QIODevice::ReadOnly).ok)
+        files.record = parseRunRecord(record.read(1 << 20));
+    QFile buffer(bufferFile);
+    if (openRegularFile(buffer, QIODevice::ReadOnly).ok) {
+        files.haveBuffer = true;
+        files.bufferBytes = buffer.read(kBufferSamples * kRecordBytes);
+    }
+    return files;
+}
+
+RunRecovery planRecovery(const ParsedRunRecord &parsed, const QByteArray *bufferBytes, RecoveryScope scope)
 {
     RunRecovery plan;
-    if (parsed.state == RunRecordState::Missing || parsed.state == RunRecordState::Newer)
+    const bool anyRun = scope == RecoveryScope::AnyRun;
+    if (!anyRun && (parsed.state == RunRecordState::Missing || parsed.state == RunRecordState::Newer))
         return plan;  // an older program's buffer, or a newer one's run: neither is ours to take up
-    if (parsed.state == RunRecordState::Valid && parsed.record.endedCleanly)
+    if (!anyRun && parsed.state == RunRecordState::Valid && parsed.record.endedCleanly)
         return plan;
     plan.leftBehind = true;
     const qint64 available = bufferBytes ? std::min<qint64>(bufferBytes->size() / kRecordBytes, kBufferSamples) : 0;
 
-    if (parsed.state == RunRecordState::Damaged) {
+    if (parsed.state != RunRecordState::Valid) {
         // Nothing says how many or when: what the file holds written is taken, without dates.
         plan.recovered = bufferBytes ? writtenFrom(*bufferBytes, 0, available) : 0;
-        plan.problem = QStringLiteral("the record of the run is damaged, so the dates of the samples are not known");
+        switch (parsed.state) {
+        case RunRecordState::Missing:
+            plan.problem = QStringLiteral("there is no record of the run, so the dates of the samples are not known");
+            break;
+        case RunRecordState::Newer:
+            plan.problem = QStringLiteral("the record of the run is from a newer version, so the dates of the "
+                                          "samples are not known");
+            break;
+        default:
+            plan.problem =
+                QStringLiteral("the record of the run is damaged, so the dates of the samples are not known");
+        }
         plan.record.samples = plan.recovered;
         return plan;
     }
@@ -115,6 +145,16 @@ QString recoveryQuestion(const RunRecovery &recovery, const QByteArray &bufferBy
                           "Recover them?")
         .arg(n)
         .arg(stampText(recovery, bufferBytes, 0), stampText(recovery, bufferBytes, n - 1));
+}
+
+QString recoveryTakenUp(const RunRecovery &recovery, const QByteArray &bufferBytes)
+{
+    const qint64 n = recovery.recovered;
+    return QStringLiteral("Recovered %1 sample%2 of a run that did not end, from %3 to %4; logging goes on after %5.")
+        .arg(n)
+        .arg(n == 1 ? "" : "s")
+        .arg(stampText(recovery, bufferBytes, 0), stampText(recovery, bufferBytes, n - 1))
+        .arg(n == 1 ? "it" : "them");
 }
 
 QString recoveryShortfall(const RunRecovery &recovery)

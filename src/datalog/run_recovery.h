@@ -19,8 +19,22 @@ struct RunRecovery {
     QString problem;          // why records were lost or the dates are unknown; "" when all is well
 };
 
+// The record of the run and the buffer file as they are on the disk.
+struct RunFiles {
+    ParsedRunRecord record;
+    bool haveBuffer = false;  // a regular file at the buffer's name could be read
+    QByteArray bufferBytes;   // at most the buffer's capacity
+};
+RunFiles readRunFiles(const QString &bufferFile);
+
+enum class RecoveryScope {
+    LeftBehind,  // a start: only a run that did not end is taken up
+    AnyRun,      // a look at what the files hold: any run's samples, dated where its record says
+};
+
 // `bufferBytes` is null when there is no buffer file.
-RunRecovery planRecovery(const ParsedRunRecord &parsed, const QByteArray *bufferBytes);
+RunRecovery planRecovery(const ParsedRunRecord &parsed, const QByteArray *bufferBytes,
+                         RecoveryScope scope = RecoveryScope::LeftBehind);
 
 // The buffer as a Stop leaves it after the recovered samples: counters, the current block from
 // `bufferBytes`, dates, BUFFER_FULL. The file is not touched.
@@ -30,5 +44,8 @@ void restoreBuffer(SampleBuffer &buffer, const RunRecovery &recovery, const QByt
 // ... . Recover them?" and the informative text on what could not be recovered.
 QString recoveryQuestion(const RunRecovery &recovery, const QByteArray &bufferBytes);
 QString recoveryShortfall(const RunRecovery &recovery);
+// Without a question: "Recovered 1234 samples of a run that did not end, from ... to ...; logging goes
+// on after them."
+QString recoveryTakenUp(const RunRecovery &recovery, const QByteArray &bufferBytes);
 
 }  // namespace vantrel

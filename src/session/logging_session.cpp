@@ -1,5 +1,6 @@
 #include "session/logging_session.h"
 
+#include "datalog/run_recovery.h"
 #include "datalog/sample_tick.h"
 #include "datalog/time_remaining.h"
 #include "meter/serial_link.h"
@@ -61,6 +62,57 @@ Outcome LoggingSession::claimBuffer()
     if (dialogs_.message(ask) != MessageAnswer::Yes)
         return Outcome::failure(QString());
     return bufferLock_->takeOver();
+}
+
+RecoveryReport LoggingSession::recoverRun(bool ask)
+{
+    RecoveryReport report;
+    if (!journal_ || buffer_.samplesLogged() > 0)
+        return report;
+    // A look first: the lock is taken only when there is something to take up.
+    if (!planRecovery(readRunFiles(buffer_.filePath).record, nullptr).leftBehind)
+        return report;
+    if (!claimBuffer().isEmpty())
+        return report;  // another copy logs there: the run is its own
+    const RunFiles files = readRunFiles(buffer_.filePath);
+    const RunRecovery plan = planRecovery(files.record, files.haveBuffer ? &files.bufferBytes : nullptr);
+    const int periodMs = int(sampling_.SAMPLE_PERIOD_MS);
+    if (!plan.leftBehind)
+        return report;
+    report.lost = plan.lost;
+    if (plan.recovered == 0) {
+        if (plan.lost > 0) {
+            report.text = QStringLiteral("None of the %1 samples of the last run could be recovered: %2.")
+                              .arg(plan.lost)
+                              .arg(plan.problem);
+            heldDialogs_.message(notice(report.text, MessageIcon::Exclamation));
+        }
+        keepJournal(journal_->endRun(buffer_, periodMs));  // told once, not at every start
+        return report;
+    }
+    report.text = ask ? recoveryQuestion(plan, files.bufferBytes) : recoveryTakenUp(plan, files.bufferBytes);
+    if (ask) {
+        MessageRequest request = question(report.text);
+        request.informative = recoveryShortfall(plan);
+        if (heldDialogs_.message(request) != MessageAnswer::Yes) {
+            report.lost += plan.recovered;
+            keepJournal(journal_->endRun(buffer_, periodMs));
+            return report;
+        }
+    } else if (const QString shortfall = recoveryShortfall(plan); !shortfall.isEmpty()) {
+        report.text += u' ' + shortfall;
+    }
+
+    restoreBuffer(buffer_, plan, files.bufferBytes);
+    report.recovered = plan.recovered;
+    // What lies past the recovered records is not consistent with them: the run goes on over it.
+    if (buffer_.file.open(buffer_.filePath).ok)
+        (void)buffer_.file.truncate(plan.recovered * kRecordBytes);
+    unsaved_.reset();  // none of them is in a saved file
+    keepJournal(journal_->endRun(buffer_, periodMs));
+    view_.showLogWindow(showTakenUpRun(logView_, buffer_));
+    showTimeRemaining();
+    return report;
 }
 
 QString LoggingSession::takeBuffer(bool takeOverForeignLock, QString *tookOver)
@@ -195,6 +247,8 @@ void LoggingSession::SAMPLE_TIMER_Timer()
             ended = RunEnd::BufferFull;
         view_.sampleLogged(*tick.sample, ended);
     }
+    if (tick.sample && keepsBuffer_)
+        emit sampleKept(*tick.sample, buffer_.samplesLogged());
 }
 
 // Each logged sample, not each frame: an alarm then begins and ends at samples of the log, its worst

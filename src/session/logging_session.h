@@ -30,6 +30,12 @@ namespace vantrel {
 class Clock;
 class SerialLink;
 
+struct RecoveryReport {
+    qint64 recovered = 0;  // samples taken up into the buffer
+    qint64 lost = 0;       // samples of the run that could not be had
+    QString text;          // what was asked or said of it; "" when no run was left behind
+};
+
 struct SessionSetup {
     QString bufferFile;     // BUFFER.SWP with its lock beside it; "" for none (the samples are the front end's)
     bool livePage = false;  // keep the data log's live page, for a front end that shows it
@@ -54,6 +60,13 @@ public:
     LogWindowUpdate pageDown();
     // The memory bar as the buffer and the period stand now.
     void showTimeRemaining();
+
+    // Start-up, before anything can write over the samples: a run that the last copy left behind (a
+    // crash, a kill, a power cut) is offered back. Only the copy that holds the buffer's lock takes it
+    // up, and it holds the lock from then on; a run of a copy logging there now is never touched.
+    // With `ask` the question goes through the dialogs, Yes the default; without, the run is taken up.
+    // Yes leaves the buffer as a Stop would, with every recovered sample unsaved; No gives them up.
+    RecoveryReport recoverRun(bool ask);
 
     // A front end without a window takes the buffer before it starts: the lock, then the file opened,
     // so that a wrong name is told at once and not a thousand samples later. "" when taken. A lock held
@@ -101,6 +114,12 @@ public:
 
     // SAMPLE_TIMER's tick, as its timeout runs it; tests call it without waiting for the timer.
     void SAMPLE_TIMER_Timer();
+signals:
+    // A sample's record is in the buffer and its file; `samples` is how many the buffer holds now.
+    // What a test build of the program reports, so that a test knows what a kill must not lose.
+    void sampleKept(const vantrel::LoggedSample &sample, qint64 samples);
+
+public:
     // Tests only: lets a test bring the buffer near its end without logging 432,000 samples.
     SampleBuffer &bufferForTest() { return buffer_; }
     RunJournal *journal() { return journal_.get(); }

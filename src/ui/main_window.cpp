@@ -226,6 +226,8 @@ void MainWindow::startUp()
 
     applySettings(LOAD_SETTINGS(programDir_));
     session_->showTimeRemaining();
+    // Before anything can write over them: the samples of a run that the last copy left behind.
+    (void)session_->recoverRun(true);
     picPRINT->hide();
 
     setWindowState(Qt::WindowMaximized);

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QTest>
 
 using namespace vantrel;
@@ -18,6 +19,31 @@ namespace {
 ParsedRunRecord runRecordIn(const QString &dir)
 {
     return parseRunRecord(fileBytes(QDir(dir).filePath(QLatin1String(kRunRecordFileName))));
+}
+
+// What a kill leaves: the files as the killed copy had written them, in a folder a new copy starts in.
+void copyRunFiles(const QString &from, const QString &to)
+{
+    for (const char *name : {kBufferFileName, kRunRecordFileName}) {
+        QFile::remove(QDir(to).filePath(QLatin1String(name)));
+        QVERIFY(QFile::copy(QDir(from).filePath(QLatin1String(name)), QDir(to).filePath(QLatin1String(name))));
+    }
+}
+
+void startWindow(WindowRig &rig)
+{
+    rig.window = std::make_unique<MainWindow>(rig.dir.path(), &rig.link, &rig.dialogs, &rig.clock);
+}
+
+// A copy that logged `count` samples in `killed` and was killed; `rig`'s window starts in what it
+// left, answering the question with `answer`.
+void startAfterKill(WindowRig &killed, ExpectedLog &log, qint64 count, WindowRig &rig, MessageAnswer answer)
+{
+    killed.window->START_ACQUISITION();
+    logSamples(killed, log, count);
+    copyRunFiles(killed.dir.path(), rig.dir.path());
+    rig.dialogs.answers = {answer};
+    startWindow(rig);
 }
 
 }  // namespace
@@ -70,6 +96,80 @@ private slots:
         rig.window->START_ACQUISITION();
         logSamples(rig, log, 10);
         QCOMPARE(fileBytes(bufferFile), expectedFile(log, 0, 10));
+    }
+
+    // A copy killed in the middle of its third block; the next start offers the run back, and Yes
+    // leaves the buffer as a Stop would: log pages, the unsaved count, Save As, and Start goes on.
+    void runLeftBehindIsOfferedBack()
+    {
+        WindowRig killed;
+        ExpectedLog log;
+        killed.clock.advance(86400 - 9 * 3600 - 1000);  // the run passes midnight
+        WindowRig rig;
+        startAfterKill(killed, log, 2345, rig, MessageAnswer::Yes);
+
+        QCOMPARE(rig.dialogs.messages.size(), 1);
+        const MessageRequest &asked = rig.dialogs.messages.first();
+        QCOMPARE(asked.buttons, MessageButtons::YesNo);
+        QCOMPARE(asked.defaultAnswer, MessageAnswer::Yes);
+        QCOMPARE(asked.text, QStringLiteral("The last run did not end: 2345 samples from 2026-12-18 11:43:20 PM to "
+                                            "2026-12-19 12:22:24 AM are in the sample buffer. Recover them?"));
+        QVERIFY(asked.informative.isEmpty());
+        const SampleBuffer &buffer = rig.window->sampleBuffer();
+        QCOMPARE(buffer.samplesLogged(), 2345);
+        QCOMPARE(buffer.dates.dateOf(0), QDate(2026, 12, 18));
+        QCOMPARE(buffer.dates.dateOf(2344), QDate(2026, 12, 19));
+        QVERIFY(parseRunRecord(fileBytes(rig.dir.filePath(QLatin1String(kRunRecordFileName)))).record.endedCleanly);
+        // The live page holds the current block; the pages above it come back from the file.
+        auto *logText = rig.widget<QPlainTextEdit>("DATA_LOG_TXT");
+        QCOMPARE(logText->toPlainText().count(QLatin1Char('\n')), 345);
+        QVERIFY(rig.button("CMD_PAGEUP")->isEnabled());
+        rig.window->onPageUp();
+        QCOMPARE(logText->toPlainText().count(QLatin1Char('\n')), 1000);
+        // Every recovered sample is unsaved until a save holds it.
+        rig.dialogs.answers = {MessageAnswer::No};
+        rig.window->close();
+        QVERIFY(rig.dialogs.messages.last().informative.contains(QStringLiteral("2345")));
+        const QString saved = rig.dir.filePath(QStringLiteral("run.txt"));
+        saveAs(rig, saved);
+        QCOMPARE(fileBytes(saved), expectedExport(log));
+
+        // Start goes on after them.
+        rig.clock = killed.clock;
+        rig.window->START_ACQUISITION();
+        logSamples(rig, log, 10);
+        QCOMPARE(rig.window->sampleBuffer().samplesLogged(), 2355);
+        QCOMPARE(fileBytes(rig.dir.filePath(QLatin1String(kBufferFileName))), expectedFile(log, 0, log.size()));
+    }
+
+    void answeredNoGivesThemUp()
+    {
+        WindowRig killed, rig;
+        ExpectedLog log;
+        startAfterKill(killed, log, 30, rig, MessageAnswer::No);
+        QCOMPARE(rig.dialogs.messages.size(), 1);
+        QCOMPARE(rig.window->sampleBuffer().samplesLogged(), 0);
+        // Asked once: the next start finds nothing left behind.
+        rig.dialogs.messages.clear();
+        startWindow(rig);
+        QVERIFY(rig.dialogs.messages.isEmpty());
+    }
+
+    // A second copy in the same folder never touches the run of the copy that logs there.
+    void anotherCopysRunIsLeftAlone()
+    {
+        WindowRig first;
+        ExpectedLog log;
+        first.window->START_ACQUISITION();
+        logSamples(first, log, 30);
+        const QByteArray record = fileBytes(first.dir.filePath(QLatin1String(kRunRecordFileName)));
+        ScriptedDialogs dialogs;
+        FakeSerialLink link;
+        MainWindow second(first.dir.path(), &link, &dialogs, &first.clock);
+        QVERIFY(dialogs.messages.isEmpty());
+        QCOMPARE(second.sampleBuffer().samplesLogged(), 0);
+        QCOMPARE(fileBytes(first.dir.filePath(QLatin1String(kRunRecordFileName))), record);
+        QCOMPARE(fileBytes(first.dir.filePath(QLatin1String(kBufferFileName))), expectedFile(log, 0, 30));
     }
 
     void powerCutAtEverySyncPoint_data()

@@ -1,12 +1,18 @@
 // The program itself, with Start pressed as soon as its window is shown: lets a test reach a real
 // process in the middle of a run. Each message box it shows is named on standard output as
-// "box: <text>", so that a test can tell from outside when one is open.
+// "box: <text>", so that a test can tell from outside when one is open. Each sample kept in the buffer
+// is named as "sample <count> <record in hex> <date>", so that a test that kills the program knows
+// what it had logged. With VANTREL_RUNNING_YES set, a question is answered Yes as soon as it shows.
 #include "ui/main_window.h"
 #include "ui/program_main.h"
 
+#include "session/logging_session.h"
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QMessageBox>
+#include <QTimer>
 #include <cstdio>
 
 using namespace vantrel;
@@ -24,17 +30,34 @@ protected:
             if (auto *box = qobject_cast<QMessageBox *>(watched)) {
                 std::printf("box: %s\n", box->text().toUtf8().constData());
                 std::fflush(stdout);
+                if (QAbstractButton *yes = box->button(QMessageBox::Yes);
+                    yes && qEnvironmentVariableIsSet("VANTREL_RUNNING_YES"))
+                    QTimer::singleShot(0, yes, &QAbstractButton::click);
             }
         return false;
     }
 };
+
+// From the application object on: a question at start-up comes before the window is shown.
+void reportBoxes()
+{
+    QCoreApplication::instance()->installEventFilter(new BoxReporter(QCoreApplication::instance()));
+}
+Q_COREAPP_STARTUP_FUNCTION(reportBoxes)
 
 }  // namespace
 
 int main(int argc, char *argv[])
 {
     return runVantrel(argc, argv, [](MainWindow &window) {
-        QApplication::instance()->installEventFilter(new BoxReporter(QApplication::instance()));
+        std::printf("buffer %lld\n", window.sampleBuffer().samplesLogged());
+        std::fflush(stdout);
+        QObject::connect(&window.session(), &LoggingSession::sampleKept, [](const LoggedSample &s, qint64 samples) {
+            const QByteArray record(reinterpret_cast<const char *>(s.record.bytes.data()), kRecordBytes);
+            std::printf("sample %lld %s %s\n", samples, record.toHex().constData(),
+                        s.date.toString(Qt::ISODate).toLatin1().constData());
+            std::fflush(stdout);
+        });
         window.START_ACQUISITION();
     });
 }

@@ -194,6 +194,51 @@ private slots:
         QVERIFY2(run.err.contains("is gone") && run.err.contains("is back"), run.err.constData());
     }
 
+    // Killed in the middle of a run with --buffer: --dump writes out what it logged, and the next run
+    // with the same buffer takes the run up and goes on after it.
+    void runLeftBehindIsWrittenOutAndTakenUp()
+    {
+        const QString buffer = dir_.filePath(QStringLiteral("bench.swp"));
+        Run killed;
+        killed.start({"--port", com1(), "--buffer", buffer});
+        QByteArray lines;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                lines += killed.process.readAllStandardOutput();
+                return lines.count("\r\n") >= 3;
+            },
+            30000));
+        QCOMPARE(::kill(pid_t(killed.process.processId()), SIGKILL), 0);
+        QVERIFY(killed.finish());
+        lines += killed.out;
+        QVERIFY(QFile::exists(buffer + QStringLiteral(".run")));
+
+        Run dump;
+        dump.start({"--dump", buffer});
+        QVERIFY(dump.finish());
+        QCOMPARE(dump.status, 0);
+        // Every line it wrote, and at most the one it was writing when it was killed.
+        QVERIFY2(dump.out.startsWith(lines), dump.out.constData());
+        QVERIFY(dump.out.count("\r\n") <= lines.count("\r\n") + 1);
+        const qint64 kept = dump.out.count("\r\n");
+        QVERIFY2(QString::fromLocal8Bit(dump.err).contains(
+                     QStringLiteral("%1 samples of a run that did not end in %2").arg(kept).arg(buffer)),
+                 dump.err.constData());
+
+        Run goesOn;
+        goesOn.start({"--port", com1(), "--buffer", buffer, "-n", "2"});
+        QVERIFY(goesOn.finish());
+        QCOMPARE(goesOn.status, 0);
+        QVERIFY2(QString::fromLocal8Bit(goesOn.err).contains(QStringLiteral("Recovered %1 samples").arg(kept)),
+                 goesOn.err.constData());
+        Run after;
+        after.start({"--dump", buffer, "--format", "csv"});
+        QVERIFY(after.finish());
+        QCOMPARE(after.out.count("\r\n"), kept + 2 + 1);  // the header, the run taken up and two more
+        QVERIFY2(QString::fromLocal8Bit(after.err).contains(QStringLiteral("of a run that ended")),
+                 after.err.constData());
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QStringList>("args");

@@ -72,6 +72,9 @@ bool Logger::start()
                           : refused);
     if (!tookOver.isEmpty())
         console_.say(tookOver + QStringLiteral(" That lock is taken over."));
+    // A run this logger or the window left behind in the file goes on, as the window's default answer has it.
+    if (const RecoveryReport recovered = session_->recoverRun(false); recovered.recovered > 0)
+        console_.say(recovered.text);
     session_->START_ACQUISITION();
     if (!session_->run().RUNNING) {
         finished_ = true;

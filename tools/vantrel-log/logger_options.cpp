@@ -29,7 +29,7 @@ struct ValueOption {
 };
 constexpr ValueOption kValueOptions[] = {{"port", 'p'},    {"rate", 'r'},     {"format", 'f'}, {"output", 'o'},
                                          {"samples", 'n'}, {"duration", 'd'}, {"buffer", 'b'}, {"high", 0},
-                                         {"low", 0},       {"hysteresis", 0}, {"on-alarm", 0}};
+                                         {"low", 0},       {"hysteresis", 0}, {"on-alarm", 0}, {"dump", 'D'}};
 
 // The option's name, with "=VALUE" after it when the value was joined to it: "--samples=1", and "-n1"
 // as every getopt-style tool takes it.
@@ -116,6 +116,12 @@ QString apply(LoggerOptions &opt, LimitTexts &limits, const QString &name, const
             opt.format = LogFormat::Csv;
         else
             return QStringLiteral("--format takes text or csv, not '%1'").arg(value);
+        return {};
+    }
+    if (name == u"dump") {
+        if (value.isEmpty())
+            return QStringLiteral("--dump takes the name of a buffer file");
+        opt.dump = value;
         return {};
     }
     if (name == u"output" || name == u"buffer") {
@@ -283,6 +289,11 @@ QString loggerUsage()
         "                           1000 records, locked with FILE.lock; the last, partial block is written\n"
         "                           when logging ends; logging ends at 432,000 samples (FILE full); an\n"
         "                           existing FILE that is not a sample buffer is refused and left alone\n"
+        "                           and its run is kept in FILE.run (BUFFER.RUN beside a BUFFER.SWP), so a\n"
+        "                           run cut off by a crash, a kill or a power cut goes on at the next start\n"
+        "  -D, --dump FILE          write the samples kept in the buffer file FILE (a run the window or\n"
+        "                           vantrel-log left behind) as --format lines to --output, and exit;\n"
+        "                           no port is opened\n"
         "      --take-over-lock     take over FILE.lock when this computer cannot check its holder: taken\n"
         "                           on another computer, or naming no process (without it, such a lock\n"
         "                           is refused, naming the computer, process and time); never the lock\n"

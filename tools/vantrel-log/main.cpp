@@ -3,6 +3,7 @@
 #include "line_output.h"
 #include "logger.h"
 #include "logger_options.h"
+#include "run_dump.h"
 
 #include "meter/serial/qt_serial_link.h"
 #include "platform/clock.h"
@@ -75,6 +76,9 @@ int main(int argc, char *argv[])
         }
         output = std::move(opened.value);
     }
+
+    if (!options.dump.isEmpty())
+        return dumpRun(options.dump, options.format, *output, console);
 
     QtSerialLink link(folders.programDir);
     link.setDevicePath(options.devicePath);

@@ -14,9 +14,11 @@ namespace vantrel {
 inline constexpr int kRunRecordVersion = 1;
 
 struct RunRecord {
-    qint64 samples = 0;         // records known to be in the buffer file, back to back from byte 0
-    int periodMs = 1000;        // the sampling period of the run
-    bool endedCleanly = false;  // Stop, Clear memory or the program's own exit ended it
+    qint64 samples = 0;   // records known to be in the buffer file, back to back from byte 0
+    int periodMs = 1000;  // the sampling period of the run
+    // The program's own exit ended it, or its samples were cleared or given up: nothing to take up.
+    // A Stop does not end it: the buffer keeps the samples until the exit.
+    bool endedCleanly = false;
     std::vector<SampleDateEntry> dates;
 };
 

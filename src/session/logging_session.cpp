@@ -27,7 +27,7 @@ LoggingSession::LoggingSession(const SessionSetup &setup, SerialLink &link, Dial
 LoggingSession::~LoggingSession()
 {
     // Only an orderly end gets here; a run cut off by a crash or a kill keeps its record as it was.
-    if (journal_ && journal_->isRunning())
+    if (holdsBuffer())
         (void)journal_->endRun(buffer_, int(sampling_.SAMPLE_PERIOD_MS));
 }
 
@@ -45,6 +45,14 @@ void LoggingSession::shutDown()
 {
     ending_ = true;
     acquisition_->shutDown();
+    // The program's own exit: what the buffer holds is not to be offered at the next start.
+    if (holdsBuffer())
+        (void)journal_->endRun(buffer_, int(sampling_.SAMPLE_PERIOD_MS));
+}
+
+bool LoggingSession::holdsBuffer() const
+{
+    return journal_ && bufferLock_ && bufferLock_->isLocked();
 }
 
 Outcome LoggingSession::claimBuffer()
@@ -109,7 +117,7 @@ RecoveryReport LoggingSession::recoverRun(bool ask)
     if (buffer_.file.open(buffer_.filePath).ok)
         (void)buffer_.file.truncate(plan.recovered * kRecordBytes);
     unsaved_.reset();  // none of them is in a saved file
-    keepJournal(journal_->endRun(buffer_, periodMs));
+    keepJournal(journal_->stopRun(buffer_, periodMs));
     view_.showLogWindow(showTakenUpRun(logView_, buffer_));
     showTimeRemaining();
     return report;
@@ -156,8 +164,10 @@ void LoggingSession::startSampler()
 void LoggingSession::stopSampler()
 {
     sampleTimer_.stop();
-    if (journal_ && journal_->isRunning())
-        keepJournal(journal_->endRun(buffer_, int(sampling_.SAMPLE_PERIOD_MS)));
+    if (journal_ && journal_->isRunning()) {
+        const int periodMs = int(sampling_.SAMPLE_PERIOD_MS);
+        keepJournal(ending_ ? journal_->endRun(buffer_, periodMs) : journal_->stopRun(buffer_, periodMs));
+    }
 }
 
 void LoggingSession::keepJournal(const Outcome &kept)
@@ -328,7 +338,7 @@ void LoggingSession::CLEAR_MEMORY()
     view_.hideReading();
 
     const LogWindowUpdate cleared = clearDataLog(logView_, buffer_, textNames_);
-    if (journal_) {
+    if (holdsBuffer()) {
         // A run goes on into the emptied buffer as a new one; an idle clear leaves a record of nothing.
         const int periodMs = int(sampling_.SAMPLE_PERIOD_MS);
         keepJournal(run_.RUNNING ? journal_->beginRun(buffer_, periodMs) : journal_->endRun(buffer_, periodMs));

@@ -140,6 +140,8 @@ private:
     void alarmCommandTrouble(const QString &text) override { view_.showAlarmCommandTrouble(text); }
     void checkLimits(const LoggedSample &sample);
     void endAlarm(const LoggedSample &last);
+    // This copy holds the buffer's lock, so the record of the run beside it is its own to write.
+    bool holdsBuffer() const;
     // A failure to keep the record of the run is told once a run.
     void keepJournal(const Outcome &kept);
 

@@ -34,6 +34,13 @@ Outcome RunJournal::sampleLogged(SampleBuffer &buffer, int periodMs, bool blockC
     return checkpoint(buffer, periodMs, false);
 }
 
+Outcome RunJournal::stopRun(SampleBuffer &buffer, int periodMs)
+{
+    running_ = false;
+    uncut_ = false;
+    return checkpoint(buffer, periodMs, false);
+}
+
 Outcome RunJournal::endRun(SampleBuffer &buffer, int periodMs)
 {
     running_ = false;

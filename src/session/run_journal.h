@@ -28,8 +28,13 @@ public:
     // After a logged sample: the records go to the disk and the record is replaced when a block
     // completed, the sample began a new date, or a minute has passed since the last time.
     Outcome sampleLogged(SampleBuffer &buffer, int periodMs, bool blockCompleted, bool newDate);
-    // The run ended by the program's own doing (Stop, the watchdog, a full buffer, exit), or the
-    // buffer was taken up or cleared while idle: the record says so, with the records as they are.
+    // The run stopped (Stop, the watchdog's No, a full buffer) or a run was taken up: the records go
+    // to the disk and the record counts them. It still says the samples are to be taken up after a
+    // crash: the buffer holds them until the program's own exit, and a crash after a Stop must not
+    // lose them either.
+    Outcome stopRun(SampleBuffer &buffer, int periodMs);
+    // The program's own exit, or a buffer emptied or given up: the record says there is nothing to
+    // take up at the next start.
     Outcome endRun(SampleBuffer &buffer, int periodMs);
     bool isRunning() const { return running_; }
 

@@ -75,10 +75,14 @@ private slots:
         const int syncs = rig.window->session().journal()->syncs();
         QVERIFY2(syncs < 2 * (1 + 1500 / 60 + 2), qPrintable(QString::number(syncs)));
 
+        // Stopped, the samples are still to be taken up after a crash; the exit ends the run.
         rig.window->STOP_ACQUISITION();
         const ParsedRunRecord stopped = runRecordIn(rig.dir.path());
-        QVERIFY(stopped.record.endedCleanly);
+        QVERIFY(!stopped.record.endedCleanly);
         QCOMPARE(stopped.record.samples, 1500);
+        rig.window->endWithoutAsking();
+        QVERIFY(runRecordIn(rig.dir.path()).record.endedCleanly);
+        QCOMPARE(runRecordIn(rig.dir.path()).record.samples, 1500);
         QCOMPARE(stopped.record.dates.size(), std::size_t(1));
         QCOMPARE(stopped.record.dates[0].date, QDate(2026, 12, 18));
     }
@@ -119,7 +123,10 @@ private slots:
         QCOMPARE(buffer.samplesLogged(), 2345);
         QCOMPARE(buffer.dates.dateOf(0), QDate(2026, 12, 18));
         QCOMPARE(buffer.dates.dateOf(2344), QDate(2026, 12, 19));
-        QVERIFY(parseRunRecord(fileBytes(rig.dir.filePath(QLatin1String(kRunRecordFileName)))).record.endedCleanly);
+        // Taken up as after a Stop: a crash now would offer them again.
+        const ParsedRunRecord taken = runRecordIn(rig.dir.path());
+        QVERIFY(!taken.record.endedCleanly);
+        QCOMPARE(taken.record.samples, 2345);
         // The live page holds the current block; the pages above it come back from the file.
         auto *logText = rig.widget<QPlainTextEdit>("DATA_LOG_TXT");
         QCOMPARE(logText->toPlainText().count(QLatin1Char('\n')), 345);
@@ -211,6 +218,7 @@ private slots:
             rig.clock.advance(periodMs / 1000.0);
         }
         rig.window->STOP_ACQUISITION();
+        journal.afterSync = nullptr;  // the copies' folder goes before the window does
         QVERIFY(cuts > 2);
         // After the last sync, the disk holds the whole run.
         const QByteArray bytes = fileBytes(QDir(disk.path()).filePath(QLatin1String(kBufferFileName)));

@@ -1,3 +1,4 @@
+#include "session/run_journal.h"
 #include "ui/help_viewer.h"
 
 #include "datalog/buffer_lock.h"
@@ -359,6 +360,7 @@ private slots:
         QTest::newRow("buffer rewritten") << bufferRewrittenMessage(QStringLiteral("path"), 0);
         QTest::newRow("buffer rewritten, some lost")
             << bufferRewrittenMessage(QStringLiteral("path"), 999).replace("999", "n");
+        QTest::newRow("run record") << journalFailedMessage(QStringLiteral("path"), QStringLiteral("reason"));
         QTest::newRow("unread page")
             << unreadRecordsNotice(998, 999, QStringLiteral("path")).replace("998", "n").replace("999", "m");
         QTest::newRow("records left out")

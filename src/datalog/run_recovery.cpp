@@ -17,17 +17,13 @@ const SampleRecord *recordsOf(const QByteArray &bytes)
     return reinterpret_cast<const SampleRecord *>(bytes.constData());
 }
 
-// Written records from `from` on, up to `end`: stops at the first all-zero record.
+// Records written as samples from `from` on, up to `end`: the first that is no sample (a hole of
+// zeros, a cut-off end, a damaged record) ends what can be taken up.
 qint64 writtenFrom(const QByteArray &bytes, qint64 from, qint64 end)
 {
     qint64 n = from;
-    while (n < end) {
-        const int chunk = int(std::min<qint64>(end - n, kBlockRecords));
-        const int written = writtenRecords(recordsOf(bytes) + n, chunk);
-        n += written;
-        if (written < chunk)
-            break;
-    }
+    while (n < end && isValidRecord(recordsOf(bytes)[n]))
+        ++n;
     return n;
 }
 

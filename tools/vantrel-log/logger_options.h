@@ -26,7 +26,7 @@ struct LoggerOptions {
     // --high, --low, --hysteresis and --on-alarm, for whatever function the meter is in; checked together
     // once the command line is read.
     FunctionLimits limits;
-    QString dump;           // only write out the samples kept in this buffer file; "" to log
+    QString dump;  // only write out the samples kept in this buffer file; "" to log
 
     // "COM1", or the device's path, for messages.
     QString portName() const;

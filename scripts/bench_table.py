@@ -9,7 +9,8 @@ import json
 import sys
 
 # figure, its peer, how each is read, and what the figure is compared with (one line per row).
-# A reading is "time" (per iteration), "item" (per item processed) or the name of a counter.
+# A reading is "time" (per iteration), "cpu" (the process' CPU per iteration), "item" (per item processed)
+# or the name of a counter.
 ROWS = [
     ("start-up/vantrel", "start-up/bare window", "time", "a bare QMainWindow shown maximized, launch to viewable window under Xvfb and openbox (goal <= 1.1)"),
     ("start-up/vantrel", "start-up/text window", "time", "the same bare window with one label of text: the floor of a first frame that shows text, in the same alternating runs"),
@@ -20,6 +21,9 @@ ROWS = [
     ("BM_FrameToLcdAndGauge", "BM_FrameSearchAndDecode", "item", "the search and decoding of one chunk: what the LCD and the gauge add"),
     ("BM_OneSample/200", "BM_OneSample/0", "time", "the same sample with no block logged yet: no growth with the log"),
     ("BM_OneSample/430", "BM_OneSample/0", "time", "the same sample with no block logged yet: no growth with the log"),
+    ("BM_LoggingHour/1", "BM_LoggingHour/0", "cpu", "the same hour at 1 s through the whole window without the record of the run: the window's CPU"),
+    ("BM_LoggingHour/1", "BM_LoggingHour/0", "bytes_per_hour", "the bytes written in the same hour without the record of the run"),
+    ("BM_LoggingHour/1", "BM_LoggingHour/0", "syncs_per_hour", "the syncs in the same hour without the record of the run (none)"),
     ("BM_ReadPage", "BM_ReadPageBytes", "time", "reading the page's 8000 bytes alone"),
     ("BM_ExportFullBuffer", "BM_FwriteTextExport", "time", "a plain fwrite + fsync of the same bytes from memory: the text export of 432,000 samples (goal <= 2)"),
     ("BM_ExportCsvFullBuffer", "BM_FwriteCsvExport", "time", "a plain fwrite + fsync of the same bytes from memory: the CSV export of 432,000 samples (goal <= 2)"),
@@ -64,7 +68,7 @@ def load(files):
             if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
                 continue
             name = b.get("run_name", b["name"]) if b.get("run_type") == "aggregate" else b["name"]
-            name = name.replace("/iterations:1", "").replace("/real_time", "")
+            name = name.replace("/iterations:1", "").replace("/real_time", "").replace("/process_time", "")
             if b.get("error_occurred"):
                 continue
             runs[name] = b
@@ -73,6 +77,9 @@ def load(files):
 
 def reading(b, how):
     """A figure as (value, text): times in nanoseconds, counters as they are."""
+    if how == "cpu":
+        ns = b["cpu_time"] * UNIT_NS[b.get("time_unit", "ns")]
+        return ns, human_time(ns) + " of CPU"
     if how in ("time", "item"):
         ns = b["real_time"] * UNIT_NS[b.get("time_unit", "ns")]
         if how == "item" and b.get("items_per_second"):

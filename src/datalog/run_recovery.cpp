@@ -34,6 +34,27 @@ SampleRecord recordAt(const QByteArray &bytes, qint64 n)
     return r;
 }
 
+int secondsOfDay(const SampleRecord &r)
+{
+    return r.bytes[0] * 3600 + r.bytes[1] * 60 + r.bytes[2];
+}
+
+// Records logged after the run record was last replaced, `counted` up to `written`, take the last date
+// the record names. A sample that begins a new date reaches the disk with a record naming that date
+// before the data log shows it, so a tail can only hold dates the record knows: a run whose record
+// names no date yet, or a step back of half a day or more (a midnight the record did not get to name),
+// ends what is taken up. A smaller step back is a clock set back, an autumn night's hour among them,
+// on the same date.
+qint64 datedTail(const RunRecord &record, const QByteArray &bytes, qint64 counted, qint64 written)
+{
+    if (written > counted && record.dates.empty())
+        return counted;
+    for (qint64 n = std::max<qint64>(counted, 1); n < written; ++n)
+        if (secondsOfDay(recordAt(bytes, n - 1)) - secondsOfDay(recordAt(bytes, n)) >= 12 * 3600)
+            return n;
+    return written;
+}
+
 QString stampText(const RunRecovery &recovery, const QByteArray &bytes, qint64 n)
 {
     SampleDates dates;
@@ -104,8 +125,7 @@ RunRecovery planRecovery(const ParsedRunRecord &parsed, const QByteArray *buffer
         else
             plan.problem = QStringLiteral("part of the buffer file is blank");
     } else {
-        // Records logged after the run record was last replaced: the file holds them up to the first blank.
-        plan.recovered = writtenFrom(*bufferBytes, counted, available);
+        plan.recovered = datedTail(parsed.record, *bufferBytes, counted, writtenFrom(*bufferBytes, counted, available));
     }
     plan.record.samples = plan.recovered;
     plan.record.dates.erase(std::remove_if(plan.record.dates.begin(), plan.record.dates.end(),

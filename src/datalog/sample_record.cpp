@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "datalog/sample_text.h"
+#include "meter/decode_reading.h"
 #include "meter/msg_table.h"
 #include "meter/reading.h"
 #include "meter/unit_prefixes.h"
@@ -83,6 +85,31 @@ SampleRecord makeSampleRecord(int stampSecondsOfDay, const Reading &reading)
     const bool fahrenheit = reading.FUNC_INDEX == FuncIndex::Temperature && reading.UNIT_TEXT == kFahrenheitUnit;
     r.bytes[7] = fahrenheit ? kFahrenheitCode : static_cast<std::uint8_t>(reading.FUNC_INDEX);
     return r;
+}
+
+Reading readingOfRecord(const SampleRecord &r)
+{
+    const auto &b = r.bytes;
+    Reading reading;
+    const bool fahrenheit = b[7] == kFahrenheitCode;
+    reading.FUNC_INDEX = fahrenheit ? FuncIndex::Temperature : static_cast<FuncIndex>(b[7]);
+    reading.BASE_UNIT = fahrenheit ? kFahrenheitUnit.toString() : baseUnitOf(reading.FUNC_INDEX);
+    reading.UNIT_TEXT = RECORD_UNIT_TEXT(r);
+    reading.PREFIX_FACTOR = b[6] < kUnitPrefixes.size() ? kUnitPrefixes[b[6]].factor : 1.0;
+    reading.POSITIVE = b[3] <= kNegativeOffset;
+    const int code = reading.POSITIVE ? b[3] : b[3] - kNegativeOffset;
+    if (code == kMessageDecimalCode) {
+        reading.MSG_FLAG = true;
+        reading.MSG_INDEX = std::int16_t(std::min<int>(b[5], kMsgTableSize - 1));
+        reading.MSG_TEXT = MSG_TABLE()[std::size_t(reading.MSG_INDEX)];
+        substituteMessageValue(reading);
+        return reading;
+    }
+    for (const auto &entry : kDecimalCodes)
+        if (entry.code == code)
+            reading.DP_DIVISOR = std::int16_t(entry.divisor);
+    reading.COUNT_VALUE = b[4] * 100 + b[5];
+    return reading;
 }
 
 }  // namespace vantrel

@@ -44,4 +44,10 @@ bool isValidRecord(const SampleRecord &record);
 // A divisor other than 1, 10, 100, 1000 is stored as 1; a count outside 0..9999 is clamped into it.
 SampleRecord makeSampleRecord(int stampSecondsOfDay, const Reading &reading);
 
+// The reading a valid record was made from, as far as the record keeps it: the function and the unit,
+// the digits, the point, the sign, the prefix, or the message with the value it stands for. What a record
+// does not keep (relative mode, the LCD's annunciators) is left at its defaults, so a message of relative
+// mode stands for its value without it.
+Reading readingOfRecord(const SampleRecord &record);
+
 }  // namespace vantrel

@@ -231,9 +231,10 @@ void followRelativeReference(Reading &r)
     r.REL_LATCHED = false;
 }
 
-void substituteMessage(const MeterFrame &frame, Reading &r)
+}  // namespace
+
+void substituteMessageValue(Reading &r)
 {
-    r.MSG_TEXT = PACK_MESSAGE(frame, r.MSG_INDEX);
     switch (r.MSG_INDEX) {
     case 0:  // " OF ": full scale of the range, or the relative limit in the sign's direction
         if (r.REL_ON)
@@ -259,6 +260,14 @@ void substituteMessage(const MeterFrame &frame, Reading &r)
         r.COUNT_VALUE = 0;
         break;
     }
+}
+
+namespace {
+
+void substituteMessage(const MeterFrame &frame, Reading &r)
+{
+    r.MSG_TEXT = PACK_MESSAGE(frame, r.MSG_INDEX);
+    substituteMessageValue(r);
 }
 
 }  // namespace

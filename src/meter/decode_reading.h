@@ -24,6 +24,11 @@ DecodeResult DECODE_READING(const MeterFrame &frame, Reading &reading, RunState 
 // whose display may say "°F" instead); "" for no function.
 QString baseUnitOf(FuncIndex function);
 
+// The value a message stands for on the graph and in the log (MSG_INDEX set, MSG_FLAG true): " OF " full
+// scale, or the relative limit in the sign's direction; " HI " a logic 4.000, " LO " 0; "OPEn" full scale
+// in 10 k; every other message 0.
+void substituteMessageValue(Reading &reading);
+
 // The unit the LCD shows for a function, before any prefix ("V", "OHM"; "°C" for temperature); "" for
 // no function.
 QStringView displayUnitOf(FuncIndex function);

@@ -1,5 +1,6 @@
 #include "session/logging_session.h"
 
+#include "datalog/block_source.h"
 #include "datalog/run_recovery.h"
 #include "datalog/sample_tick.h"
 #include "datalog/time_remaining.h"
@@ -82,6 +83,7 @@ RecoveryReport LoggingSession::recoverRun(bool ask)
         return report;
     if (!claimBuffer().isEmpty())
         return report;  // another copy logs there: the run is its own
+    journal_->removeLeftOvers();
     const RunFiles files = readRunFiles(buffer_.filePath);
     const RunRecovery plan = planRecovery(files.record, files.haveBuffer ? &files.bufferBytes : nullptr);
     const int periodMs = int(sampling_.SAMPLE_PERIOD_MS);
@@ -119,8 +121,24 @@ RecoveryReport LoggingSession::recoverRun(bool ask)
     unsaved_.reset();  // none of them is in a saved file
     keepJournal(journal_->stopRun(buffer_, periodMs));
     view_.showLogWindow(showTakenUpRun(logView_, buffer_));
+    plotTakenUpRun();
     showTimeRemaining();
     return report;
+}
+
+// The graph as it stood at the end of the run taken up: its samples plotted again, oldest first, so that
+// a change of function restarts it where the run did.
+void LoggingSession::plotTakenUpRun()
+{
+    view_.restartGraph();
+    const auto plot = [this](qint64, const SampleRecord *records, int count) {
+        for (int i = 0; i < count; ++i) {
+            Reading reading = readingOfRecord(records[i]);
+            view_.plotSample(reading, run_);
+        }
+        return Outcome::success();
+    };
+    (void)forEachLoggedBlock(buffer_, plot, [](qint64, qint64) { return Outcome::success(); });
 }
 
 QString LoggingSession::takeBuffer(bool takeOverForeignLock, QString *tookOver)
@@ -161,9 +179,13 @@ void LoggingSession::startSampler()
     }
 }
 
+// The end of a run ends its alarm at its last sample: nothing is beyond a limit while nothing is logged.
 void LoggingSession::stopSampler()
 {
     sampleTimer_.stop();
+    if (alarmState_.side && lastSample_ && !ending_)
+        endAlarm(*lastSample_);
+    lastSample_.reset();
     if (journal_ && journal_->isRunning()) {
         const int periodMs = int(sampling_.SAMPLE_PERIOD_MS);
         keepJournal(ending_ ? journal_->endRun(buffer_, periodMs) : journal_->stopRun(buffer_, periodMs));
@@ -303,15 +325,6 @@ void LoggingSession::endAlarm(const LoggedSample &last)
     AlarmRecord &alarm = alarms_.last();
     alarm.end = last;
     view_.alarmEnded(alarm);
-}
-
-// The end of a run ends its alarm at its last sample: nothing is beyond a limit while nothing is logged.
-void LoggingSession::stopSampler()
-{
-    sampleTimer_.stop();
-    if (alarmState_.side && lastSample_ && !ending_)
-        endAlarm(*lastSample_);
-    lastSample_.reset();
 }
 
 MessageRequest LoggingSession::losingQuestion(const QString &text) const

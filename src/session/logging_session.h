@@ -123,6 +123,8 @@ public:
     // Tests only: lets a test bring the buffer near its end without logging 432,000 samples.
     SampleBuffer &bufferForTest() { return buffer_; }
     RunJournal *journal() { return journal_.get(); }
+    // Benchmarks only: the run logs without its record beside the buffer, the yardstick of its cost.
+    void dropJournalForBench() { journal_.reset(); }
 
 private:
     void showRunCommands(bool running) override { view_.showRunCommands(running); }
@@ -142,6 +144,7 @@ private:
     void endAlarm(const LoggedSample &last);
     // This copy holds the buffer's lock, so the record of the run beside it is its own to write.
     bool holdsBuffer() const;
+    void plotTakenUpRun();
     // A failure to keep the record of the run is told once a run.
     void keepJournal(const Outcome &kept);
 

@@ -2,6 +2,9 @@
 
 #include "platform/safe_file_writer.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace vantrel {
@@ -72,6 +75,8 @@ Outcome RunJournal::checkpoint(SampleBuffer &buffer, int periodMs, bool ended)
     Outcome written = writer.open();
     if (written.ok)
         written = writer.write(encodeRunRecord(record));
+    if (written.ok && beforeReplace)
+        beforeReplace();
     if (written.ok)
         written = writer.commit();
     if (!written.ok)
@@ -80,6 +85,16 @@ Outcome RunJournal::checkpoint(SampleBuffer &buffer, int periodMs, bool ended)
     if (afterSync)
         afterSync(path_);
     return Outcome::success();
+}
+
+void RunJournal::removeLeftOvers() const
+{
+    const QFileInfo record(path_);
+    // The one writer's temporary name: a dot, the name, a dot and six characters of its own.
+    const QString pattern = u'.' + record.fileName() + QStringLiteral(".??????");
+    QDir dir = record.dir();
+    for (const QFileInfo &left : dir.entryInfoList({pattern}, QDir::Files | QDir::Hidden | QDir::NoSymLinks))
+        QFile::remove(left.filePath());
 }
 
 QString journalFailedMessage(const QString &path, const QString &reason)

@@ -43,6 +43,12 @@ public:
     // Tests only: called after each sync of the buffer file and each replacement of the record, with
     // the path of the file that is now on the disk as it stands.
     std::function<void(const QString &file)> afterSync;
+    // Tests only: called when the new record of the run is written beside its name, before it takes
+    // the name's place.
+    std::function<void()> beforeReplace;
+    // A record left half written by a copy that was cut off while it replaced it: removed by the copy
+    // that holds the buffer's lock, before it takes up the run.
+    void removeLeftOvers() const;
 
 private:
     Outcome checkpoint(SampleBuffer &buffer, int periodMs, bool ended);

@@ -373,7 +373,10 @@ private slots:
         Run run(1000);
         run.start(QDate(2026, 12, 18), 100);
         QVERIFY(run.samples(2));
-        run.buffer.BLOCK_COUNT = 1;  // a block the file never received
+        // A block the file never received: every record goes to the file as it is logged, so the two
+        // written are cut off again.
+        run.buffer.BLOCK_COUNT = 1;
+        QVERIFY(QFile::resize(run.buffer.filePath, 0));
         const QString path = run.dir.filePath(QStringLiteral("marked.csv"));
         SafeFileWriter out(path);
         QVERIFY(out.open().ok);

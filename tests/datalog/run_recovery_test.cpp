@@ -115,6 +115,24 @@ private slots:
             QVERIFY(e.sample < plan.recovered);
     }
 
+    // Records past the counted ones take the record's last date, so they are taken only where that date
+    // is theirs: a midnight the record did not get to name ends them, a clock set back by an hour does not.
+    void tailTakesOnlyDatesTheRecordKnows()
+    {
+        const QByteArray acrossMidnight = recordBytes(0, 86500);
+        QCOMPARE(planRecovery(parseRunRecord(recordOf(86000, false)), &acrossMidnight).recovered, 86400);
+        const QByteArray first = recordBytes(0, 5);
+        QCOMPARE(planRecovery(parseRunRecord(recordOf(0, false, {})), &first).recovered, 0);
+
+        QByteArray setBack = recordBytes(7200, 7300);  // 02:00:00 on
+        const SampleRecord oneAm = recordForSample(3600);
+        for (int n = 50; n < 100; ++n)
+            setBack[n * kRecordBytes] = char(oneAm.bytes[0]);  // the hour of 01:..
+        const RunRecovery plan = planRecovery(parseRunRecord(recordOf(10, false)), &setBack);
+        QCOMPARE(plan.recovered, 100);
+        QCOMPARE(plan.lost, 0);
+    }
+
     // The buffer as a Stop leaves it: counters, the current block from the file, dates past midnight.
     void restoredAsAfterAStop()
     {

@@ -1,5 +1,7 @@
-// Building the 8-byte SampleRecord from the stamp and the Reading.
+// Building the 8-byte SampleRecord from the stamp and the Reading, and the Reading back from it.
 #include <QTest>
+
+#include <cmath>
 
 #include "datalog/sample_record.h"
 #include "meter/reading.h"
@@ -70,6 +72,42 @@ private slots:
         const SampleRecord rec = makeSampleRecord(stamp, r);
         QCOMPARE(Bytes(rec.bytes.begin(), rec.bytes.end()), bytes);
         QVERIFY(isValidRecord(rec));  // whatever the reading, what is stored reads back as a sample
+
+        // A run taken up after a crash plots its records again: read back, they store the same bytes,
+        // and a number keeps its value (a count the record clamped keeps the clamped one).
+        const Reading back = readingOfRecord(rec);
+        QCOMPARE(makeSampleRecord(stamp, back).bytes, rec.bytes);
+        QCOMPARE(back.MSG_FLAG, message);
+        if (!message && std::isfinite(count) && count <= 9999 && divisor != 7)
+            QCOMPARE(back.value(), r.value());
+    }
+
+    void readingOfMessageRecord_data()
+    {
+        QTest::addColumn<Bytes>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("baseUnit");
+        QTest::addColumn<double>("value");
+        QTest::newRow("- OF mV") << Bytes{0, 0, 0, 15, 0, 0, 3, 0} << " OF "
+                                 << "V" << -4.0;
+        QTest::newRow("OPEn") << Bytes{0, 0, 0, 5, 0, 4, 0, 4} << "OPEn"
+                              << "ohm" << 4000.0 * 10000;
+        QTest::newRow("OF °F") << Bytes{0, 0, 0, 5, 0, 0, 0, 15} << " OF "
+                               << "°F" << 1000.0;
+    }
+    void readingOfMessageRecord()
+    {
+        QFETCH(Bytes, bytes);
+        SampleRecord rec;
+        std::copy(bytes.begin(), bytes.end(), rec.bytes.begin());
+        const Reading r = readingOfRecord(rec);
+        QVERIFY(r.MSG_FLAG);
+        QFETCH(QString, text);
+        QCOMPARE(r.MSG_TEXT, text);
+        QFETCH(QString, baseUnit);
+        QCOMPARE(r.BASE_UNIT, baseUnit);
+        QFETCH(double, value);
+        QCOMPARE(r.value(), value);
     }
 
     // The rule that tells a sample from bytes no STORE_SAMPLE wrote: one byte out of its range at a time.

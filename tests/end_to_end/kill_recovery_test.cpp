@@ -5,6 +5,7 @@
 // its stamp and date, and nothing else.
 #include "meter_sim.h"
 
+#include "buffer_fixture.h"
 #include "datalog/run_recovery.h"
 
 #include <QCoreApplication>
@@ -29,6 +30,54 @@ struct Logged {
     QString date;
 };
 
+// One start of the program in its folder: what it said of the run it found and of each sample.
+struct Round {
+    QProcess vantrel;
+    QByteArray out;
+    qint64 offered = -1, taken = -1, last = 0;
+
+    Round(const QString &program, const QByteArray &killAt)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("VANTREL_RUNNING_YES"), QStringLiteral("1"));
+        if (!killAt.isEmpty())
+            env.insert(QStringLiteral("VANTREL_RUNNING_KILL_AT"), QString::fromLatin1(killAt));
+        vantrel.setProcessEnvironment(env);
+        vantrel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        vantrel.start(program, {});
+    }
+    void read(std::map<qint64, Logged> &logged)
+    {
+        static const QRegularExpression sampleLine(QStringLiteral("^sample (\\d+) ([0-9a-f]{16}) (\\S+)$"));
+        static const QRegularExpression question(QStringLiteral("^box: The last run did not end: (\\d+) sample"));
+        out += vantrel.readAllStandardOutput();
+        qsizetype end;
+        while ((end = out.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(out.left(end));
+            out.remove(0, end + 1);
+            if (const auto m = question.match(line); m.hasMatch())
+                offered = m.captured(1).toLongLong();
+            else if (line.startsWith(QLatin1String("buffer ")))
+                taken = line.mid(7).toLongLong();
+            else if (const auto s = sampleLine.match(line); s.hasMatch()) {
+                last = s.captured(1).toLongLong();
+                logged[last - 1] = {s.captured(2).toLatin1(), s.captured(3)};
+            }
+        }
+    }
+    bool waitTaken(std::map<qint64, Logged> &logged)
+    {
+        return vantrel.waitForStarted()
+               && QTest::qWaitFor(
+                   [&] {
+                       read(logged);
+                       return taken >= 0;
+                   },
+                   60000);
+    }
+};
+
 }  // namespace
 
 class KillRecoveryTest : public QObject {
@@ -49,68 +98,99 @@ private slots:
         std::map<qint64, Logged> logged;  // by sample number, 0-based
         qint64 known = 0;                 // samples logged before the last kill, as the program said
         QRandomGenerator random(qEnvironmentVariableIntValue("VANTREL_KILL_SEED") + 1);
-        static const QRegularExpression sampleLine(QStringLiteral("^sample (\\d+) ([0-9a-f]{16}) (\\S+)$"));
-        static const QRegularExpression question(QStringLiteral("^box: The last run did not end: (\\d+) sample"));
 
         for (int round = 0; round <= kills; ++round) {
-            QProcess vantrel;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-            env.insert(QStringLiteral("VANTREL_RUNNING_YES"), QStringLiteral("1"));
-            vantrel.setProcessEnvironment(env);
-            vantrel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            vantrel.start(program, {});
-            QVERIFY(vantrel.waitForStarted());
-
-            QByteArray out;
-            qint64 offered = -1, taken = -1, last = 0;
-            auto read = [&] {
-                out += vantrel.readAllStandardOutput();
-                qsizetype end;
-                while ((end = out.indexOf('\n')) >= 0) {
-                    const QString line = QString::fromUtf8(out.left(end));
-                    out.remove(0, end + 1);
-                    if (const auto m = question.match(line); m.hasMatch())
-                        offered = m.captured(1).toLongLong();
-                    else if (line.startsWith(QLatin1String("buffer ")))
-                        taken = line.mid(7).toLongLong();
-                    else if (const auto s = sampleLine.match(line); s.hasMatch()) {
-                        last = s.captured(1).toLongLong();
-                        logged[last - 1] = {s.captured(2).toLatin1(), s.captured(3)};
-                    }
-                }
-            };
-            QVERIFY(QTest::qWaitFor(
-                [&] {
-                    read();
-                    return taken >= 0;
-                },
-                60000));
+            Round vantrel(program, {});
+            QVERIFY(vantrel.waitTaken(logged));
             // The start before this one was killed: its samples came back, exactly.
             if (round > 0 && known > 0) {
-                QVERIFY2(offered == known || offered == known + 1,
-                         qPrintable(QStringLiteral("offered %1, logged %2").arg(offered).arg(known)));
-                QCOMPARE(taken, offered);
+                QVERIFY2(vantrel.offered == known || vantrel.offered == known + 1,
+                         qPrintable(QStringLiteral("offered %1, logged %2").arg(vantrel.offered).arg(known)));
+                QCOMPARE(vantrel.taken, vantrel.offered);
             } else {
-                QCOMPARE(offered, -1);
-                QCOMPARE(taken, 0);
+                QCOMPARE(vantrel.offered, -1);
+                QCOMPARE(vantrel.taken, 0);
             }
             // A sample or two into the run, then the kill at a random moment within the next seconds.
             QVERIFY(QTest::qWaitFor(
                 [&] {
-                    read();
-                    return last > taken;
+                    vantrel.read(logged);
+                    return vantrel.last > vantrel.taken;
                 },
                 60000));
-            QTest::qWait(int(random.bounded(3000)));
-            QCOMPARE(::kill(pid_t(vantrel.processId()), SIGKILL), 0);
-            QVERIFY(vantrel.waitForFinished(30000));
-            read();
-            known = last;
+            QTest::qWait(int(random.bounded(2500)));
+            QCOMPARE(::kill(pid_t(vantrel.vantrel.processId()), SIGKILL), 0);
+            QVERIFY(vantrel.vantrel.waitForFinished(30000));
+            vantrel.read(logged);
+            known = vantrel.last;
         }
 
         // What the files hold now: every reported sample in its place, with its date.
-        const RunFiles files = readRunFiles(dir.filePath(QLatin1String(kBufferFileName)));
+        checkFiles(dir.path(), logged, known);
+    }
+
+    // Where a kill matters most: as a block completes, just after its records reach the disk and while
+    // the record of the run that counts them is being written. A run of 998 samples is left behind, the
+    // program takes it up and stops itself at the 1000th.
+    void killedAtTheMomentsThatMatter_data()
+    {
+        QTest::addColumn<QByteArray>("killAt");
+        QTest::newRow("block synced") << QByteArray("block");
+        QTest::newRow("record being replaced") << QByteArray("record");
+    }
+    void killedAtTheMomentsThatMatter()
+    {
+        QFETCH(QByteArray, killAt);
+        QTemporaryDir dir;
+        const QString program = dir.filePath(QStringLiteral("vantrel"));
+        QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/vantrel-running"), program));
+        MeterSim sim;
+        QVERIFY(sim.start(dir.path(), kScenario));
+        const QDate today = QDate::currentDate();
+        std::map<qint64, Logged> logged;
+        const QByteArray left = recordBytes(0, 998);
+        for (qint64 n = 0; n < 998; ++n)
+            logged[n] = {left.mid(n * kRecordBytes, kRecordBytes).toHex(), today.toString(Qt::ISODate)};
+        RunRecord record;
+        record.samples = 998;
+        record.periodMs = 1000;
+        record.dates = {{0, today}};
+        writeFile(dir.filePath(QLatin1String(kBufferFileName)), left);
+        writeFile(dir.filePath(QLatin1String(kRunRecordFileName)), encodeRunRecord(record));
+
+        Round stopped(program, killAt);
+        QVERIFY(stopped.waitTaken(logged));
+        QCOMPARE(stopped.offered, 998);
+        QVERIFY(stopped.vantrel.waitForFinished(60000));
+        QCOMPARE(stopped.vantrel.exitStatus(), QProcess::CrashExit);
+        stopped.read(logged);
+        QVERIFY(stopped.last >= 999);
+        const bool halfWritten =
+            !QDir(dir.path()).entryList({QStringLiteral(".BUFFER.RUN.*")}, QDir::Files | QDir::Hidden).isEmpty();
+        QCOMPARE(halfWritten, killAt == "record");
+
+        Round again(program, {});
+        QVERIFY(again.waitTaken(logged));
+        QCOMPARE(again.offered, 1000);
+        QCOMPARE(again.taken, 1000);
+        QVERIFY(QDir(dir.path()).entryList({QStringLiteral(".BUFFER.RUN.*")}, QDir::Files | QDir::Hidden).isEmpty());
+        QCOMPARE(::kill(pid_t(again.vantrel.processId()), SIGKILL), 0);
+        QVERIFY(again.vantrel.waitForFinished(30000));
+        again.read(logged);
+        checkFiles(dir.path(), logged, std::max<qint64>(1000, again.last));
+    }
+
+private:
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(bytes), bytes.size());
+    }
+
+    static void checkFiles(const QString &folder, const std::map<qint64, Logged> &logged, qint64 known)
+    {
+        const RunFiles files = readRunFiles(QDir(folder).filePath(QLatin1String(kBufferFileName)));
         const RunRecovery plan = planRecovery(files.record, &files.bufferBytes);
         QVERIFY(plan.recovered == known || plan.recovered == known + 1);
         QCOMPARE(plan.lost, 0);

@@ -3,6 +3,7 @@
 // "box: <text>", so that a test can tell from outside when one is open. Each sample kept in the buffer
 // is named as "sample <count> <record in hex> <date>", so that a test that kills the program knows
 // what it had logged. With VANTREL_RUNNING_YES set, a question is answered Yes as soon as it shows.
+// With VANTREL_RUNNING_KILL_AT set, it kills itself at a moment a test names (see below).
 #include "ui/main_window.h"
 #include "ui/program_main.h"
 
@@ -13,6 +14,7 @@
 #include <QEvent>
 #include <QMessageBox>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 
 using namespace vantrel;
@@ -58,6 +60,27 @@ int main(int argc, char *argv[])
                         s.date.toString(Qt::ISODate).toLatin1().constData());
             std::fflush(stdout);
         });
+        // VANTREL_RUNNING_KILL_AT stops the program where a kill matters most, as the run completes a
+        // block: "block" just after its records were put on the disk, "record" while the record of the
+        // run that counts them is written and not yet in its place.
+        const QByteArray killAt = qgetenv("VANTREL_RUNNING_KILL_AT");
+        LoggingSession &session = window.session();
+        if (RunJournal *journal = session.journal(); journal && !killAt.isEmpty()) {
+            const auto atBlock = [&session] {
+                const qint64 n = session.buffer().samplesLogged();
+                return n > 0 && n % kBlockRecords == 0;
+            };
+            if (killAt == "block")
+                journal->afterSync = [&session, atBlock](const QString &file) {
+                    if (file == session.buffer().filePath && atBlock())
+                        std::raise(SIGKILL);
+                };
+            else if (killAt == "record")
+                journal->beforeReplace = [atBlock] {
+                    if (atBlock())
+                        std::raise(SIGKILL);
+                };
+        }
         window.START_ACQUISITION();
     });
 }

@@ -124,7 +124,7 @@ RunRecovery planRecovery(const ParsedRunRecord &parsed, const QByteArray *buffer
             plan.problem = QStringLiteral("the buffer file is shorter than the run");
         else
             plan.problem = QStringLiteral("part of the buffer file is blank");
-    } else {
+    } else if (bufferBytes) {
         plan.recovered = datedTail(parsed.record, *bufferBytes, counted, writtenFrom(*bufferBytes, counted, available));
     }
     plan.record.samples = plan.recovered;

@@ -91,6 +91,8 @@ private slots:
                                              << "the record of the run is damaged, so the dates of the samples are "
                                                 "not known";
         QTest::newRow("a run that logged nothing") << recordOf(0, false) << 0 << -1 << 0 << true << 0 << 0 << "";
+        QTest::newRow("a run that logged nothing, no buffer")
+            << recordOf(0, false) << -1 << -1 << 0 << true << 0 << 0 << "";
         QTest::newRow("counted beyond the capacity")
             << recordOf(500000, false) << 432000 << -1 << 0 << true << 432000 << 0 << "";
     }
@@ -103,7 +105,8 @@ private slots:
         QByteArray buffer = bufferRecords >= 0 ? recordBytes(0, bufferRecords) : QByteArray();
         if (blankAt >= 0)
             buffer.replace(blankAt * kRecordBytes, kRecordBytes, QByteArray(kRecordBytes, '\0'));
-        buffer += recordBytes(bufferRecords, bufferRecords + 1).left(extraBytes);
+        if (bufferRecords >= 0)
+            buffer += recordBytes(bufferRecords, bufferRecords + 1).left(extraBytes);
 
         const RunRecovery plan = planRecovery(parseRunRecord(runRecord), bufferRecords >= 0 ? &buffer : nullptr);
         QTEST(plan.leftBehind, "leftBehind");

@@ -81,7 +81,7 @@ RecoveryReport LoggingSession::recoverRun(bool ask)
     // A look first: the lock is taken only when there is something to take up.
     if (!planRecovery(readRunFiles(buffer_.filePath).record, nullptr).leftBehind)
         return report;
-    if (!claimBuffer().isEmpty())
+    if (!claimBuffer().ok)
         return report;  // another copy logs there: the run is its own
     journal_->removeLeftOvers();
     const RunFiles files = readRunFiles(buffer_.filePath);

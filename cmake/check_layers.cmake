@@ -39,9 +39,9 @@ set(EXACT_LINKS_vantrel_serial "vantrel_core;Qt6::Core;Qt6::SerialPort")
 # a window links none; only these draw, print or ask. The icon renderer paints the window's own icon
 # into the desktop's icon files at build time.
 set(WIDGET_TARGETS "vantrel_ui;vantrel;vantrel-icon-render")
-set(WIDGET_LIBRARIES "vantrel_ui;Qt6::Gui;Qt6::Widgets;Qt6::PrintSupport;Qt6::OpenGLWidgets;QCustomPlotQt6::QCustomPlotQt6")
+set(WIDGET_LIBRARIES "vantrel_ui;Qt6::Gui;Qt6::Widgets;Qt6::PrintSupport;Qt6::OpenGLWidgets;Qt6::Multimedia;QCustomPlotQt6::QCustomPlotQt6")
 # Qt's header folders and the targets that provide them.
-set(QT_MODULES "QtCore=Qt6::Core;QtGui=Qt6::Gui;QtWidgets=Qt6::Widgets;QtSerialPort=Qt6::SerialPort;QtPrintSupport=Qt6::PrintSupport;QtTest=Qt6::Test")
+set(QT_MODULES "QtCore=Qt6::Core;QtGui=Qt6::Gui;QtWidgets=Qt6::Widgets;QtSerialPort=Qt6::SerialPort;QtPrintSupport=Qt6::PrintSupport;QtMultimedia=Qt6::Multimedia;QtTest=Qt6::Test")
 # ------------------------------------------------------------------------------------------------------
 
 include(${MANIFEST})

@@ -6,6 +6,7 @@ VANTREL_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6serialport6 qt6-qpa-plugins
   libqcustomplot-dev libqcustomplot2.1-qt6
   qt6-svg-dev libqt6svg6 poppler-utils
+  qt6-multimedia-dev libqt6multimedia6
   libgl-dev libvulkan-dev
   libbenchmark-dev
   fonts-dejavu-core libfontconfig-dev

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace vantrel {
 
@@ -31,6 +32,16 @@ struct GraphColours {
     Rgb plotLine = 0x00FF00;
     Rgb plotFill = 0x0000FF;
 };
+
+// The limits of an alarm, as lines across the plot at their values; either may be absent.
+struct LimitLines {
+    std::optional<double> high;
+    std::optional<double> low;
+    friend bool operator==(const LimitLines &, const LimitLines &) = default;
+};
+
+// Limit lines are red whatever the scheme: they mean the same on the screen and on paper.
+inline constexpr Rgb kLimitLineColour = 0xFF0000;
 
 class GraphControl {
 public:
@@ -96,6 +107,10 @@ public:
     // print show them), in the Y axis's label colour; "" shows nothing.
     virtual QString cornerNote() const = 0;
     virtual void setCornerNote(const QString &text) = 0;
+    // Horizontal lines across the plot area at the limits, drawn as part of the plot (its image and a
+    // print show them); none by default.
+    virtual LimitLines limitLines() const = 0;
+    virtual void setLimitLines(const LimitLines &lines) = 0;
 
     virtual void redraw() = 0;
 };

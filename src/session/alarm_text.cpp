@@ -1,17 +1,22 @@
 #include "session/alarm_text.h"
 
 #include "datalog/sample_text.h"
+#include "session/limits_form.h"
 
 namespace vantrel {
 
-QString sampleStampText(const LoggedSample &sample)
+QString sampleTimeText(const LoggedSample &sample)
 {
     const auto &b = sample.record.bytes;
-    return QStringLiteral("%1 %2:%3:%4")
-        .arg(sample.date.toString(Qt::ISODate))
+    return QStringLiteral("%1:%2:%3")
         .arg(b[0], 2, 10, QLatin1Char('0'))
         .arg(b[1], 2, 10, QLatin1Char('0'))
         .arg(b[2], 2, 10, QLatin1Char('0'));
+}
+
+QString sampleStampText(const LoggedSample &sample)
+{
+    return sample.date.toString(Qt::ISODate) + u' ' + sampleTimeText(sample);
 }
 
 QString sampleValueText(const LoggedSample &sample)
@@ -30,20 +35,28 @@ QString limitText(const AlarmRecord &alarm)
 
 }  // namespace
 
+QString alarmLimitText(const AlarmRecord &alarm)
+{
+    return (alarm.side == AlarmSide::High ? QStringLiteral("above ") : QStringLiteral("below ")) + limitText(alarm);
+}
+
+QStringList alarmListRow(const AlarmRecord &alarm)
+{
+    return {sampleStampText(alarm.start), alarm.end ? sampleStampText(*alarm.end) : QString(),
+            sampleValueText(alarm.worst), limitFunctionName(alarm.function), alarmLimitText(alarm)};
+}
+
 QString alarmStartText(const AlarmRecord &alarm)
 {
-    return QStringLiteral("alarm at %1: %2 %3 %4")
-        .arg(sampleStampText(alarm.start), sampleValueText(alarm.start),
-             alarm.side == AlarmSide::High ? QStringLiteral("above") : QStringLiteral("below"), limitText(alarm));
+    return QStringLiteral("alarm at %1: %2 %3")
+        .arg(sampleStampText(alarm.start), sampleValueText(alarm.start), alarmLimitText(alarm));
 }
 
 QString alarmEndText(const AlarmRecord &alarm)
 {
     const LoggedSample &end = alarm.end ? *alarm.end : alarm.start;
-    return QStringLiteral("alarm over at %1: %2; it was %3 %4, the worst %5")
-        .arg(sampleStampText(end), sampleValueText(end),
-             alarm.side == AlarmSide::High ? QStringLiteral("above") : QStringLiteral("below"), limitText(alarm),
-             sampleValueText(alarm.worst));
+    return QStringLiteral("alarm over at %1: %2; it was %3, the worst %4")
+        .arg(sampleStampText(end), sampleValueText(end), alarmLimitText(alarm), sampleValueText(alarm.worst));
 }
 
 }  // namespace vantrel

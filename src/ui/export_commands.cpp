@@ -5,6 +5,7 @@
 #include "graph/widgets/graph_image.h"
 #include "graph/widgets/graph_widget.h"
 #include "platform/safe_file_writer.h"
+#include "session/alarm_csv.h"
 #include "session/logging_session.h"
 #include "ui/busy_pointer.h"
 #include "ui/export_progress_dialog.h"
@@ -100,6 +101,15 @@ void ExportCommands::saveGraphImage()
             return fileWriteOutcome(file.write(bytes));
         });
     });
+}
+
+void ExportCommands::saveAlarms()
+{
+    if (!chooseExportTarget(dialogs_, kAlarmsCsvExport, alarmsNames_, firstSaveFolder_, programDir_))
+        return;
+    // A failure is told there; the list is not the log, so nothing counts as saved.
+    (void)reportedExport(dialogs_,
+                         [&] { return exportAlarmsCsv(session_.alarms(), alarmsNames_.TEXT_FILE_NAME, programDir_); });
 }
 
 }  // namespace vantrel

@@ -27,6 +27,8 @@ public:
     void SAVE_LOG_AS();
     void exportCsv();
     void saveGraphImage();
+    // "Save Alarms...": the Alarms window's list, as CSV.
+    void saveAlarms();
 
 private:
     void writeTextLog();
@@ -38,7 +40,8 @@ private:
     QWidget &window_;
     QString programDir_;
     QString firstSaveFolder_;
-    TextExportNames imageNames_;  // the graph image chosen last; Clear memory leaves it
+    TextExportNames imageNames_;   // the graph image chosen last; Clear memory leaves it
+    TextExportNames alarmsNames_;  // the alarms file chosen last
 };
 
 }  // namespace vantrel

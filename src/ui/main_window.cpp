@@ -12,8 +12,10 @@
 #include "meter/serial_link.h"
 #include "platform/clock.h"
 #include "platform/program_files.h"
+#include "settings/limits_file.h"
 #include "settings/settings_record.h"
 #include "ui/about_box.h"
+#include "ui/alarm_commands.h"
 #include "ui/export_commands.h"
 #include "ui/graph_panel.h"
 #include "ui/help_viewer.h"
@@ -70,6 +72,9 @@ MainWindow::MainWindow(const ProgramFolders &folders, SerialLink *link, Dialogs 
                                            *session_);
     exports_ = std::make_unique<ExportCommands>(*session_, *dialogs_, *GRAPH_CWGraph, *this, programDir_,
                                                 folders_.firstSaveFolder);
+    alarmCommands_ = std::make_unique<AlarmCommands>(
+        AlarmWidgets{DIGIT_FRAME, GRAPH_CWGraph, actions_.value(QStringLiteral("silenceAlarm"))}, *session_, *exports_,
+        *this);
 
     gauge_ = new GaugeController(
         session_->reading(), session_->run(), KNOB_ANALOG,
@@ -118,6 +123,9 @@ void MainWindow::wireCommands()
         {"INDEX", nullptr, &MainWindow::showHelpIndex},
         {"About", nullptr, &MainWindow::showAbout},
         {"ASSIGN_PORTS", nullptr, &MainWindow::assignPorts},
+        {"limits", nullptr, &MainWindow::editLimits},
+        {"silenceAlarm", nullptr, &MainWindow::silenceAlarm},
+        {"alarms", nullptr, &MainWindow::showAlarms},
     };
     for (const Wire &w : kWires) {
         const Procedure procedure = w.procedure;
@@ -225,6 +233,7 @@ void MainWindow::startUp()
     graphPanel_->showAtStartUp();
 
     applySettings(LOAD_SETTINGS(programDir_));
+    session_->setLimits(loadLimits(programDir_));
     session_->showTimeRemaining();
     // Before anything can write over them: the samples of a run that the last copy left behind.
     (void)session_->recoverRun(true);

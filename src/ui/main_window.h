@@ -25,6 +25,9 @@ class QToolButton;
 namespace vantrel {
 
 class AcquisitionControl;
+class AlarmCommands;
+class AlarmSound;
+class LimitsDialog;
 class Clock;
 class AboutBox;
 class DialWidget;
@@ -74,6 +77,10 @@ public:
     // Opens "Assign Ports", which points the COMn links at devices; idle only, like the port menu.
     void assignPorts();
     void chooseRate(int periodMs);
+    // "Limits...": the limits of each function, kept in LIMITS.CFG and checked by the session.
+    void editLimits();
+    void silenceAlarm();
+    void showAlarms();
     // The desktop's logout asks to commit data: the quit question where the session manager lets the
     // program ask, else the confirmed exit at once. False: the user answered No, the logout is to be
     // cancelled.
@@ -96,6 +103,10 @@ public:
     HelpViewer *helpViewer() const { return help_.get(); }  // none until help was first asked for
     AboutBox *aboutBox() const { return about_; }
     PortAssignDialog *portAssignDialog() const { return portDialog_; }  // none until first opened
+    LimitsDialog *limitsDialog() const { return limitsDialog_; }        // none until first opened
+    AlarmCommands &alarmCommands() { return *alarmCommands_; }
+    // Tests only: an alarm sound that is not heard, instead of the shipped one. The window does not own it.
+    void setAlarmSoundForTest(AlarmSound *sound);
     // Tests only: the serial devices the dialog lists, instead of the system's. The window does not own it.
     void setPortListForTest(const SerialPortList *ports) { ports_ = ports; }
     QAction *menuItem(const QString &name) const { return actions_.value(name); }
@@ -141,11 +152,11 @@ private:
     void hideReading() override;
     void showLogFileName(const QString &caption) override { setWindowTitle(caption); }
     void clearGraph() override;
-    void sampleLogged(const LoggedSample &, std::optional<RunEnd>) override {}
+    void sampleLogged(const LoggedSample &sample, std::optional<RunEnd> ended) override;
     void runEnded(RunEnd) override {}
-    void alarmStarted(const AlarmRecord &) override {}
-    void alarmEnded(const AlarmRecord &) override {}
-    void showAlarmCommandTrouble(const QString &) override {}
+    void alarmStarted(const AlarmRecord &alarm) override;
+    void alarmEnded(const AlarmRecord &alarm) override;
+    void showAlarmCommandTrouble(const QString &text) override;
     bool quitConfirmed();  // the quit question: Yes, or the program ended while it was open
     void endProgram();
     HelpViewer &madeHelpViewer();  // made when help is first asked for
@@ -166,6 +177,7 @@ private:
     std::unique_ptr<GraphPanel> graphPanel_;
     std::unique_ptr<LogPanel> logPanel_;
     std::unique_ptr<ExportCommands> exports_;
+    std::unique_ptr<AlarmCommands> alarmCommands_;
     LayoutState layout_;
     QWidget *clientArea_ = nullptr;
 
@@ -182,6 +194,7 @@ private:
     std::unique_ptr<SerialPortList> ownPorts_;
     const SerialPortList *ports_ = nullptr;  // the system's list unless a test gave one
     PortAssignDialog *portDialog_ = nullptr;
+    LimitsDialog *limitsDialog_ = nullptr;
 
     // The panel tree; each member's object name is its own name, by which everything outside the window
     // finds the widget.

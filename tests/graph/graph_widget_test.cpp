@@ -1,3 +1,4 @@
+#include "graph/widgets/graph_image.h"
 #include "graph/widgets/graph_widget.h"
 #include "graph/widgets/print_graph.h"
 
@@ -544,6 +545,64 @@ private slots:
         graph.setCornerNote({});
         QCOMPARE(graph.cornerNote(), QString());
         QCOMPARE(inkOf(graph.image(), Qt::yellow), 0);
+    }
+
+    // The limits of an alarm are lines of the plot: the screen, its image, the print and the saved PNG
+    // show them in red across the plot area at their values, and none once they are taken away.
+    void limitLinesArePartOfThePlotAsShown()
+    {
+        ShownGraph shown(500, 300);
+        GraphWidget &graph = shown.graph;
+        for (int i = 0; i < 100; ++i)
+            graph.appendValue(5 + 5 * std::sin(i / 8.0));
+        graph.setAxisGridLines(GraphAxis::X, false);
+        graph.setAxisGridLines(GraphAxis::Y, false);
+        const auto isRed = [](QRgb p) { return qRed(p) >= 200 && qGreen(p) <= 80 && qBlue(p) <= 80; };
+        // Red pixels within a pixel of the row where `value` lies, in a picture of any scale.
+        const auto redAt = [&](const QImage &picture, double value) {
+            const double scale = double(picture.height()) / graph.height();
+            const int row = int(std::lround(graph.plot()->yAxis->coordToPixel(value) * scale));
+            int n = 0;
+            for (int y = std::max(0, row - 1); y <= std::min(picture.height() - 1, row + 1); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    n += isRed(picture.pixel(x, y));
+            return n;
+        };
+        const auto allRed = [&](const QImage &picture) {
+            int n = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    n += isRed(picture.pixel(x, y));
+            return n;
+        };
+        const auto pictures = [&] {
+            graph.plot()->replot(QCustomPlot::rpImmediateRefresh);
+            return QList<std::pair<const char *, QImage>>{
+                {"screen", graph.plot()->grab().toImage()},
+                {"image", graph.image()},
+                {"print", CAPTURE_GRAPH_IMAGE(graph, false)},
+                {"png", QImage::fromData(graphImageBytes(graph, GraphImageFormat::Png))}};
+        };
+        for (const auto &[what, picture] : pictures())
+            QVERIFY2(allRed(picture) == 0, what);
+
+        graph.setLimitLines({8.0, 2.0});
+        QCOMPARE(graph.limitLines(), (LimitLines{8.0, 2.0}));
+        for (const auto &[what, picture] : pictures()) {
+            // A dashed line across the plot area: a good part of the picture's width.
+            QVERIFY2(redAt(picture, 8.0) > picture.width() / 4, what);
+            QVERIFY2(redAt(picture, 2.0) > picture.width() / 4, what);
+            QVERIFY2(redAt(picture, 5.0) == 0, what);
+        }
+
+        graph.setLimitLines({std::nullopt, 2.0});
+        for (const auto &[what, picture] : pictures()) {
+            QVERIFY2(redAt(picture, 8.0) == 0, what);
+            QVERIFY2(redAt(picture, 2.0) > picture.width() / 4, what);
+        }
+        graph.setLimitLines({});
+        for (const auto &[what, picture] : pictures())
+            QVERIFY2(allRed(picture) == 0, what);
     }
 
     // At the size the program shows it, the points handed to QCustomPlot keep every pixel column's

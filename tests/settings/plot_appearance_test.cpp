@@ -23,6 +23,8 @@ public:
     SpanSummary spanSummary(int, int) const override { return {}; }
     QString cornerNote() const override { return {}; }
     void setCornerNote(const QString &) override {}
+    LimitLines limitLines() const override { return {}; }
+    void setLimitLines(const LimitLines &) override {}
     void clearData() override {}
     int pointCount() const override { return 0; }
     double axisMinimum(GraphAxis) const override { return 0; }

@@ -30,6 +30,7 @@ public:
     QList<double> points;
     QList<bool> messages;  // beside points: which of them are message samples
     QString note;
+    LimitLines limits;
     Axis x{0, 10, true, QStringLiteral("Sample No."), {}, true};
     Axis y{0, 10, false, QStringLiteral("Amplitude"), QStringLiteral(".###k"), true};
     Cursor cursors[2];
@@ -168,6 +169,8 @@ public:
     }
     QString cornerNote() const override { return note; }
     void setCornerNote(const QString &text) override { note = text; }
+    LimitLines limitLines() const override { return limits; }
+    void setLimitLines(const LimitLines &lines) override { limits = lines; }
 
     void redraw() override { ++redraws; }
 

@@ -1,5 +1,6 @@
 #pragma once
 // A real main window on a fake port, scripted dialogs and a fake clock, in a folder of its own.
+#include "fake_alarm_sound.h"
 #include "fake_clock.h"
 #include "fake_serial_link.h"
 #include "meter/frame_encoder.h"
@@ -19,9 +20,14 @@ struct WindowRig {
     FakeSerialLink link;
     ScriptedDialogs dialogs;
     FakeClock clock;
+    FakeAlarmSound sound;  // no window test makes a noise
     std::unique_ptr<MainWindow> window;
 
-    WindowRig() { window = std::make_unique<MainWindow>(dir.path(), &link, &dialogs, &clock); }
+    WindowRig()
+    {
+        window = std::make_unique<MainWindow>(dir.path(), &link, &dialogs, &clock);
+        window->setAlarmSoundForTest(&sound);
+    }
 
     QAction *item(const char *name) const { return window->menuItem(QString::fromLatin1(name)); }
     QToolButton *button(const char *name) const { return window->button(QString::fromLatin1(name)); }

@@ -167,15 +167,15 @@ private slots:
         QCOMPARE(menuRows(rig.widget<QMenu>("file")),
                  QStringList({"&Save", "Save &As...", "Export &CSV...", "-", "&Print Graph", "Save &Graph Image...",
                               "-", "&Exit"}));
-        QCOMPARE(menuRows(rig.widget<QMenu>("run")), QStringList({"&Start", "-", "&Stop"}));
+        QCOMPARE(menuRows(rig.widget<QMenu>("run")), QStringList({"&Start", "-", "&Stop", "Si&lence Alarm"}));
         QCOMPARE(menuRows(rig.widget<QMenu>("option")),
-                 QStringList({"&COM Port", "-", "&Sampling Rate", "-", "Line &Width", "-", "Line &Style",
+                 QStringList({"&COM Port", "-", "&Sampling Rate", "&Limits...", "-", "Line &Width", "-", "Line &Style",
                               "&Point Style", "-", "&Fill to Base", "&Grid Line"}));
         QCOMPARE(menuRows(rig.widget<QMenu>("COM")),
                  QStringList({"COM 1", "COM 2", "COM 3", "COM 4", "-", "Assign Ports..."}));
         QVERIFY(!rig.item("ASSIGN_PORTS")->isCheckable());  // a command, outside the group of the four ports
         QCOMPARE(menuRows(rig.widget<QMenu>("TOOLS")),
-                 QStringList({"&Clear Data Log Buffer", "-", "&Auto Zoom All", "Zoom &Back"}));
+                 QStringList({"&Clear Data Log Buffer", "-", "&Auto Zoom All", "Zoom &Back", "-", "Ala&rms..."}));
         QCOMPARE(menuRows(rig.widget<QMenu>("help")),
                  QStringList({"&Content...", "&Index...", "-", "&About  Vantrel"}));
         QCOMPARE(menuRows(rig.widget<QMenu>("POINT")),

@@ -71,6 +71,9 @@ QFont fittingFont(const QLabel *label, std::initializer_list<const char *> wides
     return lcdFont(size);
 }
 
+const QColor kDisplayGreen(0, 255, 0);
+const QColor kAlarmRed(255, 48, 48);
+
 QLabel *lcdLabel(QWidget *parent, const char *name, Qt::Alignment align)
 {
     auto *label = new QLabel(parent);
@@ -79,7 +82,7 @@ QLabel *lcdLabel(QWidget *parent, const char *name, Qt::Alignment align)
     label->setAutoFillBackground(true);
     QPalette p = label->palette();
     p.setColor(QPalette::Window, Qt::black);
-    p.setColor(QPalette::WindowText, QColor(0, 255, 0));
+    p.setColor(QPalette::WindowText, kDisplayGreen);
     label->setPalette(p);
     return label;
 }
@@ -114,10 +117,24 @@ LcdPanel::LcdPanel(QWidget *parent) : QFrame(parent)
 
     // The minus sign is a green bar: no text, just its colour.
     QPalette neg = NEG_LBL->palette();
-    neg.setColor(QPalette::Window, QColor(0, 255, 0));
+    neg.setColor(QPalette::Window, kDisplayGreen);
     NEG_LBL->setPalette(neg);
 
     blank();
+}
+
+void LcdPanel::setAlarm(bool on)
+{
+    if (on == alarm_)
+        return;
+    alarm_ = on;
+    const QColor colour = on ? kAlarmRed : kDisplayGreen;
+    QPalette digits = DIGIT_LBL->palette();
+    digits.setColor(QPalette::WindowText, colour);
+    DIGIT_LBL->setPalette(digits);
+    QPalette neg = NEG_LBL->palette();
+    neg.setColor(QPalette::Window, colour);
+    NEG_LBL->setPalette(neg);
 }
 
 void LcdPanel::blank()

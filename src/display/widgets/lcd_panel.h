@@ -17,6 +17,10 @@ public:
     void blank();
     // SHOW_LCD's labels for one accepted frame; the panel becomes visible again (Clear memory hides it).
     void apply(const LcdState &state);
+    // While a logged sample is beyond a limit, the digits and the minus sign are drawn in the alarm
+    // colour instead of the display's green; the annunciators keep theirs.
+    void setAlarm(bool on);
+    bool inAlarm() const { return alarm_; }
 
     QLabel *DIGIT_LBL;
     QLabel *NEG_LBL;
@@ -29,6 +33,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+
+private:
+    bool alarm_ = false;
 };
 
 }  // namespace vantrel

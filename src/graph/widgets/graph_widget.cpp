@@ -145,6 +145,15 @@ GraphWidget::GraphWidget(QWidget *parent) : QWidget(parent)
     note_->setTextAlignment(Qt::AlignLeft);
     note_->setPadding(QMargins(6, 4, 6, 4));
     note_->setVisible(false);
+    // With the data, not on the cursors' layer: they change only as an alarm begins or ends.
+    for (int i = 0; i < 2; ++i) {
+        auto *line = new QCPItemStraightLine(plot_);
+        line->setObjectName(QLatin1String(i == 0 ? "HighLimit" : "LowLimit"));
+        line->setPen(QPen(colourOf(kLimitLineColour), 1, Qt::DashLine));
+        line->setSelectable(false);
+        line->setVisible(false);
+        limitItems_[i] = line;
+    }
 
     {
         ProgramRange guard(settingRange_);
@@ -726,6 +735,22 @@ void GraphWidget::setCornerNote(const QString &text)
     // the cursors' layer itself.
     if (!inCursorMove_)
         scheduleReplot();
+}
+
+void GraphWidget::setLimitLines(const LimitLines &lines)
+{
+    if (lines == limitLines_)
+        return;
+    limitLines_ = lines;
+    const std::optional<double> at[2] = {lines.high, lines.low};
+    for (int i = 0; i < 2; ++i) {
+        limitItems_[i]->setVisible(at[i].has_value());
+        if (at[i]) {
+            limitItems_[i]->point1->setCoords(0, *at[i]);
+            limitItems_[i]->point2->setCoords(1, *at[i]);
+        }
+    }
+    scheduleReplot();
 }
 
 QImage GraphWidget::image(double scale)

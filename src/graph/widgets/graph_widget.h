@@ -26,6 +26,7 @@
 class QCustomPlot;
 class QCPAxis;
 class QCPGraph;
+class QCPItemStraightLine;
 class QCPItemText;
 class QCPItemTracer;
 class QCPLayer;
@@ -87,6 +88,8 @@ public:
     SpanSummary spanSummary(int first, int last) const override;
     QString cornerNote() const override;
     void setCornerNote(const QString &text) override;
+    LimitLines limitLines() const override { return limitLines_; }
+    void setLimitLines(const LimitLines &lines) override;
 
     void redraw() override;
 
@@ -168,12 +171,14 @@ private:
     GraphMode mode_ = GraphMode::Zoom;
     Cursor cursors_[2];
     QCPItemText *note_ = nullptr;
-    int dragging_ = 0;           // cursor number being dragged, 0 for none
-    int inCursorMove_ = 0;       // > 0 while the cursor-moved signal is out
-    bool painted_ = false;       // the plot has been on screen once
-    bool zoomBox_ = false;       // a zoom drag is on
-    ZoomView viewAtPress_;       // the view as the zoom drag began
-    bool boxZoomArmed_ = false;  // from a zoom drag's press until the range it sets
+    LimitLines limitLines_;
+    QCPItemStraightLine *limitItems_[2] = {nullptr, nullptr};  // "HighLimit", "LowLimit"
+    int dragging_ = 0;                                         // cursor number being dragged, 0 for none
+    int inCursorMove_ = 0;                                     // > 0 while the cursor-moved signal is out
+    bool painted_ = false;                                     // the plot has been on screen once
+    bool zoomBox_ = false;                                     // a zoom drag is on
+    ZoomView viewAtPress_;                                     // the view as the zoom drag began
+    bool boxZoomArmed_ = false;                                // from a zoom drag's press until the range it sets
 };
 
 }  // namespace vantrel

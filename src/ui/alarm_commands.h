@@ -1,0 +1,64 @@
+#pragma once
+// What the window does with the session's alarms: the LCD's digits in the alarm colour and the limits
+// on the graph while an alarm lasts, its sound until it is over or silenced, the Alarms window, and the
+// command's trouble told in a box that never holds the window.
+#include <QList>
+#include <QMessageBox>
+#include <QPointer>
+#include <memory>
+
+class QAction;
+class QWidget;
+
+namespace vantrel {
+
+class AlarmSound;
+class AlarmsWindow;
+class ExportCommands;
+class GraphControl;
+class LcdPanel;
+class LoggingSession;
+struct AlarmRecord;
+
+struct AlarmWidgets {
+    LcdPanel *lcd = nullptr;
+    GraphControl *graph = nullptr;
+    QAction *silence = nullptr;  // enabled while the sound is heard
+};
+
+class AlarmCommands {
+public:
+    AlarmCommands(const AlarmWidgets &widgets, LoggingSession &session, ExportCommands &exports, QWidget &window);
+    ~AlarmCommands();
+
+    // Tests only: a sound that is not heard. The shipped one is made at the first alarm otherwise.
+    void setSoundForTest(AlarmSound *sound) { sound_ = sound; }
+
+    void alarmStarted(const AlarmRecord &alarm);
+    void alarmEnded(const AlarmRecord &alarm);
+    // A sample of a lasting alarm may be its worst so far: the list shows it.
+    void sampleLogged();
+    // Each trouble once: a box of its own beside the window, or a new line in the one still open.
+    void commandTrouble(const QString &text);
+    // The sound stops until the next alarm begins; the colour and the lines stay.
+    void silence();
+    void showAlarmsWindow();
+
+    AlarmsWindow *alarmsWindow() const { return alarmsWindow_; }  // none until first opened
+    QMessageBox *troubleBox() const { return troubleBox_; }       // none while no trouble is shown
+
+private:
+    AlarmSound &sound();
+    void showList();
+
+    AlarmWidgets widgets_;
+    LoggingSession &session_;
+    ExportCommands &exports_;
+    QWidget &window_;
+    std::unique_ptr<AlarmSound> ownSound_;
+    AlarmSound *sound_ = nullptr;
+    AlarmsWindow *alarmsWindow_ = nullptr;
+    QPointer<QMessageBox> troubleBox_;  // gone once its OK closed it
+};
+
+}  // namespace vantrel

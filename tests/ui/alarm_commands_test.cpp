@@ -1,0 +1,201 @@
+// Limits set through "Limits..." and an alarm through the real window: the LCD's colour, the limits on
+// the graph, the sound until the alarm is over or silenced, the Alarms window and its CSV, and the
+// command's trouble told beside the window without holding it.
+#include "window_rig.h"
+
+#include "display/widgets/lcd_panel.h"
+#include "graph/widgets/graph_widget.h"
+#include "session/alarm_csv.h"
+#include "settings/limits_file.h"
+#include "ui/alarm_commands.h"
+#include "ui/alarms_window.h"
+#include "ui/limits_dialog.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace vantrel;
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// DC volt limits typed into the Limits dialog, opened from its menu item, and OK pressed.
+void setLimits(WindowRig &rig, const char *high, const char *hysteresis, const char *program = "")
+{
+    rig.item("limits")->trigger();
+    LimitsDialog *dialog = rig.window->limitsDialog();
+    QVERIFY(dialog && dialog->isVisible());
+    QCOMPARE(dialog->shownFunction(), FuncIndex::DcVolts);
+    dialog->highEdit->setText(QString::fromLatin1(high));
+    dialog->hysteresisEdit->setText(QString::fromLatin1(hysteresis));
+    dialog->programEdit->setText(QString::fromLatin1(program));
+    dialog->buttons->button(QDialogButtonBox::Ok)->click();
+    QVERIFY(!dialog->isVisible());
+}
+
+void logVolts(WindowRig &rig, const char *digits)
+{
+    MainWindow &w = *rig.window;
+    if (!w.runState().RUNNING)
+        w.START_ACQUISITION();
+    const qint64 before = w.sampleBuffer().samplesLogged();
+    rig.send(WindowRig::volts(digits));
+    rig.clock.advance(1);
+    w.sampleTimerTickForTest();
+    QCOMPARE(w.sampleBuffer().samplesLogged(), before + 1);
+}
+
+QColor digitColour(WindowRig &rig)
+{
+    return rig.widget<LcdPanel>("DIGIT_FRAME")->DIGIT_LBL->palette().color(QPalette::WindowText);
+}
+
+QStringList rowTexts(const QTreeWidgetItem *item)
+{
+    QStringList texts;
+    for (int c = 0; c < item->columnCount(); ++c)
+        texts << item->text(c);
+    return texts;
+}
+
+}  // namespace
+
+class AlarmCommandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void limitsKeptInTheirOwnFile()
+    {
+        WindowRig rig;
+        const QByteArray settings("\x01\x00\x02\x01\x00\x00\x01", 7);
+        const QString settingsPath = QDir(rig.dir.path()).filePath(QStringLiteral("DEFAULT.CFG"));
+        QFile cfg(settingsPath);
+        QVERIFY(cfg.open(QIODevice::WriteOnly) && cfg.write(settings) == 7);
+        cfg.close();
+
+        setLimits(rig, "5.25", "50m");
+        AlarmLimits expected;
+        expected.functions[indexOf(FuncIndex::DcVolts)] = makeFunctionLimits("5.25", "", "50m").value;
+        QCOMPARE(rig.window->session().limits(), expected);
+        QCOMPARE(bytesOf(limitsFilePath(rig.dir.path())), limitsToBytes(expected));
+        QCOMPARE(bytesOf(settingsPath), settings);
+
+        // The next start of the program reads them back, and the dialog shows them as typed.
+        rig.window.reset();
+        rig.window = std::make_unique<MainWindow>(rig.dir.path(), &rig.link, &rig.dialogs, &rig.clock);
+        QCOMPARE(rig.window->session().limits(), expected);
+        rig.window->editLimits();
+        QCOMPARE(rig.window->limitsDialog()->hysteresisEdit->text(), QStringLiteral("50m"));
+        QVERIFY(rig.dialogs.messages.isEmpty());
+    }
+
+    void alarmSeenHeardListedAndSaved()
+    {
+        WindowRig rig;
+        MainWindow &w = *rig.window;
+        GraphWidget *graph = rig.widget<GraphWidget>("GRAPH_CWGraph");
+        QAction *silence = rig.item("silenceAlarm");
+        setLimits(rig, "5.25", "50m");
+        const QColor green = digitColour(rig);
+
+        logVolts(rig, "5.000");
+        QVERIFY(!rig.sound.playing);
+        QCOMPARE(graph->limitLines(), LimitLines{});
+        QVERIFY(!silence->isEnabled());
+
+        logVolts(rig, "5.300");
+        QCOMPARE(digitColour(rig), QColor(255, 48, 48));
+        QCOMPARE(graph->limitLines(), (LimitLines{5.25, std::nullopt}));
+        QVERIFY(rig.sound.playing);
+        QVERIFY(silence->isEnabled());
+
+        w.showAlarms();
+        AlarmsWindow *alarms = w.alarmCommands().alarmsWindow();
+        QVERIFY(alarms && alarms->isVisible() && w.isEnabled());
+        QCOMPARE(alarms->alarmList->topLevelItemCount(), 1);
+        const QStringList started = rowTexts(alarms->alarmList->topLevelItem(0));
+        QCOMPARE(started.mid(1), QStringList({"", "5.300V", "DC voltage", "above the high limit 5.25 V"}));
+        QVERIFY(alarms->silenceButton->isEnabled());
+
+        // Silenced, the alarm goes on without its sound; within the hysteresis it still lasts.
+        silence->trigger();
+        QVERIFY(!rig.sound.playing);
+        QVERIFY(!silence->isEnabled() && !alarms->silenceButton->isEnabled());
+        logVolts(rig, "5.310");
+        logVolts(rig, "5.210");
+        QVERIFY(!rig.sound.playing);
+        QCOMPARE(digitColour(rig), QColor(255, 48, 48));
+        QCOMPARE(alarms->alarmList->topLevelItem(0)->text(1), QString());
+        QCOMPARE(alarms->alarmList->topLevelItem(0)->text(2), QStringLiteral("5.310V"));
+
+        logVolts(rig, "5.200");
+        QCOMPARE(digitColour(rig), green);
+        QCOMPARE(graph->limitLines(), LimitLines{});
+        QVERIFY(!rig.sound.playing && !silence->isEnabled());
+        QVERIFY(!alarms->alarmList->topLevelItem(0)->text(1).isEmpty());
+
+        // The next alarm is heard again, and listed under the first.
+        logVolts(rig, "5.400");
+        QVERIFY(rig.sound.playing);
+        QCOMPARE(rig.sound.starts, 2);
+        QCOMPARE(alarms->alarmList->topLevelItemCount(), 2);
+
+        const QString csv = QDir(rig.dir.path()).filePath(QStringLiteral("alarms.csv"));
+        rig.dialogs.saveNames = {csv};
+        alarms->saveButton->click();
+        QCOMPARE(rig.dialogs.saves.last().title, QStringLiteral("Save Alarms"));
+        const QByteArray written = bytesOf(csv);
+        QByteArray expected = QByteArray(kAlarmsCsvHeader) + "\r\n";
+        for (const AlarmRecord &alarm : w.session().alarms())
+            expected += alarmCsvLine(alarm);
+        QCOMPARE(written, expected);
+        QCOMPARE(written.count("\r\n"), 3);
+
+        // Stop ends the alarm at its last sample, and with it the sound.
+        w.STOP_ACQUISITION();
+        QVERIFY(!rig.sound.playing);
+        QCOMPARE(digitColour(rig), green);
+    }
+
+    // A command that cannot start is said once, in a box that does not hold the window or the run.
+    void commandTroubleNeverHoldsTheWindow()
+    {
+        WindowRig rig;
+        MainWindow &w = *rig.window;
+        setLimits(rig, "5.25", "", "/nonexistent/vantrel-alarm-program");
+        logVolts(rig, "5.300");
+        QTRY_VERIFY(w.alarmCommands().troubleBox());
+        QMessageBox *box = w.alarmCommands().troubleBox();
+        QVERIFY(box->isVisible());
+        QVERIFY(!box->isModal() && box->windowModality() == Qt::NonModal);
+        QCOMPARE(box->windowTitle(), QStringLiteral("Vantrel"));
+        QVERIFY2(box->text().contains(QStringLiteral("/nonexistent/vantrel-alarm-program")), qPrintable(box->text()));
+        QVERIFY(rig.dialogs.messages.isEmpty());
+        QVERIFY(w.isEnabled());
+        logVolts(rig, "5.310");  // the run logs on under it
+
+        // Trouble while it is open joins it; after its OK the next has a box of its own.
+        const QString first = box->text();
+        w.alarmCommands().commandTrouble(QStringLiteral("second"));
+        QCOMPARE(w.alarmCommands().troubleBox(), box);
+        QCOMPARE(box->text(), first + QStringLiteral("\nsecond"));
+        box->button(QMessageBox::Ok)->click();
+        QTRY_VERIFY(!w.alarmCommands().troubleBox());
+        w.alarmCommands().commandTrouble(QStringLiteral("third"));
+        QCOMPARE(w.alarmCommands().troubleBox()->text(), QStringLiteral("third"));
+    }
+};
+
+QTEST_MAIN(AlarmCommandsTest)
+#include "alarm_commands_test.moc"

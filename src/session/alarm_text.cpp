@@ -24,20 +24,10 @@ QString sampleValueText(const LoggedSample &sample)
     return RECORD_VALUE_TEXT(sample.record) + RECORD_UNIT_TEXT(sample.record);
 }
 
-namespace {
-
-QString limitText(const AlarmRecord &alarm)
-{
-    const QString limit =
-        alarm.side == AlarmSide::High ? QStringLiteral("the high limit %1") : QStringLiteral("the low limit %1");
-    return limit.arg(alarm.unit.isEmpty() ? alarm.limit.text : alarm.limit.text + u' ' + alarm.unit);
-}
-
-}  // namespace
-
 QString alarmLimitText(const AlarmRecord &alarm)
 {
-    return (alarm.side == AlarmSide::High ? QStringLiteral("above ") : QStringLiteral("below ")) + limitText(alarm);
+    const QString limit = alarm.unit.isEmpty() ? alarm.limit.text : alarm.limit.text + u' ' + alarm.unit;
+    return alarmSideText(alarm.side) + u' ' + limit;
 }
 
 QStringList alarmListRow(const AlarmRecord &alarm)

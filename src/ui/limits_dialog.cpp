@@ -115,6 +115,7 @@ void LimitsDialog::present(const AlarmLimits &limits, FuncIndex current)
     for (std::size_t i = 0; i < kLimitFunctions; ++i)
         forms_[i] = limitsForm(limits.functions[i]);
     showForm(isMeasuredFunction(current) ? current : FuncIndex::DcVolts);
+    highEdit->setFocus();
     show();
     raise();
     activateWindow();

@@ -1,3 +1,4 @@
+#include "session/limits_form.h"
 #include "session/run_journal.h"
 #include "ui/help_viewer.h"
 
@@ -24,6 +25,8 @@
 #include "fifo_guard.h"
 
 using namespace vantrel;
+
+Q_DECLARE_METATYPE(LimitsForm)
 
 namespace {
 
@@ -402,6 +405,25 @@ private slots:
         } else {
             QVERIFY2(shown.contains("\"" + message + "\""), qPrintable(message));
         }
+    }
+
+    // The Limits dialog's refusals, quoted in the limits topic as the dialog words them.
+    void limitRefusalsAreQuotedAsShown_data()
+    {
+        QTest::addColumn<LimitsForm>("form");
+        QTest::newRow("not a number") << LimitsForm{"ten", "", "", false, "", ""};
+        QTest::newRow("low above high") << LimitsForm{"1", "2", "", false, "", ""};
+        QTest::newRow("negative hysteresis") << LimitsForm{"2", "", "-1", false, "", ""};
+        QTest::newRow("hysteresis larger than the span") << LimitsForm{"2", "1", "3", false, "", ""};
+        QTest::newRow("arguments without a program") << LimitsForm{"2", "", "", false, "", "x"};
+    }
+    void limitRefusalsAreQuotedAsShown()
+    {
+        QFETCH(LimitsForm, form);
+        const OutcomeOf<FunctionLimits> refused = limitsFromForm(form);
+        QVERIFY(!refused.ok);
+        const QString shown = QTextDocumentFragment::fromHtml(readTopic("800.html")).toPlainText();
+        QVERIFY2(shown.contains("\"" + refused.message + "\""), qPrintable(refused.message));
     }
 };
 

@@ -99,11 +99,15 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
 void AboutBox::setFilesFolder(const QString &folder)
 {
     QString text = QString::fromLatin1(kLicenceText);
+    // The box has a fixed size, so a long folder shows its ends on one line and the whole of it as the tooltip.
+    const QString whole = QDir::toNativeSeparators(folder);
+    const QString shown = detailsLabel->fontMetrics().elidedText(whole, Qt::ElideMiddle, detailsLabel->width());
     if (!folder.isEmpty())
         text += QStringLiteral("\n\nYour files (%1, %2, the COM links):\n")
                     .arg(QLatin1StringView(kBufferFileName), QLatin1StringView(kSettingsFileName))
-                + QDir::toNativeSeparators(folder);
+                + shown;
     detailsLabel->setText(text);
+    detailsLabel->setToolTip(shown == whole ? QString() : whole);
 }
 
 void AboutBox::present()

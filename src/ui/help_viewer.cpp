@@ -3,6 +3,7 @@
 #include "platform/program_files.h"
 #include "platform/regular_file.h"
 #include "ui/icons.h"
+#include "ui/screen_fit.h"
 
 #include <QAction>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
@@ -20,6 +22,7 @@
 #include <QTextList>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vantrel {
 
@@ -34,16 +37,52 @@ QString topicFile(int topic)
 }
 
 // Reads a help file whole; a failure (with the reason) for anything but a regular file, which could hang
-// the open or be endless.
+// the open or be endless, and for a file larger than any help needs: the window lays a page out while
+// the samples wait, so a page of megabytes would hold them up.
 OutcomeOf<QByteArray> readHelpFile(const QString &path)
 {
     QFile file(path);
     if (const Outcome opened = openRegularFile(file, QIODevice::ReadOnly); !opened.ok)
         return OutcomeOf<QByteArray>::failure(opened.message);
-    QByteArray bytes = file.readAll();
+    QByteArray bytes = file.read(kLargestHelpFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
         return OutcomeOf<QByteArray>::failure(file.errorString());
+    if (bytes.size() > kLargestHelpFileBytes)
+        return OutcomeOf<QByteArray>::failure(
+            QStringLiteral("it is larger than %1 KB, more than any help page needs").arg(kLargestHelpFileBytes / 1024));
     return OutcomeOf<QByteArray>::success(std::move(bytes));
+}
+
+// Tables and lists nested deeper, or more of them, than any help page has take the layout seconds to
+// minutes; such a page is refused before it is laid out. The reason, or "" for a page that may be shown.
+QString nestingRefusal(const QByteArray &page)
+{
+    int blocks = 0;
+    static const QRegularExpression tag(QStringLiteral("<(/?)(table|ul|ol|blockquote|div)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    int depth = 0;
+    for (auto it = tag.globalMatch(QString::fromUtf8(page)); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const bool opens = m.capturedLength(1) == 0;
+        depth = opens ? depth + 1 : std::max(0, depth - 1);
+        if (opens && ++blocks > kMostHelpBlocks)
+            return QStringLiteral("it has more than %1 tables and lists, more than any help page needs")
+                .arg(kMostHelpBlocks);
+        if (depth > kDeepestHelpNesting)
+            return QStringLiteral("it nests tables or lists more than %1 deep, more than any help page needs")
+                .arg(kDeepestHelpNesting);
+    }
+    return {};
+}
+
+// A help page, read and checked before it is laid out.
+OutcomeOf<QByteArray> readHelpPage(const QString &path)
+{
+    OutcomeOf<QByteArray> read = readHelpFile(path);
+    if (read.ok)
+        if (const QString refused = nestingRefusal(read.value); !refused.isEmpty())
+            return OutcomeOf<QByteArray>::failure(refused);
+    return read;
 }
 
 // Every page and picture the browser loads is read the safe way; the page just checked by openHref is
@@ -142,7 +181,7 @@ HelpViewer::HelpViewer(const QString &helpFolder, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(splitter);
-    resize(860, 620);
+    resizeWithinScreen(this, {860, 620});
 
     connect(contents_, &QListWidget::itemActivated, this, &HelpViewer::openItem);
     connect(contents_, &QListWidget::itemClicked, this, &HelpViewer::openItem);
@@ -170,7 +209,7 @@ QString HelpViewer::topicPath(int topic) const
 
 QList<HelpViewer::Link> HelpViewer::linksOfFirstList(int topic) const
 {
-    const OutcomeOf<QByteArray> read = readHelpFile(topicPath(topic));
+    const OutcomeOf<QByteArray> read = readHelpPage(topicPath(topic));
     if (!read.ok)
         return {};
     QTextDocument doc;
@@ -246,7 +285,7 @@ void HelpViewer::openHref(const QString &href)
                         .arg(href.toHtmlEscaped(), QDir::toNativeSeparators(folder_).toHtmlEscaped()));
         return;
     }
-    const OutcomeOf<QByteArray> page = readHelpFile(url.toLocalFile());
+    const OutcomeOf<QByteArray> page = readHelpPage(url.toLocalFile());
     if (!page.ok) {
         showMessage(
             QStringLiteral("<h2>Help topic cannot be read</h2><p>The help topic <b>%1</b> cannot be read: "

@@ -16,6 +16,13 @@ namespace vantrel {
 
 inline constexpr int kHelpContentsTopic = 100;
 inline constexpr int kHelpIndexTopic = 1000;
+// Limits no help page comes near, so that laying a page out never holds the samples up for long: the
+// largest topic is 12 KB, nests its tables and lists two deep and has five of them; the layout's time
+// grows with the square of a page's longest word and doubles with each level of nesting. A page (or a
+// picture it shows) beyond one of them is refused with a message naming the limit.
+inline constexpr qint64 kLargestHelpFileBytes = 32 * 1024;
+inline constexpr int kDeepestHelpNesting = 4;
+inline constexpr int kMostHelpBlocks = 100;  // tables and lists on one page
 
 class HelpViewer : public QWidget {
     Q_OBJECT

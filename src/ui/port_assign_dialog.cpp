@@ -3,6 +3,7 @@
 #include "meter/com_links.h"
 #include "meter/com_ports.h"
 #include "platform/program_files.h"
+#include "ui/screen_fit.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -72,15 +73,16 @@ PortAssignDialog::PortAssignDialog(const QString &programDir, const SerialPortLi
     accessLabel->setObjectName(QStringLiteral("PORT_ACCESS_LBL"));
     accessLabel->setWordWrap(true);
     accessLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    keepWidthFromText(accessLabel);
 
     auto *comBox = new QGroupBox(QStringLiteral("COM ports"), this);
     auto *grid = new QGridLayout(comBox);
     grid->setColumnStretch(1, 1);
     for (int port = kFirstComPort; port <= kLastComPort; ++port) {
         auto *name = new QLabel(QStringLiteral("COM %1").arg(port), comBox);
-        auto *target = new QLabel(comBox);
+        // A link's target can be thousands of characters long; the row shows its ends.
+        auto *target = new ElidedLabel(comBox);
         target->setObjectName(comPortName(port) + QStringLiteral("_TARGET"));
-        target->setTextInteractionFlags(Qt::TextSelectableByMouse);
         auto *assignButton = new QPushButton(QStringLiteral("Assign"), comBox);
         assignButton->setObjectName(comPortName(port) + QStringLiteral("_ASSIGN"));
         assignButton->setAccessibleName(QStringLiteral("Assign to COM %1").arg(port));
@@ -104,6 +106,7 @@ PortAssignDialog::PortAssignDialog(const QString &programDir, const SerialPortLi
     messageLabel->setObjectName(QStringLiteral("PORT_MESSAGE_LBL"));
     messageLabel->setWordWrap(true);
     messageLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    keepWidthFromText(messageLabel);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close | QDialogButtonBox::Help, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -123,7 +126,7 @@ PortAssignDialog::PortAssignDialog(const QString &programDir, const SerialPortLi
     layout->addWidget(comBox);
     layout->addWidget(messageLabel);
     layout->addWidget(buttons);
-    resize(760, 520);
+    resizeWithinScreen(this, {760, 520});
 
     // A selected row is the user's choice. The current row alone is not: the list takes one, the first
     // device, as soon as it has the focus, and one click on Assign would point a COM entry at it.
@@ -204,7 +207,7 @@ void PortAssignDialog::showAccess()
 {
     const QString device = chosenDevice();
     const QString problem = device.isEmpty() ? QString() : ports_.accessProblem(device);
-    accessLabel->setText(problem);
+    setCutText(accessLabel, problem);
     accessLabel->setStyleSheet(problem.isEmpty() ? QString() : QStringLiteral("color: #b00000;"));
     for (QPushButton *b : assignButtons_)
         b->setEnabled(!device.isEmpty());
@@ -245,7 +248,7 @@ void PortAssignDialog::clear(int comPort)
 
 void PortAssignDialog::tellOutcome(const QString &text, bool failed)
 {
-    messageLabel->setText(text);
+    setCutText(messageLabel, text);
     messageLabel->setStyleSheet(failed ? QStringLiteral("color: #b00000;") : QString());
 }
 

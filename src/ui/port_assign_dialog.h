@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "meter/serial_ports.h"
+#include "ui/screen_fit.h"
 
 class QLabel;
 class QLineEdit;
@@ -57,7 +58,7 @@ private:
     QString programDir_;
     const SerialPortList &ports_;
     QList<SerialPortEntry> shown_;
-    QList<QLabel *> targets_;
+    QList<ElidedLabel *> targets_;
     QList<QPushButton *> assignButtons_;
     QList<QPushButton *> clearButtons_;
     QTimer refresh_;

@@ -58,6 +58,29 @@ private slots:
                      + QStringLiteral("\n\nYour files (BUFFER.SWP, DEFAULT.CFG, the COM links):\n/tmp/vantrel-about"));
     }
 
+    // A folder name longer than the box is wide shows its ends on one line, the whole of it as the
+    // tooltip, and all of the details still fit the box.
+    void longFolderFitsTheBox()
+    {
+        AboutBox box;
+        auto *details = findPanel<QLabel>(box, "ABOUT_DETAILS_LBL");
+        QVERIFY(details);
+        const QString folder = QStringLiteral("/media/stick/") + QString(300, u'x') + QStringLiteral("/vantrel");
+        box.setFilesFolder(folder);
+        const QString shownFolder = details->text().section(u'\n', -1);
+        QVERIFY2(shownFolder.startsWith(QStringLiteral("/media/")) && shownFolder.endsWith(QStringLiteral("/vantrel"))
+                     && shownFolder.contains(QChar(0x2026)),
+                 qPrintable(shownFolder));
+        QVERIFY(details->fontMetrics().horizontalAdvance(shownFolder) <= details->width());
+        QVERIFY2(details->heightForWidth(details->width()) <= details->height(),
+                 qPrintable(
+                     QStringLiteral("%1 > %2").arg(details->heightForWidth(details->width())).arg(details->height())));
+        QCOMPARE(details->toolTip(), folder);
+
+        box.setFilesFolder(QStringLiteral("/tmp/vantrel-about"));
+        QVERIFY(details->toolTip().isEmpty());
+    }
+
     void iconButtonAndOk()
     {
         AboutBox box;

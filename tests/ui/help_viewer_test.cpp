@@ -309,6 +309,61 @@ private slots:
         QVERIFY2(shown.contains(QDir::toNativeSeparators(page)), qPrintable(shown));
     }
 
+    // The window opens within the screen's room (the offscreen screen is 800 x 600).
+    void windowFitsTheScreen()
+    {
+        HelpViewer viewer(kHelpFolder);
+        viewer.showTopic(kHelpContentsTopic);
+        const QRect room = viewer.screen()->availableGeometry();
+        QVERIFY2(viewer.width() <= room.width() && viewer.height() <= room.height(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(viewer.width()).arg(viewer.height())));
+    }
+
+    // A page larger or more deeply nested than any help needs is refused with the limit it broke, before
+    // it is laid out; one within both is shown.
+    void pagesNoHelpNeedsAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QString>("said");  // empty: shown
+        const QByteArray head = "<html><body><h1>Long</h1><p>";
+        const QByteArray tail = "</p></body></html>";
+        const qsizetype fill = kLargestHelpFileBytes - head.size() - tail.size();
+        const QByteArray words = QByteArray("help ").repeated(kLargestHelpFileBytes);
+        QTest::newRow("at the size limit") << head + words.left(fill) + tail << QString();
+        QTest::newRow("a byte over it") << head + words.left(fill + 1) + tail
+                                        << "it is larger than 32 KB, more than any help page needs";
+        QTest::newRow("tables 4 deep") << QByteArray("<table><tr><td>").repeated(4) + "x" << QString();
+        QTest::newRow("tables 100,000 deep") << QByteArray("<table><tr><td>").repeated(100'000) + "x"
+                                             << "it is larger than 32 KB";
+        QTest::newRow("tables 1,000 deep")
+            << QByteArray("<table><tr><td>").repeated(1000) + "x"
+            << "it nests tables or lists more than 4 deep, more than any help page needs";
+        QTest::newRow("lists 5 deep") << QByteArray("<UL><li>").repeated(5) << "more than 4 deep";
+        const QByteArray pair = "<table><tr><td><table><tr><td>x</td></tr></table></td></tr></table>";
+        QTest::newRow("100 tables") << pair.repeated(50) << QString();
+        QTest::newRow("101 tables") << pair.repeated(50) + "<ol><li>x</ol>"
+                                    << "it has more than 100 tables and lists, more than any help page needs";
+    }
+    void pagesNoHelpNeedsAreRefused()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("300.html")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(page) == page.size());
+        file.close();
+        HelpViewer viewer(dir.path());
+        viewer.showTopic(300);
+        const QString shown = viewer.text()->toPlainText();
+        if (said.isEmpty()) {
+            QCOMPARE(viewer.currentTopic(), 300);
+            return;
+        }
+        QCOMPARE(viewer.currentTopic(), -1);
+        QVERIFY2(shown.contains(QStringLiteral("Help topic cannot be read")) && shown.contains(said),
+                 qPrintable(shown));
+    }
+
     // The help is written by hand: every link must reach a topic, and every anchor it names.
     void everyLinkOfTheHelpResolves()
     {

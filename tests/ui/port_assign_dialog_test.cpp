@@ -173,6 +173,48 @@ private slots:
                  link.isEmpty() ? QStringList() : QStringList({"COM3"}));
     }
 
+    // A link target of thousands of characters, or an entry as long, neither widens the dialog past the
+    // screen nor takes its buttons off it: the rows show the path's ends, the whole path is the tooltip.
+    void longPathsKeepTheDialogOnTheScreen_data()
+    {
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("a link's target of 3,827 characters") << false;
+        QTest::newRow("a typed entry of 5,001 characters") << true;
+    }
+    void longPathsKeepTheDialogOnTheScreen()
+    {
+        QFETCH(bool, typed);
+        QTemporaryDir dir;
+        FakePorts ports;
+        const QString path = QStringLiteral("/dev/") + QString(typed ? 4996 : 3822, u'x');
+        if (!typed)
+            QVERIFY(QFile::link(path, dir.filePath(QStringLiteral("COM1"))));
+        ports.refused.insert(path, QStringLiteral("Permission denied on %1.").arg(path));
+        PortAssignDialog d(dir.path(), ports);
+        d.show();
+        if (typed) {
+            d.portPath->setText(path);
+            d.assignButton(2)->click();
+        }
+        QApplication::processEvents();
+        const QRect room = d.screen()->availableGeometry();
+        QVERIFY2(d.minimumSizeHint().width() <= room.width() && d.width() <= room.width()
+                     && d.height() <= room.height(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(d.width()).arg(d.height())));
+        QList<QWidget *> buttons{d.findChild<QDialogButtonBox *>()};
+        for (int port = 1; port <= 4; ++port)
+            buttons << d.assignButton(port) << d.clearButton(port);
+        for (const QWidget *b : buttons)
+            QVERIFY(d.rect().contains(QRect(b->mapTo(&d, QPoint(0, 0)), b->size())));
+        if (typed) {
+            QVERIFY(d.accessLabel->text().size() < 200);
+            QCOMPARE(d.accessLabel->toolTip(), ports.refused.value(path));
+        } else {
+            QCOMPARE(d.comTarget(1)->text(), path);
+            QCOMPARE(d.comTarget(1)->toolTip(), path);
+        }
+    }
+
     void deviceTheUserMayNotOpen()
     {
         QTemporaryDir dir;

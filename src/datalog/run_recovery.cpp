@@ -39,20 +39,23 @@ int secondsOfDay(const SampleRecord &r)
     return r.bytes[0] * 3600 + r.bytes[1] * 60 + r.bytes[2];
 }
 
-// Records logged after the run record was last replaced, `counted` up to `written`, take the last date
-// the record names. A sample that begins a new date reaches the disk with a record naming that date
-// before the data log shows it, so a tail can only hold dates the record knows: a run whose record
-// names no date yet, or a step back of half a day or more (a midnight the record did not get to name),
-// ends what is taken up. A smaller step back is a clock set back, an autumn night's hour among them,
-// on the same date.
-qint64 datedTail(const RunRecord &record, const QByteArray &bytes, qint64 counted, qint64 written)
+// Records logged after the run record was last replaced (`counted` on) take the last date the record
+// names, and the next date at each step back of half a day or more: a midnight the record did not get
+// to name, because the run was cut off just after the sample that began it, or because the record could
+// not be replaced (a full disk) while the records still could. A smaller step back is a clock set back,
+// an autumn night's hour among them, on the same date.
+void dateTail(RunRecovery &plan, const QByteArray &bytes, qint64 counted)
 {
-    if (written > counted && record.dates.empty())
-        return counted;
-    for (qint64 n = std::max<qint64>(counted, 1); n < written; ++n)
-        if (secondsOfDay(recordAt(bytes, n - 1)) - secondsOfDay(recordAt(bytes, n)) >= 12 * 3600)
-            return n;
-    return written;
+    if (plan.record.dates.empty())
+        return;
+    QDate date = plan.record.dates.back().date;
+    for (qint64 n = std::max<qint64>(counted, 1); n < plan.recovered; ++n) {
+        if (secondsOfDay(recordAt(bytes, n - 1)) - secondsOfDay(recordAt(bytes, n)) < 12 * 3600)
+            continue;
+        date = date.addDays(1);
+        if (plan.record.dates.back().sample < n)
+            plan.record.dates.push_back({n, date});
+    }
 }
 
 QString stampText(const RunRecovery &recovery, const QByteArray &bytes, qint64 n)
@@ -125,12 +128,16 @@ RunRecovery planRecovery(const ParsedRunRecord &parsed, const QByteArray *buffer
         else
             plan.problem = QStringLiteral("part of the buffer file is blank");
     } else if (bufferBytes) {
-        plan.recovered = datedTail(parsed.record, *bufferBytes, counted, writtenFrom(*bufferBytes, counted, available));
+        plan.recovered = writtenFrom(*bufferBytes, counted, available);
     }
     plan.record.samples = plan.recovered;
     plan.record.dates.erase(std::remove_if(plan.record.dates.begin(), plan.record.dates.end(),
                                            [&](const SampleDateEntry &e) { return e.sample >= plan.recovered; }),
                             plan.record.dates.end());
+    if (bufferBytes)
+        dateTail(plan, *bufferBytes, counted);
+    if (plan.recovered > 0 && plan.record.dates.empty() && plan.problem.isEmpty())
+        plan.problem = QStringLiteral("the record of the run names no date, so the dates of the samples are not known");
     return plan;
 }
 

@@ -214,6 +214,22 @@ QString blockWriteFailedMessage(const QString &path, const QString &reason)
         .arg(path, reason);
 }
 
+OutcomeOf<QString> keepFileAtName(SampleBuffer &buffer)
+{
+    if (!buffer.file.isOpen() || buffer.file.isAt(buffer.filePath))
+        return OutcomeOf<QString>::success(QString());
+    const BlockWrite current{buffer.BLOCK_COUNT, reinterpret_cast<const char *>(buffer.BLOCK_RECORDS.data())};
+    const OutcomeOf<qint64> rewritten = rewriteAtName(buffer, buffer.BUFFER_FULL ? nullptr : &current);
+    if (!rewritten.ok)
+        return OutcomeOf<QString>::failure(rewritten.message);
+    // The current block was written whole: what lies past its last record is cut off again, so the file
+    // ends where the records do.
+    if (const Outcome cut = buffer.file.truncate(buffer.samplesLogged() * kRecordBytes); !cut.ok)
+        return OutcomeOf<QString>::failure(cut.message);
+    buffer.recordsInFile = buffer.samplesLogged();
+    return OutcomeOf<QString>::success(bufferRewrittenMessage(buffer.filePath, rewritten.value));
+}
+
 QString bufferRewrittenMessage(const QString &path, qint64 missing)
 {
     const QString what = QStringLiteral("The sample buffer file %1 was removed or replaced during the run. "

@@ -82,6 +82,12 @@ Outcome writePendingBlocks(SampleBuffer &buffer, QString *rewriteNotice = nullpt
 // the message is the reason for blockWriteFailedMessage; `rewriteNotice` as in StoreResult.
 Outcome writeWholeLog(SampleBuffer &buffer, QString *rewriteNotice = nullptr);
 
+// When the buffer's name no longer leads to the file the run holds (removed or replaced from outside),
+// every record logged so far, the current block's too, is written afresh at the name, and the new file
+// is the held one from then on. The value is the notice to tell the user; "" when the name still leads
+// to the held file or no file is held yet.
+OutcomeOf<QString> keepFileAtName(SampleBuffer &buffer);
+
 // CLEAR_MEMORY's buffer steps: BLOCK_POS 1, BLOCK_COUNT 0, BUFFER_FULL False, pending blocks and dates
 // dropped, the held file closed. The file itself is not touched.
 void clearSampleBuffer(SampleBuffer &buffer);

@@ -5,12 +5,13 @@
 #include "datalog/sample_tick.h"
 #include "datalog/time_remaining.h"
 #include "meter/serial_link.h"
+#include "platform/clock.h"
 
 namespace vantrel {
 
 LoggingSession::LoggingSession(const SessionSetup &setup, SerialLink &link, Dialogs &dialogs, const Clock &clock,
                                SessionView &view, QObject *parent)
-    : QObject(parent), view_(view), dialogs_(dialogs), keepsBuffer_(!setup.bufferFile.isEmpty()),
+    : QObject(parent), view_(view), dialogs_(dialogs), clock_(clock), keepsBuffer_(!setup.bufferFile.isEmpty()),
       livePage_(setup.livePage), schedule_(sampling_, clock),
       bufferLock_(keepsBuffer_ ? BufferLock::besideFile(setup.bufferFile) : nullptr), sampleTimer_(this),
       acquisition_(new AcquisitionControl(run_, frame_, reading_, link, dialogs, *this, this)),
@@ -175,7 +176,7 @@ void LoggingSession::startSampler()
     sampleTimer_.start(schedule_.start());
     if (journal_) {
         journalWarned_ = false;
-        keepJournal(journal_->beginRun(buffer_, int(sampling_.SAMPLE_PERIOD_MS)));
+        keepJournal(journal_->beginRun(buffer_, int(sampling_.SAMPLE_PERIOD_MS), clock_.localTime().date));
     }
 }
 
@@ -194,6 +195,8 @@ void LoggingSession::stopSampler()
 
 void LoggingSession::keepJournal(const Outcome &kept)
 {
+    if (const QString notice = journal_->takeNotice(); !notice.isEmpty())
+        heldDialogs_.message(vantrel::notice(notice, MessageIcon::Information));
     if (kept.ok || journalWarned_ || ending_)
         return;
     journalWarned_ = true;
@@ -354,7 +357,8 @@ void LoggingSession::CLEAR_MEMORY()
     if (holdsBuffer()) {
         // A run goes on into the emptied buffer as a new one; an idle clear leaves a record of nothing.
         const int periodMs = int(sampling_.SAMPLE_PERIOD_MS);
-        keepJournal(run_.RUNNING ? journal_->beginRun(buffer_, periodMs) : journal_->endRun(buffer_, periodMs));
+        keepJournal(run_.RUNNING ? journal_->beginRun(buffer_, periodMs, clock_.localTime().date)
+                                 : journal_->endRun(buffer_, periodMs));
     }
     csvNames_ = {};
     view_.showLogFileName(QString::fromLatin1(kProgramCaption));

@@ -150,6 +150,7 @@ private:
 
     SessionView &view_;
     Dialogs &dialogs_;
+    const Clock &clock_;
     const bool keepsBuffer_;
     const bool livePage_;
     RunState run_;

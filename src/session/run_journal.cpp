@@ -11,10 +11,11 @@ namespace vantrel {
 
 RunJournal::RunJournal(const QString &bufferFile) : path_(runRecordPath(bufferFile)) {}
 
-Outcome RunJournal::beginRun(SampleBuffer &buffer, int periodMs)
+Outcome RunJournal::beginRun(SampleBuffer &buffer, int periodMs, QDate today)
 {
     running_ = true;
     uncut_ = false;
+    startDate_ = today;
     if (buffer.samplesLogged() == 0) {
         // A file that cannot be cut cannot be written either, and its block writes say so. Its record
         // is not replaced: one that said "running" would make left-overs pass for samples.
@@ -57,6 +58,11 @@ Outcome RunJournal::checkpoint(SampleBuffer &buffer, int periodMs, bool ended)
     lastSync_.start();
     if (uncut_)
         return Outcome::success();
+    // A buffer file removed or replaced from outside would take every sample with it at a crash.
+    if (const OutcomeOf<QString> kept = keepFileAtName(buffer); !kept.ok)
+        return Outcome::failure(bufferGoneMessage(buffer.filePath, kept.message));
+    else if (!kept.value.isEmpty())
+        notice_ = kept.value;
     if (buffer.file.isOpen()) {
         // A file that cannot be synced is one whose block writes fail and say so; the record stays as
         // it was, behind the records, never ahead of them.
@@ -71,6 +77,8 @@ Outcome RunJournal::checkpoint(SampleBuffer &buffer, int periodMs, bool ended)
     record.periodMs = periodMs;
     record.endedCleanly = ended;
     record.dates = buffer.dates.entries();
+    if (record.dates.empty() && startDate_.isValid())
+        record.dates.push_back({0, startDate_});
     SafeFileWriter writer(path_);
     Outcome written = writer.open();
     if (written.ok)
@@ -95,6 +103,12 @@ void RunJournal::removeLeftOvers() const
     QDir dir = record.dir();
     for (const QFileInfo &left : dir.entryInfoList({pattern}, QDir::Files | QDir::Hidden | QDir::NoSymLinks))
         QFile::remove(left.filePath());
+}
+
+QString bufferGoneMessage(const QString &bufferFile, const QString &reason)
+{
+    return QStringLiteral("%1 was removed or replaced during the run and cannot be written again at its name: %2")
+        .arg(bufferFile, reason);
 }
 
 QString journalFailedMessage(const QString &path, const QString &reason)

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <functional>
+#include <utility>
 
 namespace vantrel {
 
@@ -21,10 +22,11 @@ class RunJournal {
 public:
     explicit RunJournal(const QString &bufferFile);
 
-    // A run begins logging into `buffer` (Start, or Clear memory during a run). An empty buffer cuts
-    // the file to nothing first, so that no record left over from an older run can pass for one this
-    // run wrote after its record was last replaced.
-    Outcome beginRun(SampleBuffer &buffer, int periodMs);
+    // A run begins logging into `buffer` (Start, or Clear memory during a run) on `today`. An empty
+    // buffer cuts the file to nothing first, so that no record left over from an older run can pass for
+    // one this run wrote after its record was last replaced; its record names `today` as the date of its
+    // first sample until that sample names its own.
+    Outcome beginRun(SampleBuffer &buffer, int periodMs, QDate today);
     // After a logged sample: the records go to the disk and the record is replaced when a block
     // completed, the sample began a new date, or a minute has passed since the last time.
     Outcome sampleLogged(SampleBuffer &buffer, int periodMs, bool blockCompleted, bool newDate);
@@ -37,6 +39,9 @@ public:
     // take up at the next start.
     Outcome endRun(SampleBuffer &buffer, int periodMs);
     bool isRunning() const { return running_; }
+    // What the last checkpoint has to tell the user beside its outcome: the buffer file written afresh at
+    // its name, after it was removed or replaced from outside. Taken once.
+    QString takeNotice() { return std::exchange(notice_, QString()); }
 
     const QString &path() const { return path_; }
     int syncs() const { return syncs_; }
@@ -53,6 +58,9 @@ public:
 private:
     Outcome checkpoint(SampleBuffer &buffer, int periodMs, bool ended);
 
+    QDate startDate_;  // the date an empty buffer's run began on
+    QString notice_;
+
     QString path_;
     bool running_ = false;
     bool uncut_ = false;    // the empty buffer's file could not be cut: this run's record is not replaced
@@ -64,5 +72,7 @@ private:
 // "Cannot keep the record of the run in <path> (<reason>). After a crash, the samples logged from now on
 // may not be recovered."
 QString journalFailedMessage(const QString &path, const QString &reason);
+// The reason of that message when BUFFER.SWP went from its name and cannot be put back there.
+QString bufferGoneMessage(const QString &bufferFile, const QString &reason);
 
 }  // namespace vantrel

@@ -118,14 +118,19 @@ private slots:
             QVERIFY(e.sample < plan.recovered);
     }
 
-    // Records past the counted ones take the record's last date, so they are taken only where that date
-    // is theirs: a midnight the record did not get to name ends them, a clock set back by an hour does not.
-    void tailTakesOnlyDatesTheRecordKnows()
+    // Records past the counted ones (the record could not keep up: a kill, a full disk) take the record's
+    // last date, and the next one where their times step back by half a day: a midnight it did not get
+    // to name. A clock set back by an hour keeps the date.
+    void tailDatedFromTheRecord()
     {
         const QByteArray acrossMidnight = recordBytes(0, 86500);
-        QCOMPARE(planRecovery(parseRunRecord(recordOf(86000, false)), &acrossMidnight).recovered, 86400);
-        const QByteArray first = recordBytes(0, 5);
-        QCOMPARE(planRecovery(parseRunRecord(recordOf(0, false, {})), &first).recovered, 0);
+        const RunRecovery midnight = planRecovery(parseRunRecord(recordOf(86000, false)), &acrossMidnight);
+        QCOMPARE(midnight.recovered, 86500);
+        SampleBuffer buffer;
+        restoreBuffer(buffer, midnight, acrossMidnight);
+        QCOMPARE(buffer.dates.dateOf(86399), kDay);
+        QCOMPARE(buffer.dates.dateOf(86400), kDay.addDays(1));
+        QCOMPARE(buffer.dates.dateOf(86499), kDay.addDays(1));
 
         QByteArray setBack = recordBytes(7200, 7300);  // 02:00:00 on
         const SampleRecord oneAm = recordForSample(3600);
@@ -134,6 +139,13 @@ private slots:
         const RunRecovery plan = planRecovery(parseRunRecord(recordOf(10, false)), &setBack);
         QCOMPARE(plan.recovered, 100);
         QCOMPARE(plan.lost, 0);
+        QCOMPARE(plan.record.dates.size(), std::size_t(1));
+
+        const QByteArray first = recordBytes(0, 5);
+        const RunRecovery undated = planRecovery(parseRunRecord(recordOf(0, false, {})), &first);
+        QCOMPARE(undated.recovered, 5);
+        QCOMPARE(undated.problem,
+                 QStringLiteral("the record of the run names no date, so the dates of the samples are not known"));
     }
 
     // The buffer as a Stop leaves it: counters, the current block from the file, dates past midnight.

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -101,6 +102,43 @@ private slots:
         rig.window->START_ACQUISITION();
         logSamples(rig, log, 10);
         QCOMPARE(fileBytes(bufferFile), expectedFile(log, 0, 10));
+    }
+
+    // BUFFER.SWP removed or replaced from outside in the middle of a block: within a minute every
+    // sample is at the name again, the current block's too, and the user is told once; something that
+    // cannot be replaced there (a folder) is told as well, and logging goes on.
+    void bufferGoneFromItsNameIsPutBack_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("removed") << false;
+        QTest::newRow("a folder in its place") << true;
+    }
+    void bufferGoneFromItsNameIsPutBack()
+    {
+        QFETCH(bool, folder);
+        WindowRig rig;
+        ExpectedLog log;
+        const QString bufferFile = rig.dir.filePath(QLatin1String(kBufferFileName));
+        rig.window->START_ACQUISITION();
+        logSamples(rig, log, 1234);
+        QVERIFY(QFile::remove(bufferFile));
+        if (folder)
+            QVERIFY(QDir(rig.dir.path()).mkdir(QLatin1String(kBufferFileName)));
+        logSamples(rig, log, 61);
+        QCOMPARE(rig.dialogs.messages.size(), 1);
+        const MessageRequest &told = rig.dialogs.messages.first();
+        if (folder) {
+            QVERIFY2(told.text.startsWith(QStringLiteral("Cannot keep the record of the run in ")),
+                     qPrintable(told.text));
+            QVERIFY(told.text.contains(QStringLiteral("was removed or replaced during the run")));
+            QVERIFY(QFileInfo(bufferFile).isDir());
+        } else {
+            QVERIFY2(told.text.contains(QStringLiteral("no sample was lost")), qPrintable(told.text));
+            QCOMPARE(fileBytes(bufferFile), expectedFile(log, 0, log.size()));
+        }
+        logSamples(rig, log, 100);
+        QCOMPARE(rig.dialogs.messages.size(), 1);
+        QCOMPARE(rig.window->sampleBuffer().samplesLogged(), 1395);
     }
 
     // A copy killed in the middle of its third block; the next start offers the run back, and Yes

@@ -7,10 +7,12 @@
 #include "file_faults.h"
 
 #include "datalog/page_reader.h"
+#include "datalog/run_record.h"
 #include "datalog/sample_buffer.h"
 #include "datalog/text_export.h"
 #include "graph/widgets/graph_widget.h"
 #include "platform/regular_file.h"
+#include "session/run_journal.h"
 
 #include <QDir>
 #include <QPlainTextEdit>
@@ -329,8 +331,9 @@ private slots:
     }
 
     // BUFFER.SWP removed, or replaced by a FIFO, in the middle of a run: paging and Save go on reading
-    // the samples (a FIFO at the name no longer hangs them), and the next block write either puts the
-    // whole log into a new file and says so once, or stops the run with the reason.
+    // the samples (a FIFO at the name no longer hangs them), and within a minute the whole log is put
+    // into a new file and said once, or it is said that a crash would lose the run, and the next block
+    // write stops it with the reason.
     void bufferFileNameChangedDuringTheRun_data()
     {
         QTest::addColumn<bool>("fifo");  // else removed
@@ -363,7 +366,11 @@ private slots:
         if (fifo) {
             QCOMPARE(log.size(), std::size_t(3000));
             QVERIFY(!w.runState().RUNNING);
-            QCOMPARE(rig.dialogs.texts(), QStringList{blockWriteFailedMessage(bufferFile, notRegularFileReason())});
+            // Told within a minute that a crash would lose the run, then stopped at the block.
+            QCOMPARE(rig.dialogs.texts(),
+                     QStringList({journalFailedMessage(runRecordPath(bufferFile),
+                                                       bufferGoneMessage(bufferFile, notRegularFileReason())),
+                                  blockWriteFailedMessage(bufferFile, notRegularFileReason())}));
             struct stat st {};
             QVERIFY(::lstat(QFile::encodeName(bufferFile).constData(), &st) == 0
                     && S_ISFIFO(st.st_mode));  // left alone

@@ -1,14 +1,22 @@
 // What keeping a run on the disk costs: an hour of logging at 1 s through the whole window (reading,
 // sample timer, data log, graph, buffer file), with the record of the run beside the buffer and
 // without it, in one run. Reported: the window's CPU for the hour, the bytes written and the syncs.
+// And what taking a run up costs at start-up: the window built and shown with a run of 432,000 samples
+// left behind (answered Yes), beside the same start in an empty folder.
 #include "widget_bench_main.h"
 #include "window_driver.h"
 
 #include "session/logging_session.h"
 #include "session/run_journal.h"
 
+#include "datalog/run_record.h"
+#include "platform/program_files.h"
+
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstring>
 
 using namespace vantrel;
 
@@ -56,6 +64,69 @@ void BM_LoggingHour(benchmark::State &state)
     state.counters["syncs_per_hour"] = benchmark::Counter(syncs, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LoggingHour)->Arg(1)->Arg(0)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A run of one function, as a bench run logs it: DC volts, a count that wanders, one second apart.
+QByteArray voltsRun(qint64 samples)
+{
+    QByteArray bytes(samples * kRecordBytes, Qt::Uninitialized);
+    for (qint64 n = 0; n < samples; ++n) {
+        const qint64 stamp = n % 86400;
+        const int count = int(1000 + n % 2000);
+        const std::uint8_t r[kRecordBytes] = {std::uint8_t(stamp / 3600),
+                                              std::uint8_t(stamp / 60 % 60),
+                                              std::uint8_t(stamp % 60),
+                                              4,
+                                              std::uint8_t(count / 100),
+                                              std::uint8_t(count % 100),
+                                              0,
+                                              0};
+        std::memcpy(bytes.data() + n * kRecordBytes, r, kRecordBytes);
+    }
+    return bytes;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        std::abort();
+}
+
+void BM_StartUpTakingUp(benchmark::State &state)
+{
+    const qint64 samples = state.range(0);
+    const QByteArray buffer = voltsRun(samples);
+    RunRecord record;
+    record.samples = samples;
+    record.periodMs = 1000;
+    record.dates = {{0, QDate(2026, 12, 14)}};
+    const QByteArray run = encodeRunRecord(record);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        if (samples > 0) {
+            writeFile(QDir(dir.path()).filePath(QLatin1String(kBufferFileName)), buffer);
+            writeFile(QDir(dir.path()).filePath(QLatin1String(kRunRecordFileName)), run);
+        }
+        FakeSerialLink link;
+        ScriptedDialogs dialogs;
+        dialogs.answers = {MessageAnswer::Yes};
+        FakeClock clock;
+        state.ResumeTiming();
+        {
+            MainWindow window(dir.path(), &link, &dialogs, &clock);
+            window.show();
+            QCoreApplication::processEvents();
+            window.grab();  // the first frame painted, graph and log included
+            if (window.sampleBuffer().samplesLogged() != samples)
+                state.SkipWithError("the run was not taken up");
+        }
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartUpTakingUp)->Arg(432000)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -24,6 +24,7 @@ ROWS = [
     ("BM_LoggingHour/1", "BM_LoggingHour/0", "cpu", "the same hour at 1 s through the whole window without the record of the run: the window's CPU"),
     ("BM_LoggingHour/1", "BM_LoggingHour/0", "bytes_per_hour", "the bytes written in the same hour without the record of the run"),
     ("BM_LoggingHour/1", "BM_LoggingHour/0", "syncs_per_hour", "the syncs in the same hour without the record of the run (none)"),
+    ("BM_StartUpTakingUp/432000", "BM_StartUpTakingUp/0", "time", "the same start-up in an empty folder: what taking up a full buffer's run adds, to the first frame painted"),
     ("BM_ReadPage", "BM_ReadPageBytes", "time", "reading the page's 8000 bytes alone"),
     ("BM_ExportFullBuffer", "BM_FwriteTextExport", "time", "a plain fwrite + fsync of the same bytes from memory: the text export of 432,000 samples (goal <= 2)"),
     ("BM_ExportCsvFullBuffer", "BM_FwriteCsvExport", "time", "a plain fwrite + fsync of the same bytes from memory: the CSV export of 432,000 samples (goal <= 2)"),

@@ -21,7 +21,9 @@ set(OUTSIDE_NAMES
   AF_UNIX SOCK_CLOEXEC SOCK_NONBLOCK SOCK_STREAM POLLERR POLLHUP POLLIN POLLNVAL
   # termios and ioctl() of a serial line
   B4800 CLOCAL CREAD CRTSCTS CS8 CSIZE CSTOPB IXANY IXOFF IXON PARENB VMIN VTIME TCIFLUSH TCOFLUSH TCSANOW
-  FIONREAD TIOCOUTQ)
+  FIONREAD TIOCOUTQ
+  # ioctl() of a terminal
+  TIOCGWINSZ)
 set(OUTSIDE_PREFIXES "^(Q_|QT_|VANTREL_)")
 # -------------------------------------------------------------------------------------------------------
 

@@ -120,8 +120,11 @@ Outcome BufferLock::tryLock()
                                                "Close that copy, or run this one from a folder of its own.")
                                     .arg(folder));
     }
-    return Outcome::failure(
-        QStringLiteral("Cannot lock the sample buffer in %1: the folder cannot be written.").arg(folder));
+    const QFileInfo dir(programDir_);
+    const QString why = !dir.exists()  ? QStringLiteral("the folder does not exist")
+                        : !dir.isDir() ? QStringLiteral("it is not a folder")
+                                       : QStringLiteral("the folder cannot be written");
+    return Outcome::failure(QStringLiteral("Cannot lock the sample buffer in %1: %2.").arg(folder, why));
 }
 
 QString BufferLock::lockPath() const

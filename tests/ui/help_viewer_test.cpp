@@ -444,8 +444,15 @@ private slots:
                        .replace(QStringLiteral("2026-12-18 22:05:00"), QStringLiteral("time"))
                    + QStringLiteral(" ") + QString::fromLatin1(kTakeOverLockQuestion);
         BufferLock nowhere(dir.filePath(QStringLiteral("gone")));
-        QTest::newRow("cannot lock") << nowhere.tryLock().message.replace(
+        QTest::newRow("cannot lock: no folder") << nowhere.tryLock().message.replace(
             QDir::toNativeSeparators(dir.filePath(QStringLiteral("gone"))), "folder");
+        const QString file = dir.filePath(QStringLiteral("file"));
+        QFile plain(file);
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        BufferLock onAFile(file);
+        QTest::newRow("cannot lock: no folder but a file")
+            << onAFile.tryLock().message.replace(QDir::toNativeSeparators(file), "folder");
     }
     void namingMessagesAreQuotedAsShown()
     {

@@ -106,6 +106,10 @@ private slots:
         QTest::newRow("limits") << QStringList{"--high", "5.25",       "--low=4.75",    "--hysteresis",
                                                "10m",    "--on-alarm", "/bin/notify me"}
                                 << run << "COM1" << 1000 << qint64(0) << qint64(0);
+        QTest::newRow("duration rounded to the millisecond")
+            << QStringList{"-d", "0.0015s"} << run << "COM1" << 1000 << qint64(0) << qint64(2);
+        QTest::newRow("duration of 1 ms")
+            << QStringList{"-d", ".001s"} << run << "COM1" << 1000 << qint64(0) << qint64(1);
         QTest::newRow("version") << QStringList{"-V"} << int(A::Version) << "COM1" << 1000 << qint64(0) << qint64(0);
         for (const auto &[name, args] : std::initializer_list<std::pair<const char *, QStringList>>{
                  {"COM5", {"--port", "COM5"}},
@@ -124,6 +128,8 @@ private slots:
                  {"duration negative", {"--duration", "-5m"}},
                  {"duration 1w", {"--duration", "1w"}},
                  {"duration 1e3s", {"--duration", "1e3s"}},
+                 {"duration half a millisecond", {"--duration", "0.0005s"}},
+                 {"duration a tenth of a millisecond", {"--duration", ".0001s"}},
                  {"missing value", {"--output"}},
                  {"empty output", {"--output="}},
                  {"unknown", {"--verbose"}},
@@ -256,7 +262,10 @@ private slots:
         QTest::addColumn<qint64>("samples");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
-        QTest::newRow("full") << qint64(0) << kBufferSamples << 0 << QString::fromLatin1(kBufferFullMessage);
+        QTest::newRow("full") << qint64(0) << kBufferSamples << 0
+                              << QStringLiteral("BUFFER.SWP holds 432,000 samples, as many as a sample buffer "
+                                                "holds, so logging ends here; to log on, run vantrel-log again "
+                                                "with --buffer naming a new file.");
         QTest::newRow("a block that cannot be written") << qint64(kBlockBytes / 2) << qint64(kBlockRecords) << 1
                                                         << QStringLiteral("Cannot write the sample buffer file");
     }

@@ -1,6 +1,7 @@
 #include "console.h"
 
 #include <cerrno>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace vantrel {
@@ -10,6 +11,22 @@ namespace {
 constexpr char kEraseLine[] = "\r\033[K";
 
 }  // namespace
+
+QString fittedStatus(const QString &status, int columns)
+{
+    constexpr int kNarrowest = 10;  // below this a status says nothing useful
+    if (columns < kNarrowest)
+        return {};
+    return status.left(columns - 1);
+}
+
+int Console::columns() const
+{
+    if (columns_ >= 0)
+        return columns_;
+    winsize size{};
+    return ::ioctl(fd_, TIOCGWINSZ, &size) == 0 ? int(size.ws_col) : 0;
+}
 
 Console Console::standardError()
 {
@@ -42,10 +59,16 @@ void Console::say(const QString &message)
 
 void Console::setStatus(const QString &status)
 {
-    if (!terminal_ || status == status_)
+    if (!terminal_)
         return;
-    status_ = status;
-    put(kEraseLine + status_.toLocal8Bit());
+    // Fitted anew each time: the terminal may have been made narrower since.
+    const QString fitted = fittedStatus(status, columns());
+    if (fitted == status_)
+        return;
+    const bool wasShown = !status_.isEmpty();
+    status_ = fitted;
+    if (!status_.isEmpty() || wasShown)
+        put(kEraseLine + status_.toLocal8Bit());
 }
 
 void Console::clearStatus()

@@ -28,6 +28,19 @@ QString hms(qint64 ms)
 
 }  // namespace
 
+QString bufferFullText(const QString &bufferFile)
+{
+    const QString samples =
+        QStringLiteral("%1,%2").arg(kBufferSamples / 1000).arg(kBufferSamples % 1000, 3, 10, QLatin1Char('0'));
+    if (bufferFile.isEmpty())
+        return QStringLiteral("Buffer Full! This run has logged %1 samples, as many as a sample buffer holds, so "
+                              "logging ends here; run vantrel-log again to log on.")
+            .arg(samples);
+    return QStringLiteral("Buffer Full! %1 holds %2 samples, as many as a sample buffer holds, so logging ends "
+                          "here; to log on, run vantrel-log again with --buffer naming a new file.")
+        .arg(bufferFile, samples);
+}
+
 Logger::Logger(const LoggerOptions &options, SerialLink &link, const Clock &clock, LineOutput &output, Console &console,
                QObject *parent)
     : QObject(parent), options_(options), link_(link), clock_(clock), output_(output), console_(console),
@@ -261,6 +274,10 @@ MessageAnswer Logger::message(const MessageRequest &request)
     QString text = request.text;
     if (!options_.devicePath.isEmpty() && text == cannotOpenComText(session_->run().COM_PORT))
         text = QStringLiteral("Cannot open %1!").arg(options_.devicePath);
+    // The window's sentence asks for its Clear command, which vantrel-log does not have: it ends, and
+    // the user logs on into another file.
+    if (text == QLatin1String(kBufferFullMessage))
+        text = bufferFullText(options_.buffer);
     if (!request.detail.isEmpty())
         text += u' ' + request.detail;
     console_.say(text);

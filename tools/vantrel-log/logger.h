@@ -19,6 +19,10 @@ class Clock;
 class LoggingSession;
 class SerialLink;
 
+// What vantrel-log says at a full buffer: it has no Clear command, so it says that logging ends and
+// how to log on. `bufferFile` is --buffer's file, "" for none.
+QString bufferFullText(const QString &bufferFile);
+
 class Logger final : public QObject, private Dialogs, private SessionView {
     Q_OBJECT
 public:

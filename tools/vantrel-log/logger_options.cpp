@@ -141,7 +141,9 @@ QString apply(LoggerOptions &opt, LimitTexts &limits, const QString &name, const
     if (name == u"duration") {
         const auto ms = parseDuration(value);
         if (!ms)
-            return QStringLiteral("--duration takes a number with s, m, h or d (such as 90s, 15m, 8h, 2d), not '%1'")
+            return QStringLiteral(
+                       "--duration takes a number with s, m, h or d (such as 90s, 15m, 8h, 2d) that comes to "
+                       "1 ms or more, not '%1'")
                 .arg(value);
         opt.durationMs = *ms;
         return {};
@@ -169,10 +171,12 @@ std::optional<qint64> parseDuration(const QString &text)
     for (const DurationUnit &u : kDurationUnits) {
         if (u.letter != unit)
             continue;
-        const double ms = std::round(number.toDouble() * double(u.ms));
+        // One rule for every spelling: the duration itself is 1 ms or more, and is then rounded to the
+        // millisecond. Rounding first would take 0.0005s (half a millisecond) and refuse 0.0004s.
+        const double ms = number.toDouble() * double(u.ms);
         if (!(ms >= 1) || ms > double(kLongestDurationMs))
             return std::nullopt;
-        return qint64(ms);
+        return qint64(std::round(ms));
     }
     return std::nullopt;
 }
@@ -284,7 +288,8 @@ QString loggerUsage()
         "                           is written only when FILE is empty; never the buffer file, its lock or\n"
         "                           one of the program's own files\n"
         "  -n, --samples N          end after N samples\n"
-        "  -d, --duration D         end after D: a number with s, m, h or d (90s, 15m, 8h, 2d)\n"
+        "  -d, --duration D         end after D: a number with s, m, h or d (90s, 15m, 8h, 2d), 1 ms or\n"
+        "                           more, rounded to the millisecond\n"
         "  -b, --buffer FILE        also keep the samples in FILE as the program keeps BUFFER.SWP, each\n"
         "                           record as it is logged, locked with FILE.lock, and its run in FILE.run\n"
         "                           (BUFFER.RUN beside a BUFFER.SWP), so a run cut off by a crash, a kill\n"

@@ -2,6 +2,7 @@
 // QCustomPlot doing the same work with its default settings: one graph, every point handed to it.
 #include "graph/cursor_statistics.h"
 #include "graph/plotter_state.h"
+#include "graph/point_stamps.h"
 #include "graph/value_envelope.h"
 #include "graph/widgets/graph_widget.h"
 #include "meter/reading.h"
@@ -234,6 +235,23 @@ void BM_Redraw(benchmark::State &state)
         bench.graph.plot()->replot(QCustomPlot::rpImmediateRefresh);
 }
 BENCHMARK(BM_Redraw)->ArgsProduct({{1000, 10000, 100000, kFullBuffer}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// One redraw of a full buffer's graph, one run at 1 s over five days, its X axis labelled with sample
+// numbers (0) and with the time of day of the points (1): what the time labels add to the redraw.
+void BM_RedrawTimeLabels(benchmark::State &state)
+{
+    BenchGraph bench;
+    QRandomGenerator random(1);
+    const qint64 first = localStampSeconds(QDate(2026, 12, 15), 9 * 3600 + 5 * 60 + 3);
+    for (int i = 0; i < kFullBuffer; ++i) {
+        bench.graph.appendValue(sample(random, i, kFullBuffer));
+        bench.graph.stampNewestPoint(first + i);
+    }
+    bench.graph.setTimeOfDayLabels(state.range(0) != 0);
+    for (auto _ : state)
+        bench.graph.plot()->replot(QCustomPlot::rpImmediateRefresh);
+}
+BENCHMARK(BM_RedrawTimeLabels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The statistics between the cursors at `count` points, as after each sample and each cursor move:
 // the summary from the envelope, the text, and the note handed to the graph (whose drawing rides on

@@ -5,6 +5,7 @@
 #include "graph/value_envelope.h"
 
 #include <QString>
+#include <QtGlobal>
 #include <cstdint>
 #include <optional>
 
@@ -56,6 +57,8 @@ public:
     virtual void appendMessage(double standIn) = 0;
     virtual void clearData() = 0;
     virtual int pointCount() const = 0;
+    // The newest point was logged at this local time (localStampSeconds); a time-of-day X axis reads it.
+    virtual void stampNewestPoint(qint64 localSeconds) = 0;
 
     // Axes "XAxis" and "YAxis-1". Reading gives the range now shown, whoever set it;
     // setting switches the axis's automatic flag off.

@@ -96,7 +96,7 @@ int displayStep(const Reading &reading)
 }
 
 std::optional<CursorReadouts> PLOT_SAMPLE(GraphControl &graph, Reading &reading, RunState &run, PlotterState &plotter,
-                                          ScalesState &scales, const GraphModeState &mode)
+                                          ScalesState &scales, const GraphModeState &mode, qint64 stamp)
 {
     if (!isMeasuredFunction(reading.FUNC_INDEX))
         return std::nullopt;
@@ -124,6 +124,8 @@ std::optional<CursorReadouts> PLOT_SAMPLE(GraphControl &graph, Reading &reading,
         graph.appendMessage(value);
     else
         graph.appendValue(value, displayStep(reading));
+    if (stamp != kNoStamp)
+        graph.stampNewestPoint(stamp);
     // The append may have refitted or scrolled the X axis; going back to AUTO must show the range
     // with the newest point on it, not the one from just before it.
     scales.SAVED_X_MIN = graph.axisMinimum(GraphAxis::X);

@@ -2,6 +2,7 @@
 // Appends each logged sample to the strip chart, restarting it when the measuring function or the
 // temperature unit changes, and keeps the scales and the cursor read-outs in step with it.
 #include "graph/cursor_readouts.h"
+#include "graph/point_stamps.h"
 
 #include <optional>
 
@@ -21,8 +22,9 @@ double plotTolerance(double value);
 int displayStep(const Reading &reading);
 
 // Returns the per-sample read-outs in Cursor mode, nothing otherwise (and nothing for a reading
-// without a function to plot, which changes no state at all).
+// without a function to plot, which changes no state at all). The point takes `stamp` (local seconds,
+// see point_stamps.h), the time its sample was logged at; kNoStamp leaves it without one.
 std::optional<CursorReadouts> PLOT_SAMPLE(GraphControl &graph, Reading &reading, RunState &run, PlotterState &plotter,
-                                          ScalesState &scales, const GraphModeState &mode);
+                                          ScalesState &scales, const GraphModeState &mode, qint64 stamp = kNoStamp);
 
 }  // namespace vantrel

@@ -19,14 +19,16 @@ inline constexpr char kRunRecordFileName[] = "BUFFER.RUN";
 inline constexpr const char *kSettingsFileName = "DEFAULT.CFG";
 // The alarm limits of each function, in a file of their own so that DEFAULT.CFG keeps its seven bytes.
 inline constexpr char kLimitsFileName[] = "LIMITS.CFG";
+// The options DEFAULT.CFG has no room for (the X axis's labels), for the same reason.
+inline constexpr char kOptionsFileName[] = "OPTIONS.CFG";
 // One HTML file a topic.
 inline constexpr char kHelpFolderName[] = "VANTREL.HLP";
 inline constexpr char kScenarioFolderName[] = "scenarios";
 
 // The files the program keeps in its folder. No export and no log output may ever write onto one of
 // them; a file the program comes to keep there joins this list, and every such refusal knows it.
-inline constexpr const char *kOwnFileNames[] = {kBufferFileName, kBufferLockFileName, kRunRecordFileName,
-                                                kSettingsFileName, kLimitsFileName};
+inline constexpr const char *kOwnFileNames[] = {kBufferFileName,   kBufferLockFileName, kRunRecordFileName,
+                                                kSettingsFileName, kLimitsFileName,     kOptionsFileName};
 
 // True when `path` leads to one of the own files of `programDir` (also through a link or a second name).
 bool isOwnFile(const QString &path, const QString &programDir);

@@ -236,6 +236,17 @@ OutcomeOf<int> SafeFileWriter::commitKeepingOpen()
     return OutcomeOf<int>::success(std::exchange(fd_, -1));
 }
 
+Outcome SafeFileWriter::writeWhole(const QString &target, const QByteArray &bytes)
+{
+    SafeFileWriter file(target);
+    Outcome step = file.open();
+    if (step.ok)
+        step = file.write(bytes);
+    if (step.ok)
+        step = file.commit();
+    return step;
+}
+
 void SafeFileWriter::cancel()
 {
     if (fd_ >= 0) {

@@ -35,6 +35,8 @@ public:
 
     // Syncs the bytes to disk, closes the temporary and gives it the target's name.
     Outcome commit();
+    // A small file written whole in one go: open, write `bytes`, commit; the first failure's outcome.
+    static Outcome writeWhole(const QString &target, const QByteArray &bytes);
     // The same, but the temporary stays open for reading and writing and its descriptor is handed over:
     // a file the program goes on writing in place keeps the very handle that wrote it. The caller owns it.
     OutcomeOf<int> commitKeepingOpen();

@@ -132,10 +132,10 @@ RecoveryReport LoggingSession::recoverRun(bool ask)
 void LoggingSession::plotTakenUpRun()
 {
     view_.restartGraph();
-    const auto plot = [this](qint64, const SampleRecord *records, int count) {
+    const auto plot = [this](qint64 first, const SampleRecord *records, int count) {
         for (int i = 0; i < count; ++i) {
             Reading reading = readingOfRecord(records[i]);
-            view_.plotSample(reading, run_);
+            view_.plotSample(reading, run_, LoggedSample{records[i], buffer_.dates.dateOf(first + i)});
         }
         return Outcome::success();
     };
@@ -264,7 +264,7 @@ void LoggingSession::SAMPLE_TIMER_Timer()
         view_.showPortMenus(true);  // the rules bring the menus back after their message
     applyMemoryBar(tick.memoryBar);
     if (tick.plot)
-        view_.plotSample(reading_, run_);
+        view_.plotSample(reading_, run_, tick.sample);
     if (tick.rewriteNotice)
         heldDialogs_.message(*tick.rewriteNotice);
     if (tick.stopRun)

@@ -25,9 +25,10 @@ public:
     virtual void restartGraph() = 0;  // Start: the plot emptied, its X axis back to its start
     virtual void showLogWindow(const LogWindowUpdate &update) = 0;
     virtual void showMemoryBar(const MemoryBarUpdate &update) = 0;
-    // A tick took a reading while STOPPED is False. The plotter may reset MINMAX_RESET and the
-    // reading's temperature caption, as its rules say; nothing else flows back.
-    virtual void plotSample(Reading &reading, RunState &run) = 0;
+    // A tick took a reading while STOPPED is False; `sample` is the sample it logged, if it logged one.
+    // The plotter may reset MINMAX_RESET and the reading's temperature caption, as its rules say;
+    // nothing else flows back.
+    virtual void plotSample(Reading &reading, RunState &run, const std::optional<LoggedSample> &sample) = 0;
     // Clear memory, in its order: the reading hidden; then the names of the saved files forgotten and
     // the caption back to the program's; last the graph emptied.
     virtual void hideReading() = 0;

@@ -117,8 +117,7 @@ bool SAVE_SETTINGS(const QString &programDir, const SettingsRecord &record)
     if (bytes.size() < recordBytes.size())
         bytes.resize(recordBytes.size());
     bytes.replace(0, recordBytes.size(), recordBytes);
-    SafeFileWriter file(path);
-    return file.open().ok && file.write(bytes).ok && file.commit().ok;
+    return SafeFileWriter::writeWhole(path, bytes).ok;
 }
 
 }  // namespace vantrel

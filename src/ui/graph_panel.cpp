@@ -1,5 +1,6 @@
 #include "ui/graph_panel.h"
 
+#include "datalog/sample_tick.h"
 #include "graph/amplitude_scale.h"
 #include "graph/cursor_statistics.h"
 #include "graph/graph_mode.h"
@@ -83,9 +84,10 @@ void GraphPanel::restartForRun()
     zoomHistory_ = {};
 }
 
-void GraphPanel::plotSample(Reading &reading, RunState &run)
+void GraphPanel::plotSample(Reading &reading, RunState &run, const std::optional<LoggedSample> &sample)
 {
-    if (const auto readouts = PLOT_SAMPLE(*w_.graph, reading, run, plotter_, scales_, graphMode_))
+    const qint64 stamp = sample ? localStampSeconds(*sample) : kNoStamp;
+    if (const auto readouts = PLOT_SAMPLE(*w_.graph, reading, run, plotter_, scales_, graphMode_, stamp))
         applyReadouts(*readouts);
 }
 

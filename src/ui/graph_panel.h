@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <array>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -18,6 +19,7 @@ class Dialogs;
 class GraphWidget;
 class LoggingSession;
 struct CursorReadouts;
+struct LoggedSample;
 struct PlotAppearance;
 struct Reading;
 struct RunState;
@@ -53,7 +55,7 @@ public:
     void onPrintGraph();
 
     void restartForRun();
-    void plotSample(Reading &reading, RunState &run);
+    void plotSample(Reading &reading, RunState &run, const std::optional<LoggedSample> &sample);
     void clearForClearMemory();
 
 private:

@@ -155,6 +155,10 @@ void MainWindow::wireCommands()
             [graph](const ZoomView &before) { graph->onZoomedByUser(before); });
     connect(zoomBackButton_, &QToolButton::clicked, this, &MainWindow::onZoomBack);
     connect(menus_.value(QStringLiteral("COM")), &QMenu::aboutToShow, this, &MainWindow::describePorts);
+    connect(actions_.value(QStringLiteral("xAxisSampleNumbers")), &QAction::triggered, this,
+            [this] { chooseTimeOfDayAxis(false); });
+    connect(actions_.value(QStringLiteral("xAxisTimeOfDay")), &QAction::triggered, this,
+            [this] { chooseTimeOfDayAxis(true); });
     for (const char *item : appearanceItemNames()) {
         const QString name = QString::fromLatin1(item);
         connect(actions_.value(name), &QAction::triggered, this, [this, name] { chooseAppearance(name); });
@@ -193,6 +197,13 @@ void MainWindow::applySettings(const SettingsRecord &settings)
     chooseRate(settings.samplePeriodMs());
     appearance_ = settings.appearance();
     showAppearance();
+}
+
+void MainWindow::chooseTimeOfDayAxis(bool on)
+{
+    options_.timeOfDayAxis = on;
+    actions_.value(QString::fromLatin1(on ? "xAxisTimeOfDay" : "xAxisSampleNumbers"))->setChecked(true);
+    GRAPH_CWGraph->setTimeOfDayLabels(on);
 }
 
 void MainWindow::placeRestoredWindow()
@@ -234,6 +245,7 @@ void MainWindow::startUp()
 
     applySettings(LOAD_SETTINGS(programDir_));
     session_->setLimits(loadLimits(programDir_));
+    chooseTimeOfDayAxis(loadOptions(programDir_).timeOfDayAxis);
     session_->showTimeRemaining();
     // Before anything can write over them: the samples of a run that the last copy left behind.
     (void)session_->recoverRun(true);
@@ -365,6 +377,8 @@ void MainWindow::endProgram()
     session_->shutDown();
     SAVE_SETTINGS(programDir_,
                   SettingsRecord::fromState(session_->run().COM_PORT, int(session_->samplePeriodMs()), appearance_));
+    // Like DEFAULT.CFG: a file that cannot be written costs only this run's choice.
+    (void)saveOptions(programDir_, options_);
     emit exitConfirmed();
 }
 
@@ -387,9 +401,9 @@ void MainWindow::restartGraph()
     graphPanel_->restartForRun();
 }
 
-void MainWindow::plotSample(Reading &reading, RunState &run)
+void MainWindow::plotSample(Reading &reading, RunState &run, const std::optional<LoggedSample> &sample)
 {
-    graphPanel_->plotSample(reading, run);
+    graphPanel_->plotSample(reading, run, sample);
 }
 
 void MainWindow::clearGraph()

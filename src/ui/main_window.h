@@ -6,6 +6,7 @@
 #include "platform/layout_geometry.h"
 #include "platform/program_files.h"
 #include "session/logging_session.h"
+#include "settings/options_file.h"
 #include "settings/plot_appearance.h"
 #include "ui/dialogs.h"
 
@@ -133,6 +134,7 @@ private:
     void chooseAppearance(const QString &item);
     void showAppearance();
     void applySettings(const SettingsRecord &settings);
+    void chooseTimeOfDayAxis(bool on);
     void scrollContent();
     void describePorts();
     void SHOW_LCD();
@@ -148,7 +150,7 @@ private:
     void restartGraph() override;
     void showLogWindow(const LogWindowUpdate &update) override;
     void showMemoryBar(const MemoryBarUpdate &update) override;
-    void plotSample(Reading &reading, RunState &run) override;
+    void plotSample(Reading &reading, RunState &run, const std::optional<LoggedSample> &sample) override;
     void hideReading() override;
     void showLogFileName(const QString &caption) override { setWindowTitle(caption); }
     void clearGraph() override;
@@ -173,6 +175,7 @@ private:
     LoggingSession *session_ = nullptr;
     QString helpFile_;
     PlotAppearance appearance_;
+    ProgramOptions options_;
     // The commands, by what they serve; made once the panels are built.
     std::unique_ptr<GraphPanel> graphPanel_;
     std::unique_ptr<LogPanel> logPanel_;

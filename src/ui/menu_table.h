@@ -86,6 +86,11 @@ inline constexpr MenuEntry kMenuTable[] = {
     {1, MenuRow::Separator, "optionseparator4", "-", "", 0},
     {1, MenuRow::Toggle, kFillItem.name, "&Fill to Base", "", 900},
     {1, MenuRow::Toggle, kGridItem.name, "&Grid Line", "", 900},
+    // Kept in OPTIONS.CFG, not DEFAULT.CFG: what the X axis labels its ticks with.
+    {1, MenuRow::Separator, "optionseparator5", "-", "", 0},
+    {1, MenuRow::Submenu, "xAxisLabels", "&X Axis", "", 900},
+    {2, MenuRow::Choice, "xAxisSampleNumbers", "Sample &Numbers", "", 900},
+    {2, MenuRow::Choice, "xAxisTimeOfDay", "&Time of Day", "", 900},
     {0, MenuRow::Submenu, "TOOLS", "&Tools", "", 500},
     {1, MenuRow::Command, "CLEAR_LOG", "&Clear Data Log Buffer", "", 500},
     {1, MenuRow::Separator, "tool_separator", "-", "", 0},

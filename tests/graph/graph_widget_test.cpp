@@ -440,6 +440,60 @@ private slots:
         QCOMPARE(graph.plot()->graph(0)->brush().style(), Qt::NoBrush);
     }
 
+    // Time of day on X: the ticks read the points' stamps (a midnight passed at 1 s here), the caption
+    // says so while the rules' caption is kept, and the saved image and the print show the same axis.
+    // Sample numbers come back with the choice.
+    void timeOfDayLabelsReachTheAxisTheImageAndThePrint()
+    {
+        ShownGraph shown;
+        GraphWidget &graph = shown.graph;
+        const qint64 first = localStampSeconds(QDate(2026, 12, 19), 23 * 3600 + 59 * 60 + 50);
+        for (int i = 0; i < 21; ++i) {
+            graph.appendValue(i % 3);
+            graph.stampNewestPoint(first + i);
+        }
+        QVERIFY(!graph.timeOfDayLabels());
+        const QImage numbers = CAPTURE_GRAPH_IMAGE(graph, false);
+        graph.setTimeOfDayLabels(true);
+        graph.plot()->replot(QCustomPlot::rpImmediateRefresh);
+
+        const QCPAxis *x = graph.plot()->xAxis;
+        QCOMPARE(x->label(), QStringLiteral("Time of Day"));
+        QCOMPARE(graph.axisCaption(GraphAxis::X), QStringLiteral("Sample No."));
+        const QStringList labels = x->tickVectorLabels();
+        QVERIFY2(labels.contains(QStringLiteral("12:00:00 AM\n2026-12-20")), qPrintable(labels.join('|')));
+        QCOMPARE(labels.first(), QStringLiteral("11:59:50 PM\n2026-12-19"));
+        QCOMPARE(x->tickVector().size(), labels.size());
+
+        const QByteArray svg = graphImageBytes(graph, GraphImageFormat::Svg);
+        QVERIFY(svg.contains("11:59:55 PM"));
+        QVERIFY(svg.contains("2026-12-20"));
+        QVERIFY(svg.contains("Time of Day"));
+        const QImage timed = CAPTURE_GRAPH_IMAGE(graph, false);
+        QCOMPARE(timed.size(), numbers.size());
+        QVERIFY(timed != numbers);
+        QVERIFY(graph.timeOfDayLabels());
+
+        // A caption the rules set while the time is shown waits for the choice to go back.
+        graph.setAxisCaption(GraphAxis::X, QStringLiteral("Sample No."));
+        QCOMPARE(x->label(), QStringLiteral("Time of Day"));
+        graph.setTimeOfDayLabels(false);
+        QCOMPARE(x->label(), QStringLiteral("Sample No."));
+        const QByteArray plain = graphImageBytes(graph, GraphImageFormat::Svg);
+        QVERIFY(!plain.contains(" PM") && !plain.contains(" AM"));
+        QCOMPARE(CAPTURE_GRAPH_IMAGE(graph, false), numbers);
+
+        // A clear takes the stamps with the points: new points without stamps are labelled by number.
+        graph.setTimeOfDayLabels(true);
+        graph.clearData();
+        appendAll(graph, {1, 2, 3});
+        QCOMPARE(graph.pointStamps().count(), 0);
+        graph.plot()->replot(QCustomPlot::rpImmediateRefresh);
+        QVERIFY(!x->tickVectorLabels().isEmpty());
+        for (const QString &label : x->tickVectorLabels())
+            QVERIFY2(!label.contains(QLatin1String("M")), qPrintable(label));
+    }
+
     void imageIsTheScreenPicture()
     {
         ShownGraph shown(400, 300);

@@ -33,7 +33,10 @@ public:
         calls << QStringLiteral("logWindow clear=%1 text=%2").arg(u.clearWindow).arg(!u.appendText.isEmpty());
     }
     void showMemoryBar(const MemoryBarUpdate &u) override { calls << QStringLiteral("memoryBar %1").arg(u.pointer); }
-    void plotSample(Reading &, RunState &) override { calls << QStringLiteral("plot"); }
+    void plotSample(Reading &, RunState &, const std::optional<LoggedSample> &) override
+    {
+        calls << QStringLiteral("plot");
+    }
     void hideReading() override { calls << QStringLiteral("hideReading"); }
     void showLogFileName(const QString &caption) override { calls << QStringLiteral("caption ") + caption; }
     void clearGraph() override { calls << QStringLiteral("clearGraph"); }

@@ -166,13 +166,15 @@ private slots:
         const ParsedRunRecord taken = runRecordIn(rig.dir.path());
         QVERIFY(!taken.record.endedCleanly);
         QCOMPARE(taken.record.samples, 2345);
-        // The graph as it stood at the kill: the same points, the newest last.
+        // The graph as it stood at the kill: the same points, the newest last, each at its time.
         const auto &graphBefore = *killed.widget<GraphWidget>("GRAPH_CWGraph");
         const auto &graphAfter = *rig.widget<GraphWidget>("GRAPH_CWGraph");
         QCOMPARE(graphAfter.pointCount(), graphBefore.pointCount());
         QVERIFY(graphAfter.pointCount() > 0);
-        for (int i : {0, graphBefore.pointCount() / 2, graphBefore.pointCount() - 1})
+        for (int i : {0, graphBefore.pointCount() / 2, graphBefore.pointCount() - 1}) {
             QCOMPARE(graphAfter.pointValue(i), graphBefore.pointValue(i));
+            QCOMPARE(graphAfter.pointStamps().at(i), graphBefore.pointStamps().at(i));
+        }
         QCOMPARE(graphAfter.axisCaption(GraphAxis::Y), graphBefore.axisCaption(GraphAxis::Y));
         // The live page holds the current block; the pages above it come back from the file.
         auto *logText = rig.widget<QPlainTextEdit>("DATA_LOG_TXT");

@@ -27,6 +27,7 @@ public:
     void setLimitLines(const LimitLines &) override {}
     void clearData() override {}
     int pointCount() const override { return 0; }
+    void stampNewestPoint(qint64) override {}
     double axisMinimum(GraphAxis) const override { return 0; }
     double axisMaximum(GraphAxis) const override { return 0; }
     void setAxisMinimum(GraphAxis, double) override {}

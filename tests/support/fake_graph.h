@@ -3,6 +3,7 @@
 // appends at X = count, setting a range switches automatic off, automatic refits after each append,
 // a fixed X range scrolls forward to the newest point, snapping cursors sit on points.
 #include "graph/graph_control.h"
+#include "graph/point_stamps.h"
 
 #include <QList>
 #include <algorithm>
@@ -63,8 +64,11 @@ public:
         points.clear();
         messages.clear();
         steps.clear();
+        stamps.clear();
     }
     int pointCount() const override { return int(points.size()); }
+    PointStamps stamps;  // beside points: when each was logged
+    void stampNewestPoint(qint64 localSeconds) override { stamps.stamp(pointCount() - 1, localSeconds); }
 
     double axisMinimum(GraphAxis a) const override { return axis(a).minimum; }
     double axisMaximum(GraphAxis a) const override { return axis(a).maximum; }

@@ -170,7 +170,8 @@ private slots:
         QCOMPARE(menuRows(rig.widget<QMenu>("run")), QStringList({"&Start", "-", "&Stop", "Si&lence Alarm"}));
         QCOMPARE(menuRows(rig.widget<QMenu>("option")),
                  QStringList({"&COM Port", "-", "&Sampling Rate", "&Limits...", "-", "Line &Width", "-", "Line &Style",
-                              "&Point Style", "-", "&Fill to Base", "&Grid Line"}));
+                              "&Point Style", "-", "&Fill to Base", "&Grid Line", "-", "&X Axis"}));
+        QCOMPARE(menuRows(rig.widget<QMenu>("xAxisLabels")), QStringList({"Sample &Numbers", "&Time of Day"}));
         QCOMPARE(menuRows(rig.widget<QMenu>("COM")),
                  QStringList({"COM 1", "COM 2", "COM 3", "COM 4", "-", "Assign Ports..."}));
         QVERIFY(!rig.item("ASSIGN_PORTS")->isCheckable());  // a command, outside the group of the four ports
@@ -359,6 +360,45 @@ private slots:
         QCOMPARE(panel<MemoryBar>(again, "MEMORY_BAR")->toolTip(), QStringLiteral("150 Days 0 Hr 0 Min"));
         again.START_ACQUISITION();
         QCOMPARE(link.portNumber(), 3);
+    }
+
+    // The X axis's choice: each plotted point carries its sample's stamp as the log has it (a late tick
+    // its scheduled second, a midnight its new date); the choice is kept in OPTIONS.CFG at exit and put
+    // back at the next start, and DEFAULT.CFG is written as it would be without it.
+    void timeOfDayAxisIsKeptBesideTheSettings()
+    {
+        WindowRig rig;
+        auto *graph = panel<GraphWidget>(*rig.window, "GRAPH_CWGraph");
+        QVERIFY(rig.item("xAxisSampleNumbers")->isChecked());
+        QVERIFY(!graph->timeOfDayLabels());
+        rig.clock.set(23 * 3600 + 59 * 60 + 59.1);
+        rig.window->START_ACQUISITION();
+        rig.send(WindowRig::volts("1.000"));
+        QTRY_COMPARE(graph->pointCount(), 1);
+        rig.clock.advance(2);  // a second late: stamped on schedule, just after midnight
+        rig.send(WindowRig::volts("2.000"));
+        QTRY_COMPARE(graph->pointCount(), 2);
+        const QDate day = rig.clock.date().addDays(-1);
+        QCOMPARE(graph->pointStamps().at(0), localStampSeconds(day, 86399));
+        QCOMPARE(graph->pointStamps().at(1), localStampSeconds(day.addDays(1), 0));
+        QCOMPARE(rig.window->sampleBuffer().dates.dateOf(1), day.addDays(1));
+        rig.window->STOP_ACQUISITION();
+
+        rig.item("xAxisTimeOfDay")->trigger();
+        QVERIFY(graph->timeOfDayLabels());
+        QVERIFY(!rig.item("xAxisSampleNumbers")->isChecked());
+        rig.dialogs.answers = {MessageAnswer::Yes};
+        rig.window->EXIT_PROGRAM();
+        QFile options(rig.dir.filePath(QStringLiteral("OPTIONS.CFG")));
+        QVERIFY(options.open(QIODevice::ReadOnly));
+        QCOMPARE(options.readAll(), QByteArray("xAxis=time\n"));
+        QCOMPARE(settingsBytes(rig), QByteArray::fromHex("01010000000001"));
+
+        FakeSerialLink link;
+        ScriptedDialogs dialogs;
+        MainWindow again(rig.dir.path(), &link, &dialogs, &rig.clock);
+        QVERIFY(again.menuItem(QStringLiteral("xAxisTimeOfDay"))->isChecked());
+        QVERIFY(panel<GraphWidget>(again, "GRAPH_CWGraph")->timeOfDayLabels());
     }
 
     // Opened maximized; restored, the window takes 80 % of the screen's available area with its frame at

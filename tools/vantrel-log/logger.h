@@ -62,7 +62,7 @@ private:
     void restartGraph() override {}
     void showLogWindow(const LogWindowUpdate &) override {}
     void showMemoryBar(const MemoryBarUpdate &) override {}
-    void plotSample(Reading &, RunState &) override {}
+    void plotSample(Reading &, RunState &, const std::optional<LoggedSample> &) override {}
     void hideReading() override {}
     void showLogFileName(const QString &) override {}
     void clearGraph() override {}

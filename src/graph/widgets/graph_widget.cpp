@@ -2,6 +2,7 @@
 
 #include "graph/widgets/label_format_ticker.h"
 #include "graph/widgets/strip_plot.h"
+#include "graph/widgets/time_label_ticker.h"
 
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -99,7 +100,7 @@ GraphWidget::GraphWidget(QWidget *parent) : QWidget(parent)
 
     plot_->xAxis->setObjectName(QStringLiteral("XAxis"));
     plot_->yAxis->setObjectName(QStringLiteral("YAxis-1"));
-    xTicker_.reset(new LabelFormatTicker);
+    xTicker_.reset(new TimeLabelTicker(stamps_, *plot_->xAxis));
     yTicker_.reset(new LabelFormatTicker);
     plot_->xAxis->setTicker(xTicker_);
     plot_->yAxis->setTicker(yTicker_);
@@ -219,6 +220,7 @@ void GraphWidget::append(double value, bool message, int step)
 void GraphWidget::clearData()
 {
     values_.clear();
+    stamps_.clear();
     ++clears_;
     for (Cursor &cursor : cursors_) {
         if (cursor.snap)
@@ -230,6 +232,30 @@ void GraphWidget::clearData()
 int GraphWidget::pointCount() const
 {
     return values_.count();
+}
+
+void GraphWidget::stampNewestPoint(qint64 localSeconds)
+{
+    stamps_.stamp(values_.count() - 1, localSeconds);
+    if (xTicker_->timeOfDay())
+        scheduleReplot();
+}
+
+bool GraphWidget::timeOfDayLabels() const
+{
+    return xTicker_->timeOfDay();
+}
+
+void GraphWidget::setTimeOfDayLabels(bool on)
+{
+    xTicker_->setTimeOfDay(on);
+    showXCaption();
+    scheduleReplot();
+}
+
+void GraphWidget::showXCaption()
+{
+    plot_->xAxis->setLabel(xTicker_->timeOfDay() ? QString::fromLatin1(kTimeOfDayCaption) : xCaption_);
 }
 
 // ---- axes
@@ -322,12 +348,17 @@ void GraphWidget::fitAxis(GraphAxis axis)
 
 QString GraphWidget::axisCaption(GraphAxis axis) const
 {
-    return axisOf(axis)->label();
+    return axis == GraphAxis::X ? xCaption_ : axisOf(axis)->label();
 }
 
 void GraphWidget::setAxisCaption(GraphAxis axis, const QString &caption)
 {
-    axisOf(axis)->setLabel(caption);
+    if (axis == GraphAxis::X) {
+        xCaption_ = caption;
+        showXCaption();
+    } else {
+        axisOf(axis)->setLabel(caption);
+    }
     scheduleReplot();
 }
 

@@ -15,8 +15,11 @@
 // - setting one end past the other keeps the old span (min 37 on 0..10 gives 37..47), so the two
 //   ends can be set one after the other in either order;
 // - in cursor mode a press within a few pixels of a visible cursor's line drags it (cursor 1 when
-//   both are there); a snapping cursor sits on the nearest point, its Y that point's value.
+//   both are there); a snapping cursor sits on the nearest point, its Y that point's value;
+// - with time-of-day labels the X axis is captioned "Time of Day" whatever caption the rules set, and
+//   axisCaption() still gives the rules' caption; the cursors and the read-outs keep the point numbers.
 #include "graph/graph_control.h"
+#include "graph/point_stamps.h"
 #include "graph/value_envelope.h"
 #include "graph/zoom_history.h"
 
@@ -36,6 +39,10 @@ class QPaintDevice;
 namespace vantrel {
 
 class LabelFormatTicker;
+class TimeLabelTicker;
+
+// The X caption while the axis is labelled with the time of day.
+inline constexpr char kTimeOfDayCaption[] = "Time of Day";
 
 class GraphWidget : public QWidget, public GraphControl {
     Q_OBJECT
@@ -48,6 +55,7 @@ public:
     void appendMessage(double standIn) override;
     void clearData() override;
     int pointCount() const override;
+    void stampNewestPoint(qint64 localSeconds) override;
 
     double axisMinimum(GraphAxis axis) const override;
     double axisMaximum(GraphAxis axis) const override;
@@ -93,6 +101,11 @@ public:
 
     void redraw() override;
 
+    // The X axis labelled with the time of day the points were logged at (true), or with their numbers.
+    bool timeOfDayLabels() const;
+    void setTimeOfDayLabels(bool on);
+    const PointStamps &pointStamps() const { return stamps_; }
+
     // The graph as drawn now, at `scale` times the widget's resolution (what printing uses).
     QImage image(double scale = 1.0);
     // The graph as drawn now, vectorized onto `device` at width x height of its units (PDF, SVG).
@@ -137,6 +150,7 @@ private:
     void fitRange(GraphAxis axis);
     void applyPen();
     void applyColours();
+    void showXCaption();
     void append(double value, bool message, int step = kUnknownStep);
     Cursor *cursorAt(int cursor);
     const Cursor *cursorAt(int cursor) const;
@@ -155,9 +169,11 @@ private:
     QCustomPlot *plot_ = nullptr;
     QCPGraph *graph_ = nullptr;
     QCPLayer *cursorLayer_ = nullptr;
-    QSharedPointer<LabelFormatTicker> xTicker_;
+    QSharedPointer<TimeLabelTicker> xTicker_;
     QSharedPointer<LabelFormatTicker> yTicker_;
     ValueEnvelope values_;
+    PointStamps stamps_;
+    QString xCaption_;  // as the rules set it
     FedView fed_;
     unsigned clears_ = 0;  // a clear makes what was fed stale even when count and range come out the same
     bool autoX_ = true;

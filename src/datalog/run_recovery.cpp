@@ -121,7 +121,8 @@ RunRecovery planRecovery(const ParsedRunRecord &parsed, const QByteArray *buffer
     if (whole < counted) {
         plan.recovered = whole;
         plan.lost = counted - whole;
-        if (!bufferBytes)
+        // An empty file is one the lock step made where the buffer had gone.
+        if (!bufferBytes || available == 0)
             plan.problem = QStringLiteral("the buffer file is missing");
         else if (available < counted)
             plan.problem = QStringLiteral("the buffer file is shorter than the run");

@@ -80,6 +80,8 @@ private slots:
             << recordOf(1000, false) << 1500 << 1100 << 0 << true << 1100 << 0 << "";
         QTest::newRow("record without a buffer")
             << recordOf(1500, false) << -1 << -1 << 0 << true << 0 << 1500 << "the buffer file is missing";
+        QTest::newRow("record with an empty buffer file")
+            << recordOf(1500, false) << 0 << -1 << 0 << true << 0 << 1500 << "the buffer file is missing";
         QTest::newRow("buffer without a record") << QByteArray() << 1500 << -1 << 0 << false << 0 << 0 << "";
         QTest::newRow("damaged record: the written records, no dates")
             << damaged << 1500 << -1 << 0 << true << 1500 << 0

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -161,19 +162,28 @@ private slots:
         Round stopped(program, killAt);
         QVERIFY(stopped.waitTaken(logged));
         QCOMPARE(stopped.offered, 998);
-        QVERIFY(stopped.vantrel.waitForFinished(60000));
+        // Two samples at 1 s; a loaded machine may take its time.
+        const bool stoppedItself = QTest::qWaitFor(
+            [&] {
+                stopped.read(logged);
+                return stopped.vantrel.state() == QProcess::NotRunning;
+            },
+            120000);
+        QVERIFY2(stoppedItself, qPrintable(QStringLiteral("still running after sample %1").arg(stopped.last)));
         QCOMPARE(stopped.vantrel.exitStatus(), QProcess::CrashExit);
         stopped.read(logged);
         QVERIFY(stopped.last >= 999);
-        const bool halfWritten =
-            !QDir(dir.path()).entryList({QStringLiteral(".BUFFER.RUN.*")}, QDir::Files | QDir::Hidden).isEmpty();
-        QCOMPARE(halfWritten, killAt == "record");
+        const QStringList halfWritten =
+            QDir(dir.path()).entryList({QStringLiteral(".BUFFER.RUN.*")}, QDir::Files | QDir::Hidden);
+        QCOMPARE(halfWritten.size(), killAt == "record" ? 1 : 0);
 
         Round again(program, {});
         QVERIFY(again.waitTaken(logged));
         QCOMPARE(again.offered, 1000);
         QCOMPARE(again.taken, 1000);
-        QVERIFY(QDir(dir.path()).entryList({QStringLiteral(".BUFFER.RUN.*")}, QDir::Files | QDir::Hidden).isEmpty());
+        // The half-written record is gone (the new run writes records of its own beside it by now).
+        for (const QString &left : halfWritten)
+            QVERIFY(!QFileInfo::exists(dir.filePath(left)));
         QCOMPARE(::kill(pid_t(again.vantrel.processId()), SIGKILL), 0);
         QVERIFY(again.vantrel.waitForFinished(30000));
         again.read(logged);

@@ -23,6 +23,7 @@ enum class RunEnd {
     WriteFailed,   // a block could not be written into the buffer file
     RelativeMode,  // the first frame came in relative mode
     MeterLost,     // the watchdog's question was answered No
+    LimitAlarm,    // an alarm of a function whose limits stop the run, as Stop does
 };
 
 // What a run starts and stops outside the port. The owner of the run implements every step.

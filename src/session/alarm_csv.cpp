@@ -18,7 +18,8 @@ QByteArray alarmCsvLine(const AlarmRecord &alarm)
                    alarm.side == AlarmSide::High ? QStringLiteral("high") : QStringLiteral("low"),
                    // The shortest text that reads back as the same number, whatever the desktop's locale.
                    QLocale::c().toString(alarm.limit.value, 'g', QLocale::FloatingPointShortest),
-                   csvValueText(alarm.worst.record), alarm.unit, RECORD_VALUE_TEXT(alarm.worst.record)});
+                   csvValueText(alarm.worst.record), alarm.unit, RECORD_VALUE_TEXT(alarm.worst.record),
+                   alarm.stoppedRun ? QStringLiteral("yes") : QStringLiteral("no")});
 }
 
 OutcomeOf<QString> exportAlarmsCsv(const QList<AlarmRecord> &alarms, const QString &target, const QString &programDir)

@@ -32,14 +32,18 @@ QString alarmLimitText(const AlarmRecord &alarm)
 
 QStringList alarmListRow(const AlarmRecord &alarm)
 {
-    return {sampleStampText(alarm.start), alarm.end ? sampleStampText(*alarm.end) : QString(),
-            sampleValueText(alarm.worst), limitFunctionName(alarm.function), alarmLimitText(alarm)};
+    QString end = alarm.end ? sampleStampText(*alarm.end) : QString();
+    if (alarm.stoppedRun)
+        end += QStringLiteral(", the run stopped");
+    return {sampleStampText(alarm.start), end, sampleValueText(alarm.worst), limitFunctionName(alarm.function),
+            alarmLimitText(alarm)};
 }
 
 QString alarmStartText(const AlarmRecord &alarm)
 {
-    return QStringLiteral("alarm at %1: %2 %3")
-        .arg(sampleStampText(alarm.start), sampleValueText(alarm.start), alarmLimitText(alarm));
+    return QStringLiteral("alarm at %1: %2 %3%4")
+        .arg(sampleStampText(alarm.start), sampleValueText(alarm.start), alarmLimitText(alarm),
+             alarm.stoppedRun ? QStringLiteral("; it stops the run") : QString());
 }
 
 QString alarmEndText(const AlarmRecord &alarm)

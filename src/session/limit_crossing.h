@@ -50,6 +50,8 @@ struct AlarmRecord {
     std::optional<LoggedSample> end;  // the sample that ended it, or the last of a run that ended in it
     LoggedSample worst;               // the sample farthest beyond the limit
     double worstValue = 0;
+    // Its function's limits stop the run: it ended the run at its first sample, which is also its end.
+    bool stoppedRun = false;
 };
 
 // "above the high limit" / "below the low limit"

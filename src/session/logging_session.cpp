@@ -273,13 +273,14 @@ void LoggingSession::SAMPLE_TIMER_Timer()
         heldDialogs_.message(*tick.writeFailedMessage);
     if (tick.sample && !ending_) {
         // A sample that ended the run is logged after its end, which closed any alarm.
-        if (run_.RUNNING)
-            checkLimits(*tick.sample);
+        const bool stoppedByAlarm = run_.RUNNING && checkLimits(*tick.sample);
         std::optional<RunEnd> ended;
         if (tick.stopRun)
             ended = RunEnd::WriteFailed;
         else if (tick.endRun)
             ended = RunEnd::BufferFull;
+        else if (stoppedByAlarm)
+            ended = RunEnd::LimitAlarm;
         view_.sampleLogged(*tick.sample, ended);
     }
     if (tick.sample && keepsBuffer_)
@@ -289,7 +290,7 @@ void LoggingSession::SAMPLE_TIMER_Timer()
 // Each logged sample, not each frame: an alarm then begins and ends at samples of the log, its worst
 // value is one the log holds, and a reading that flickers at the limit starts at most one alarm a
 // sampling period, so a command it runs cannot be started faster than the log is written.
-void LoggingSession::checkLimits(const LoggedSample &sample)
+bool LoggingSession::checkLimits(const LoggedSample &sample)
 {
     lastSample_ = sample;
     const LimitInput input = limitInput(reading_);
@@ -306,11 +307,20 @@ void LoggingSession::checkLimits(const LoggedSample &sample)
         alarm.unit = reading_.BASE_UNIT;
         alarm.start = alarm.worst = sample;
         alarm.worstValue = *input.value;
+        // An alarm that stops the run is over with it, at this very sample: the end of the run must not
+        // close it again, and its front end tells it until the user has seen it, not until the stop.
+        if (own.stopRun) {
+            alarm.stoppedRun = true;
+            alarm.end = sample;
+            alarmState_ = {};
+        }
         alarms_.append(alarm);
         view_.alarmStarted(alarms_.last());
         alarmCommand_.start(own.command, alarms_.last());
-        if (own.stopRun)
+        if (own.stopRun) {
             STOP_ACQUISITION();
+            return true;
+        }
     } else if (alarmState_.side && input.value) {
         AlarmRecord &alarm = alarms_.last();
         const bool worse =
@@ -320,6 +330,7 @@ void LoggingSession::checkLimits(const LoggedSample &sample)
             alarm.worstValue = *input.value;
         }
     }
+    return false;
 }
 
 void LoggingSession::endAlarm(const LoggedSample &last)

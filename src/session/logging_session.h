@@ -140,7 +140,8 @@ private:
     void runEnded(RunEnd why) override { view_.runEnded(why); }
     void applyMemoryBar(const MemoryBarUpdate &update);
     void alarmCommandTrouble(const QString &text) override { view_.showAlarmCommandTrouble(text); }
-    void checkLimits(const LoggedSample &sample);
+    // True when an alarm of the sample stopped the run.
+    bool checkLimits(const LoggedSample &sample);
     void endAlarm(const LoggedSample &last);
     // This copy holds the buffer's lock, so the record of the run beside it is its own to write.
     bool holdsBuffer() const;

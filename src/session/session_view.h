@@ -35,13 +35,15 @@ public:
     virtual void showLogFileName(const QString &caption) = 0;
     virtual void clearGraph() = 0;
     // The end of a tick that logged a sample, after every message of it. `ended` says whether this
-    // sample ended the run (a full buffer, a block that could not be written).
+    // sample ended the run (a full buffer, a block that could not be written, an alarm that stops it).
     virtual void sampleLogged(const LoggedSample &sample, std::optional<RunEnd> ended) = 0;
     // The run ended from within, outside a tick (relative mode, the watchdog's No), after its message.
     virtual void runEnded(RunEnd why) = 0;
     // A logged sample went beyond a limit of its function, or an alarm is over: the sample back within
     // the limits, a change of function, new limits, or the end of the run. Told after the plot of the
-    // sample and before sampleLogged; the end of one alarm before the start of the next.
+    // sample and before sampleLogged; the end of one alarm before the start of the next. An alarm that
+    // stops the run (AlarmRecord::stoppedRun) is told only as started, its end already set, before the
+    // run stops; its sample's sampleLogged then says RunEnd::LimitAlarm.
     virtual void alarmStarted(const AlarmRecord &alarm) = 0;
     virtual void alarmEnded(const AlarmRecord &alarm) = 0;
     // The alarm's command could not start, failed, or still ran at the next alarm: each told once.

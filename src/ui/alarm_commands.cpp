@@ -44,16 +44,29 @@ void AlarmCommands::alarmStarted(const AlarmRecord &alarm)
     widgets_.graph->setLimitLines(lines);
     sound().start();
     widgets_.silence->setEnabled(true);
+    stoppedRunShown_ = alarm.stoppedRun;
     showList();
 }
 
 void AlarmCommands::alarmEnded(const AlarmRecord &)
 {
+    showNoAlarm();
+    showList();
+}
+
+void AlarmCommands::showNoAlarm()
+{
     widgets_.lcd->setAlarm(false);
     widgets_.graph->setLimitLines({});
     sound().stop();
     widgets_.silence->setEnabled(false);
-    showList();
+    stoppedRunShown_ = false;
+}
+
+void AlarmCommands::runStarted()
+{
+    if (stoppedRunShown_)
+        showNoAlarm();
 }
 
 void AlarmCommands::sampleLogged()
@@ -64,6 +77,10 @@ void AlarmCommands::sampleLogged()
 
 void AlarmCommands::silence()
 {
+    if (stoppedRunShown_) {
+        showNoAlarm();
+        return;
+    }
     sound().stop();
     widgets_.silence->setEnabled(false);
 }

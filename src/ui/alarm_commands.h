@@ -1,7 +1,8 @@
 #pragma once
 // What the window does with the session's alarms: the LCD's digits in the alarm colour and the limits
 // on the graph while an alarm lasts, its sound until it is over or silenced, the Alarms window, and the
-// command's trouble told in a box that never holds the window.
+// command's trouble told in a box that never holds the window. An alarm that stopped the run is seen and
+// heard until the user silences it or starts again: the user who left the bench must still be told.
 #include <QList>
 #include <QMessageBox>
 #include <QPointer>
@@ -40,8 +41,11 @@ public:
     void sampleLogged();
     // Each trouble once: a box of its own beside the window, or a new line in the one still open.
     void commandTrouble(const QString &text);
-    // The sound stops until the next alarm begins; the colour and the lines stay.
+    // The sound stops until the next alarm begins; the colour and the lines stay while the alarm lasts.
+    // An alarm that stopped the run is over: silenced, nothing of it is shown any more.
     void silence();
+    // Start: an alarm that stopped the last run is no longer told.
+    void runStarted();
     void showAlarmsWindow();
 
     AlarmsWindow *alarmsWindow() const { return alarmsWindow_; }  // none until first opened
@@ -50,6 +54,7 @@ public:
 private:
     AlarmSound &sound();
     void showList();
+    void showNoAlarm();
 
     AlarmWidgets widgets_;
     LoggingSession &session_;
@@ -59,6 +64,7 @@ private:
     AlarmSound *sound_ = nullptr;
     AlarmsWindow *alarmsWindow_ = nullptr;
     QPointer<QMessageBox> troubleBox_;  // gone once its OK closed it
+    bool stoppedRunShown_ = false;      // an alarm that stopped the run is shown and heard
 };
 
 }  // namespace vantrel

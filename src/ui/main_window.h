@@ -142,7 +142,7 @@ private:
     void onSaveGraphImage();
 
     // What the session reports.
-    void showRunCommands(bool running) override { setRunCommands(running); }
+    void showRunCommands(bool running) override;
     void showPortMenus(bool enabled) override { setPortMenusEnabled(enabled); }
     void showReading() override;
     void showLinkNoise(bool noisy) override;

@@ -32,6 +32,13 @@ void MainWindow::editLimits()
     limitsDialog_->present(session_->limits(), session_->reading().FUNC_INDEX);
 }
 
+void MainWindow::showRunCommands(bool running)
+{
+    setRunCommands(running);
+    if (running)
+        alarmCommands_->runStarted();
+}
+
 void MainWindow::silenceAlarm()
 {
     alarmCommands_->silence();

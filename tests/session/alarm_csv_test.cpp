@@ -1,5 +1,5 @@
 // The Alarms window's list as CSV: the export's dialect, an alarm that still lasts, an overload as its
-// worst, and the file written whole through the exports' safe write.
+// worst, one that stopped the run, and the file written whole through the exports' safe write.
 #include "meter/msg_table.h"
 #include "session/alarm_csv.h"
 
@@ -29,7 +29,7 @@ LoggedSample overload(int h, int m, int s)
     return sample(h, m, s, kMessageDecimalCode, index);
 }
 
-QList<AlarmRecord> twoAlarms()
+QList<AlarmRecord> threeAlarms()
 {
     AlarmRecord high;
     high.function = FuncIndex::DcVolts;
@@ -51,14 +51,25 @@ QList<AlarmRecord> twoAlarms()
     low.worst.record.bytes[3] += kNegativeOffset;
     low.worst.date = QDate(2026, 12, 20);
     low.worstValue = -INFINITY;
-    return {high, low};
+
+    AlarmRecord stopped;  // its limits stop the run: it ended at its first sample
+    stopped.function = FuncIndex::DcVolts;
+    stopped.side = AlarmSide::Low;
+    stopped.limit = {10.5, QStringLiteral("10.5")};
+    stopped.unit = QStringLiteral("V");
+    stopped.start = stopped.worst = *(stopped.end = sample(3, 10, 0, 3, 1049, 0, 0, QDate(2026, 12, 21)));
+    stopped.worstValue = 10.49;
+    stopped.stoppedRun = true;
+    return {high, low, stopped};
 }
 
-const QByteArray kTwoAlarmsCsv =
-    "start date,start time,end date,end time,function,limit,limit value,worst value,unit,worst display\r\n"
-    "2026-12-19,12:00:02,2026-12-19,12:00:09,DC voltage,high,5.25,5.303,V,5.303\r\n"
+const QByteArray kThreeAlarmsCsv =
+    "start date,start time,end date,end time,function,limit,limit value,worst value,unit,worst display,"
+    "stopped the run\r\n"
+    "2026-12-19,12:00:02,2026-12-19,12:00:09,DC voltage,high,5.25,5.303,V,5.303,no\r\n"
     // A blank at the end of a field is quoted, as the export quotes it, so a spreadsheet keeps it.
-    "2026-12-19,23:59:59,,,Resistance,low,0.25,,ohm,\"- OF \"\r\n";
+    "2026-12-19,23:59:59,,,Resistance,low,0.25,,ohm,\"- OF \",no\r\n"
+    "2026-12-21,03:10:00,2026-12-21,03:10:00,DC voltage,low,10.5,10.49,V,10.49,yes\r\n";
 
 }  // namespace
 
@@ -69,11 +80,11 @@ private slots:
     {
         QTemporaryDir dir;
         const QString target = dir.filePath(QStringLiteral("alarms.csv"));
-        const OutcomeOf<QString> written = exportAlarmsCsv(twoAlarms(), target, dir.path());
+        const OutcomeOf<QString> written = exportAlarmsCsv(threeAlarms(), target, dir.path());
         QVERIFY2(written.ok, qPrintable(written.message));
         QFile file(target);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), kTwoAlarmsCsv);
+        QCOMPARE(file.readAll(), kThreeAlarmsCsv);
     }
 
     void refusedTargetKeepsItsBytes()
@@ -84,7 +95,7 @@ private slots:
         QVERIFY(cfg.open(QIODevice::WriteOnly));
         cfg.write("\x01\x02\x03\x04\x05\x06\x07", 7);
         cfg.close();
-        const OutcomeOf<QString> written = exportAlarmsCsv(twoAlarms(), own, dir.path());
+        const OutcomeOf<QString> written = exportAlarmsCsv(threeAlarms(), own, dir.path());
         QVERIFY(!written.ok);
         QVERIFY2(written.message.contains(QStringLiteral("the alarms file")), qPrintable(written.message));
         QVERIFY(cfg.open(QIODevice::ReadOnly));

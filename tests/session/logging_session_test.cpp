@@ -246,6 +246,9 @@ private slots:
         QCOMPARE(rig.session->alarms().last().end->record.bytes[2], std::uint8_t(5));
     }
 
+    // The alarm is over with the run it stopped, at its first sample, and is told only as started: the
+    // end of the run does not close it again, so a front end keeps telling it. The sample says why the
+    // run ended.
     void anAlarmThatStopsTheRunStopsItAsStopDoes()
     {
         SessionRig rig;
@@ -258,9 +261,24 @@ private slots:
         rig.view.calls.clear();
         rig.logOne(QStringLiteral("1.200"));
         QVERIFY(!rig.session->run().RUNNING);
-        QCOMPARE(rig.view.calls.filter(QStringLiteral("alarm")), QStringList({"alarmStarted 1 1.5", "alarmEnded 1.2"}));
-        QCOMPARE(rig.view.calls.last(), QStringLiteral("sampleLogged -1"));
+        QCOMPARE(rig.view.calls.filter(QStringLiteral("alarm")), QStringList({"alarmStarted 1 1.5"}));
+        QVERIFY(rig.view.calls.indexOf(QStringLiteral("alarmStarted 1 1.5"))
+                < rig.view.calls.indexOf(QStringLiteral("runCommands 0")));
+        QCOMPARE(rig.view.calls.last(), QStringLiteral("sampleLogged %1").arg(int(RunEnd::LimitAlarm)));
         QCOMPARE(rig.session->buffer().samplesLogged(), 2);  // the samples kept
+        QVERIFY(!rig.session->inAlarm());
+        const AlarmRecord &alarm = rig.session->alarms().last();
+        QVERIFY(alarm.stoppedRun);
+        QVERIFY(alarm.end && alarm.end->record == alarm.start.record);
+        QCOMPARE(alarm.start.record.bytes[2], std::uint8_t(1));
+
+        // Started again still beyond the limit, it stops again at once: a new alarm, not the old one.
+        rig.view.calls.clear();
+        rig.session->START_ACQUISITION();
+        rig.logOne(QStringLiteral("1.100"));
+        QVERIFY(!rig.session->run().RUNNING);
+        QCOMPARE(rig.view.calls.filter(QStringLiteral("alarm")), QStringList({"alarmStarted 1 1.5"}));
+        QCOMPARE(rig.session->alarms().size(), 2);
     }
 
     void aQuestionOpenAtTheEndFindsTheProgramEnding()

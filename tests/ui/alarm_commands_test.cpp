@@ -32,7 +32,7 @@ QByteArray bytesOf(const QString &path)
 }
 
 // DC volt limits typed into the Limits dialog, opened from its menu item, and OK pressed.
-void setLimits(WindowRig &rig, const char *high, const char *hysteresis, const char *program = "")
+void setLimits(WindowRig &rig, const char *high, const char *hysteresis, const char *program = "", bool stopRun = false)
 {
     rig.item("limits")->trigger();
     LimitsDialog *dialog = rig.window->limitsDialog();
@@ -41,6 +41,7 @@ void setLimits(WindowRig &rig, const char *high, const char *hysteresis, const c
     dialog->highEdit->setText(QString::fromLatin1(high));
     dialog->hysteresisEdit->setText(QString::fromLatin1(hysteresis));
     dialog->programEdit->setText(QString::fromLatin1(program));
+    dialog->stopCheck->setChecked(stopRun);
     dialog->buttons->button(QDialogButtonBox::Ok)->click();
     QVERIFY(!dialog->isVisible());
 }
@@ -166,6 +167,49 @@ private slots:
         w.STOP_ACQUISITION();
         QVERIFY(!rig.sound.playing);
         QCOMPARE(digitColour(rig), green);
+    }
+
+    // The user who left the bench is told when back: the alarm that stopped the run is seen and heard
+    // until Silence Alarm, or the next Start; its row says the run stopped, at the alarm's own sample.
+    void anAlarmThatStoppedTheRunIsToldUntilSilenced_data()
+    {
+        QTest::addColumn<bool>("silenced");
+        QTest::newRow("Silence Alarm") << true;
+        QTest::newRow("the next Start") << false;
+    }
+    void anAlarmThatStoppedTheRunIsToldUntilSilenced()
+    {
+        QFETCH(bool, silenced);
+        WindowRig rig;
+        MainWindow &w = *rig.window;
+        GraphWidget *graph = rig.widget<GraphWidget>("GRAPH_CWGraph");
+        QAction *silence = rig.item("silenceAlarm");
+        setLimits(rig, "5.25", "", "", true);
+        const QColor green = digitColour(rig);
+        logVolts(rig, "5.000");
+        logVolts(rig, "5.300");
+        QVERIFY(!w.runState().RUNNING);
+        QCOMPARE(w.sampleBuffer().samplesLogged(), 2);
+        QCOMPARE(digitColour(rig), QColor(255, 48, 48));
+        QCOMPARE(graph->limitLines(), (LimitLines{5.25, std::nullopt}));
+        QVERIFY(rig.sound.playing && silence->isEnabled());
+
+        w.showAlarms();
+        AlarmsWindow *alarms = w.alarmCommands().alarmsWindow();
+        const QStringList row = rowTexts(alarms->alarmList->topLevelItem(0));
+        QCOMPARE(row[1], row[0] + QStringLiteral(", the run stopped"));
+        QVERIFY(alarms->silenceButton->isEnabled());
+
+        if (silenced)
+            silence->trigger();
+        else
+            w.START_ACQUISITION();
+        QVERIFY(!rig.sound.playing);
+        QVERIFY(!silence->isEnabled() && !alarms->silenceButton->isEnabled());
+        QCOMPARE(digitColour(rig), green);
+        QCOMPARE(graph->limitLines(), LimitLines{});
+        QCOMPARE(w.runState().RUNNING, !silenced);
+        QCOMPARE(rig.sound.starts, 1);
     }
 
     // A command that cannot start is said once, in a box that does not hold the window or the run.

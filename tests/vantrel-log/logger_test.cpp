@@ -140,6 +140,8 @@ private slots:
                  {"hysteresis above the span", {"--high", "5", "--low", "4", "--hysteresis", "2"}},
                  {"on-alarm without a limit", {"--on-alarm", "/bin/true"}},
                  {"empty on-alarm", {"--high", "5", "--on-alarm="}},
+                 {"stop-on-alarm without a limit", {"--stop-on-alarm"}},
+                 {"stop-on-alarm with a value", {"--low", "5", "--stop-on-alarm=yes"}},
              })
             QTest::newRow(name) << args << bad << "COM1" << 1000 << qint64(0) << qint64(0);
     }
@@ -185,6 +187,31 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return fileBytes(dump).contains("end\n"); }, 10000));
         QVERIFY2(fileBytes(dump).contains("env:VANTREL_VALUE=1.6"), fileBytes(dump).constData());
         QFile::remove(dump);
+    }
+
+    // --stop-on-alarm ends logging at the alarm's first sample, which is logged: its line says so, and
+    // the last line tells a run the alarm ended from one that ran its course; the status is 0, as for
+    // any end that was asked for. No "alarm over" line: the alarm ended with the run.
+    void anAlarmThatStopsTheRunEndsLogging()
+    {
+        const LoggerCommandLine cl = parseLoggerCommandLine({"--low", "1.5", "--stop-on-alarm", "--samples", "10"});
+        QCOMPARE(int(cl.action), int(LoggerCommandLine::Action::Run));
+        Rig rig(cl.options);
+        QVERIFY(rig.logger->start());
+        for (const char *digits : {"1.600", "1.200", "1.100"})
+            rig.sample(QString::fromLatin1(digits));
+        QVERIFY(rig.logger->isFinished());
+        QCOMPARE(rig.status, 0);
+        QCOMPARE(rig.logger->samplesWritten(), 2);
+        QCOMPARE(rig.out().count("\r\n"), 2);
+        const QString err = rig.err();
+        QVERIFY2(err.endsWith(
+                     QStringLiteral("alarm at 2026-12-31 23:59:59: 1.200V below the low limit 1.5 V; it "
+                                    "stops the run\n"
+                                    "vantrel-log: logging stopped by the alarm at 2026-12-31 23:59:59 (below the low "
+                                    "limit 1.5 V) after 2 samples\n")),
+                 qPrintable(err));
+        QVERIFY(!err.contains(QStringLiteral("alarm over")));
     }
 
     // Started at 23:59:58 on the last day of the year, at the 60 s period for a day and a half: the

@@ -180,10 +180,20 @@ void Logger::sampleLogged(const LoggedSample &sample, std::optional<RunEnd> ende
 
     // A full buffer ends the run as --samples would, after its message; a block that could not be
     // written ends it too, since a run that cannot reach its file must not go on unseen.
-    if (ended == RunEnd::WriteFailed)
+    if (ended == RunEnd::WriteFailed) {
         finish(1);
-    else if (ended == RunEnd::BufferFull || (options_.samples > 0 && written_ >= options_.samples))
+    } else if (ended == RunEnd::LimitAlarm) {
+        // Logging ended as it was asked to, so the status is that of any end asked for; the last line
+        // is what tells a run that an alarm stopped from one that ran its course.
+        const AlarmRecord &alarm = session_->alarms().last();
+        console_.say(QStringLiteral("logging stopped by the alarm at %1 (%2) after %3 sample%4")
+                         .arg(sampleStampText(alarm.start), alarmLimitText(alarm))
+                         .arg(written_)
+                         .arg(written_ == 1 ? "" : "s"));
         finish(0);
+    } else if (ended == RunEnd::BufferFull || (options_.samples > 0 && written_ >= options_.samples)) {
+        finish(0);
+    }
 }
 
 void Logger::runEnded(RunEnd)

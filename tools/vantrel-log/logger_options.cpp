@@ -65,6 +65,7 @@ struct LimitTexts {
     QString low;
     QString hysteresis;
     QString onAlarm;
+    bool stop = false;
 };
 
 // Sets the option from its value; the error text when the value is refused.
@@ -214,10 +215,10 @@ LoggerCommandLine parseLoggerCommandLine(const QStringList &arguments)
             (name == u"help" ? help : version) = true;
             continue;
         }
-        if (name == u"take-over-lock") {
+        if (name == u"take-over-lock" || name == u"stop-on-alarm") {
             if (hasValue)
-                return refuse(QStringLiteral("--take-over-lock takes no value"));
-            cl.options.takeOverLock = true;
+                return refuse(QStringLiteral("--%1 takes no value").arg(name));
+            (name == u"take-over-lock" ? cl.options.takeOverLock : limits.stop) = true;
             continue;
         }
         if (!takesValue(name))
@@ -232,15 +233,21 @@ LoggerCommandLine parseLoggerCommandLine(const QStringList &arguments)
     }
     if (cl.options.takeOverLock && cl.options.buffer.isEmpty())
         return refuse(QStringLiteral("--take-over-lock needs --buffer"));
-    if (limits.high.isEmpty() && limits.low.isEmpty() && (!limits.hysteresis.isEmpty() || !limits.onAlarm.isEmpty()))
-        return refuse(
-            QStringLiteral("--%1 needs --high or --low").arg(limits.onAlarm.isEmpty() ? "hysteresis" : "on-alarm"));
+    if (limits.high.isEmpty() && limits.low.isEmpty()) {
+        const char *needsLimit = !limits.onAlarm.isEmpty()      ? "on-alarm"
+                                 : limits.stop                  ? "stop-on-alarm"
+                                 : !limits.hysteresis.isEmpty() ? "hysteresis"
+                                                                : nullptr;
+        if (needsLimit)
+            return refuse(QStringLiteral("--%1 needs --high or --low").arg(QLatin1String(needsLimit)));
+    }
     const OutcomeOf<FunctionLimits> checked = makeFunctionLimits(limits.high, limits.low, limits.hysteresis);
     if (!checked.ok)
         return refuse(checked.message);
     cl.options.limits = checked.value;
     if (!limits.onAlarm.isEmpty())
         cl.options.limits.command = QStringList{limits.onAlarm};
+    cl.options.limits.stopRun = limits.stop;
     if (help)
         cl.action = LoggerCommandLine::Action::Help;
     else if (version)
@@ -312,6 +319,7 @@ QString loggerUsage()
         "      --on-alarm PROGRAM   run PROGRAM, without a shell, at the start of each alarm, with\n"
         "                           VANTREL_VALUE, VANTREL_DISPLAY, VANTREL_UNIT, VANTREL_LIMIT,\n"
         "                           VANTREL_SIDE and VANTREL_TIME set; one at a time\n"
+        "      --stop-on-alarm      end logging at the first sample of an alarm, after its line\n"
         "  -h, --help               show this help and exit\n"
         "  -V, --version            show the version and exit\n"
         "\n"
@@ -319,9 +327,11 @@ QString loggerUsage()
         "Ctrl+C, SIGTERM or SIGHUP, after the last whole line. A lost device is opened again every 2 s\n"
         "(the same device only); 15 s without data gives a warning and logging goes on when it is back.\n"
         "Messages, and a live status line when it is a terminal, go to standard error, as does a line\n"
-        "at each start and end of an alarm; an alarm does not change the exit status.\n"
+        "at each start and end of an alarm; an alarm does not change the exit status. Logging that\n"
+        "--stop-on-alarm ended says so in its last line, and ends as asked.\n"
         "\n"
-        "Exit status: 0 when logging ended as asked (also when the reader of a pipe went away);\n"
+        "Exit status: 0 when logging ended as asked (also when the reader of a pipe went away, or an\n"
+        "alarm ended it with --stop-on-alarm);\n"
         "1 when the port cannot be opened, the meter is in relative mode at the start, the buffer file\n"
         "is locked by another program, a file named is refused, or an output cannot be written; 2 for a\n"
         "usage error.\n");

@@ -4,16 +4,21 @@
 #include "datalog/sample_text.h"
 
 #include <QProcess>
+#include <csignal>
+#include <unistd.h>
 
 namespace vantrel {
 
 AlarmCommand::AlarmCommand(AlarmCommandReport &report, QObject *parent) : QObject(parent), report_(report) {}
 
-// A command still running when the program ends is ended with it, rather than left behind unowned.
+// A command still running when the program ends is ended with it, rather than left behind unowned: all
+// of it, since a script's own children (a sleep, a mail being sent) would outlive the script otherwise.
 AlarmCommand::~AlarmCommand()
 {
     if (process_) {
         process_->disconnect(this);
+        if (const qint64 pid = process_->processId(); pid > 0)
+            ::kill(-pid_t(pid), SIGKILL);
         process_->kill();
         process_->waitForFinished(1000);
     }
@@ -56,6 +61,10 @@ void AlarmCommand::start(const QStringList &command, const AlarmRecord &alarm)
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A session of its own, so that what it starts can be ended with it; and no controlling terminal,
+    // so that a terminal's Ctrl+C or hang-up reaches the program, which then ends it, and its writes to
+    // the terminal are never stopped as those of a background job.
+    process->setChildProcessModifier([] { ::setsid(); });
     connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;

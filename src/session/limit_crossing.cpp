@@ -42,7 +42,7 @@ bool alarmOver(const FunctionLimits &limits, AlarmSide side, double value)
 
 LimitInput limitInput(const Reading &reading)
 {
-    LimitInput input{reading.FUNC_INDEX, std::nullopt};
+    LimitInput input{reading.FUNC_INDEX, std::nullopt, reading.BASE_UNIT};
     if (!isMeasuredFunction(reading.FUNC_INDEX))
         return input;
     if (!reading.MSG_FLAG)
@@ -57,7 +57,8 @@ LimitCrossing crossLimits(const LimitState &state, const AlarmLimits &limits, co
 {
     LimitCrossing result;
     result.next = state;
-    if (state.side && (input.function != state.function || !limits.of(state.function).any())) {
+    if (state.side
+        && (input.function != state.function || input.unit != state.unit || !limits.of(state.function).any())) {
         result.ended = true;
         result.next = {};
     }
@@ -73,7 +74,7 @@ LimitCrossing crossLimits(const LimitState &state, const AlarmLimits &limits, co
     }
     if (const std::optional<AlarmSide> side = beyond(own, value)) {
         result.started = side;
-        result.next = {side, input.function};
+        result.next = {side, input.function, input.unit};
     }
     return result;
 }

@@ -12,18 +12,21 @@ struct Reading;
 
 enum class AlarmSide : std::uint8_t { High, Low };
 
-// What a logged sample is to the limits: its function and its value in base units. An overload (" OF ")
-// is beyond every limit on the side of its sign (an infinity); any other message has no value.
+// What a logged sample is to the limits: its function, its value in base units and the unit (BASE_UNIT:
+// temperature has two). An overload (" OF ") is beyond every limit on the side of its sign (an
+// infinity); any other message has no value.
 struct LimitInput {
     FuncIndex function = FuncIndex::None;
     std::optional<double> value;
+    QString unit;
 };
 LimitInput limitInput(const Reading &reading);
 
-// The alarm in force, if any, and the function it is about.
+// The alarm in force, if any, and the function and unit it is about.
 struct LimitState {
     std::optional<AlarmSide> side;
     FuncIndex function = FuncIndex::None;
+    QString unit;
     friend bool operator==(const LimitState &, const LimitState &) = default;
 };
 
@@ -37,7 +40,9 @@ struct LimitCrossing {
 // back at or below the high limit less the hysteresis, a low one at or above the low limit plus it, so a
 // value hovering within the hysteresis keeps the alarm on. A value beyond the other limit ends the alarm
 // and starts one on that side. A change of function, or its limit taken away, ends the alarm; the new
-// function's limits then judge the same sample. A message other than an overload changes nothing.
+// function's limits then judge the same sample. So does a change of unit within the function (°C to °F at
+// the meter's button): the limits are in the unit the meter shows, and the values of an alarm are never
+// compared across units. A message other than an overload changes nothing.
 LimitCrossing crossLimits(const LimitState &state, const AlarmLimits &limits, const LimitInput &input);
 
 // One alarm as the Alarms window lists it.

@@ -137,8 +137,12 @@ void LimitsDialog::showForm(FuncIndex function)
     stopCheck->setChecked(f.stopRun);
     programEdit->setText(f.program);
     argumentsEdit->setPlainText(f.arguments);
+    // A temperature's limits hold in the unit the meter shows, which its button changes.
+    const QString unitText = function == FuncIndex::Temperature
+                                 ? kCelsiusUnit.toString() + u'/' + kFahrenheitUnit.toString()
+                                 : baseUnitOf(function);
     for (QLabel *unit : unitLabels_)
-        unit->setText(baseUnitOf(function));
+        unit->setText(unitText);
     const QSignalBlocker quiet(functionList);
     functionList->setCurrentRow(int(indexOf(function)));
 }

@@ -1,5 +1,6 @@
 // The alarm command: its arguments and environment reach the program unchanged, with no shell between;
-// a program that cannot start, one that fails, and one still running at the next alarm, each told once.
+// a program that cannot start, one that fails, and one still running at the next alarm, each told once;
+// one still running at the end ended with all it started.
 #include "session/alarm_command.h"
 #include "session/alarm_limits.h"
 
@@ -8,6 +9,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <memory>
+#include <unistd.h>
 
 using namespace vantrel;
 
@@ -113,6 +117,35 @@ private slots:
         }
         QCOMPARE(rig.report.told,
                  QStringList{QStringLiteral("the alarm command %1 ended with exit status 7").arg(rig.helper)});
+    }
+
+    // A script still running when the program ends is ended with what it started, which would
+    // otherwise go on unowned.
+    void aCommandEndedWithTheProgramTakesItsChildrenWithIt()
+    {
+        QTemporaryDir dir;
+        const QString pidFile = dir.filePath(QStringLiteral("pid"));
+        RecordingReport report;
+        auto command = std::make_unique<AlarmCommand>(report, nullptr);
+        command->start({QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                        QStringLiteral("sleep 300 >/dev/null 2>&1 & echo $! > \"$0\"; wait"), pidFile},
+                       anAlarm());
+        pid_t child = 0;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                QFile f(pidFile);
+                return f.open(QIODevice::ReadOnly) && (child = pid_t(f.readAll().trimmed().toInt())) > 0;
+            },
+            10000));
+        QVERIFY(::kill(child, 0) == 0);
+        command.reset();
+        // Gone, or a zombie waiting for whoever reaps orphans here.
+        const auto gone = [child] {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
+            return !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
+        };
+        QVERIFY(QTest::qWaitFor(gone, 10000));
+        QVERIFY(report.told.isEmpty());
     }
 
     void aCommandStillRunningIsNotStartedAgain()

@@ -22,14 +22,14 @@ AlarmLimits limitsFor(FuncIndex f, const QString &high, const QString &low, cons
 LimitInput sampleFrom(const QString &s)
 {
     if (s.startsWith(u"A:"))
-        return {FuncIndex::AcVolts, s.mid(2).toDouble()};
+        return {FuncIndex::AcVolts, s.mid(2).toDouble(), {}};
     if (s == u" OF ")
-        return {FuncIndex::DcVolts, INFINITY};
+        return {FuncIndex::DcVolts, INFINITY, {}};
     if (s == u"-OF")
-        return {FuncIndex::DcVolts, -INFINITY};
+        return {FuncIndex::DcVolts, -INFINITY, {}};
     if (s == u"OPEn")
-        return {FuncIndex::DcVolts, std::nullopt};
-    return {FuncIndex::DcVolts, s.toDouble()};
+        return {FuncIndex::DcVolts, std::nullopt, {}};
+    return {FuncIndex::DcVolts, s.toDouble(), {}};
 }
 
 }  // namespace
@@ -115,12 +115,29 @@ private slots:
         QCOMPARE(got, events);
     }
 
+    // The meter's button turns °C into °F within one function: the alarm in °C ends, and the same limit
+    // judges the sample in the unit it now shows.
+    void aChangeOfTemperatureUnitEndsTheAlarm()
+    {
+        const AlarmLimits limits = limitsFor(FuncIndex::Temperature, "70", "", "");
+        const QString celsius = kCelsiusUnit.toString(), fahrenheit = kFahrenheitUnit.toString();
+        const LimitCrossing hot = crossLimits({}, limits, {FuncIndex::Temperature, 75.0, celsius});
+        QVERIFY(hot.started && !hot.ended);
+        const LimitCrossing same = crossLimits(hot.next, limits, {FuncIndex::Temperature, 167.0, fahrenheit});
+        QVERIFY(same.ended && same.started);
+        QCOMPARE(same.next.unit, fahrenheit);
+        const LimitCrossing cool = crossLimits(same.next, limits, {FuncIndex::Temperature, 68.0, fahrenheit});
+        QVERIFY(cool.ended && !cool.started);
+        const LimitCrossing back = crossLimits(same.next, limits, {FuncIndex::Temperature, 69.0, celsius});
+        QVERIFY(back.ended && !back.started);
+    }
+
     void limitsTakenAwayEndTheAlarm()
     {
         const AlarmLimits limits = limitsFor(FuncIndex::DcVolts, "5", "", "");
-        const LimitCrossing on = crossLimits({}, limits, {FuncIndex::DcVolts, 6.0});
+        const LimitCrossing on = crossLimits({}, limits, {FuncIndex::DcVolts, 6.0, {}});
         QVERIFY(on.started);
-        const LimitCrossing off = crossLimits(on.next, AlarmLimits{}, {FuncIndex::DcVolts, 6.0});
+        const LimitCrossing off = crossLimits(on.next, AlarmLimits{}, {FuncIndex::DcVolts, 6.0, {}});
         QVERIFY(off.ended);
         QVERIFY(!off.started);
         QCOMPARE(off.next, LimitState{});

@@ -38,6 +38,24 @@ QString atStep(double value, int step, const QString &unit)
 
 }  // namespace
 
+QStringList spanFigureLines(const SpanSummary &s, const QString &unit)
+{
+    if (s.measured == 0)
+        return {};
+    // The mean of values in steps of 10^k is finer than k: one digit more says so without claiming the
+    // precision of a double.
+    const int finest = std::min(s.lowestStep, s.highestStep);
+    return {QStringLiteral("Min: ") + atStep(s.lowest, s.lowestStep, unit),
+            QStringLiteral("Max: ") + atStep(s.highest, s.highestStep, unit),
+            QStringLiteral("Mean: ") + atStep(s.sum / s.measured, finest == kUnknownStep ? finest : finest - 1, unit)};
+}
+
+QStringList runFigureLines(const GraphControl &graph, const QString &unit)
+{
+    const int count = graph.pointCount();
+    return count == 0 ? QStringList() : spanFigureLines(graph.spanSummary(0, count - 1), unit);
+}
+
 QString cursorStatisticsText(const GraphControl &graph, const PlotterState &plotter, const Reading &reading)
 {
     const int count = graph.pointCount();
@@ -49,15 +67,7 @@ QString cursorStatisticsText(const GraphControl &graph, const PlotterState &plot
 
     QStringList lines{countLine(s)};
     const QString &unit = reading.BASE_UNIT;
-    if (s.measured > 0) {
-        // The mean of values in steps of 10^k is finer than k: one digit more says so without
-        // claiming the precision of a double.
-        const int finest = std::min(s.lowestStep, s.highestStep);
-        lines << QStringLiteral("Min: ") + atStep(s.lowest, s.lowestStep, unit)
-              << QStringLiteral("Max: ") + atStep(s.highest, s.highestStep, unit)
-              << QStringLiteral("Mean: ")
-                     + atStep(s.sum / s.measured, finest == kUnknownStep ? finest : finest - 1, unit);
-    }
+    lines << spanFigureLines(s, unit);
     // From the first to the last measured sample, so a message at either end does not stand in for a value.
     const double seconds = (s.lastMeasured - s.firstMeasured) * plotter.plottedPeriodMs / 1000.0;
     if (s.count > 1 && s.lastMeasured > s.firstMeasured && seconds > 0) {

@@ -97,6 +97,11 @@ void GraphPanel::clearForClearMemory()
     zoomHistory_ = {};
 }
 
+QStringList GraphPanel::runFigures() const
+{
+    return runFigureLines(*w_.graph, plotter_.PLOTTED_UNIT);
+}
+
 void GraphPanel::applyReadouts(const CursorReadouts &r)
 {
     const std::optional<QString> *texts[] = {&r.x1, &r.y1, &r.x2, &r.y2, &r.x1ToX2, &r.y1ToY2};

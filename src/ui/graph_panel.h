@@ -57,6 +57,8 @@ public:
     void restartForRun();
     void plotSample(Reading &reading, RunState &run, const std::optional<LoggedSample> &sample);
     void clearForClearMemory();
+    // The run's minimum, maximum and mean as the statistics note writes them.
+    QStringList runFigures() const;
 
 private:
     void applyReadouts(const CursorReadouts &readouts);

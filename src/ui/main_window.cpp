@@ -3,6 +3,7 @@
 #include "display/lcd_state.h"
 #include "display/widgets/dial_widget.h"
 #include "display/widgets/gauge_controller.h"
+#include "display/widgets/large_reading_panel.h"
 #include "display/widgets/lcd_panel.h"
 #include "graph/widgets/graph_widget.h"
 #include "meter/com_ports.h"
@@ -20,6 +21,7 @@
 #include "ui/graph_panel.h"
 #include "ui/help_viewer.h"
 #include "ui/icons.h"
+#include "ui/large_reading_window.h"
 #include "ui/log_panel.h"
 #include "ui/menu_table.h"
 
@@ -122,6 +124,7 @@ void MainWindow::wireCommands()
         {"Content", "CMD_HELP", &MainWindow::SHOW_HELP_CONTENTS},
         {"INDEX", nullptr, &MainWindow::showHelpIndex},
         {"About", nullptr, &MainWindow::showAbout},
+        {"largeReading", nullptr, &MainWindow::showLargeReading},
         {"ASSIGN_PORTS", nullptr, &MainWindow::assignPorts},
         {"limits", nullptr, &MainWindow::editLimits},
         {"silenceAlarm", nullptr, &MainWindow::silenceAlarm},
@@ -283,7 +286,36 @@ void MainWindow::SHOW_LCD()
 {
     if (session_->run().STOPPED)
         return;
-    DIGIT_FRAME->apply(lcdState(session_->reading(), session_->frame()));
+    const LcdState state = lcdState(session_->reading(), session_->frame());
+    DIGIT_FRAME->apply(state);
+    shownReading_ = largeReading(state, session_->reading().FUNC_INDEX);
+    if (largeReading_)
+        largeReading_->panel()->apply(*shownReading_);
+}
+
+void MainWindow::showLargeReading()
+{
+    if (!largeReading_) {
+        largeReading_ = new LargeReadingWindow(this);
+        if (shownReading_)
+            largeReading_->panel()->apply(*shownReading_);
+        showLargeFigures();
+        showLargeAlarm();
+    }
+    largeReading_->present();
+}
+
+void MainWindow::showLargeFigures()
+{
+    if (largeReading_)
+        largeReading_->panel()->setFigures(graphPanel_->runFigures());
+}
+
+// The large reading takes the LCD's colour: the alarm's while the LCD shows it.
+void MainWindow::showLargeAlarm()
+{
+    if (largeReading_)
+        largeReading_->panel()->setAlarm(DIGIT_FRAME->inAlarm());
 }
 
 void MainWindow::showReading()
@@ -324,6 +356,9 @@ void MainWindow::hideReading()
 {
     DIGIT_FRAME->hide();
     gauge_->hideDial();
+    shownReading_.reset();
+    if (largeReading_)
+        largeReading_->panel()->blank();
 }
 
 void MainWindow::EXIT_PROGRAM()
@@ -399,16 +434,19 @@ void MainWindow::chooseRate(int periodMs)
 void MainWindow::restartGraph()
 {
     graphPanel_->restartForRun();
+    showLargeFigures();
 }
 
 void MainWindow::plotSample(Reading &reading, RunState &run, const std::optional<LoggedSample> &sample)
 {
     graphPanel_->plotSample(reading, run, sample);
+    showLargeFigures();
 }
 
 void MainWindow::clearGraph()
 {
     graphPanel_->clearForClearMemory();
+    showLargeFigures();
 }
 
 void MainWindow::onZoomBack()

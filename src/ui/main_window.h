@@ -2,6 +2,7 @@
 // MAIN_FRM: the program's one window. It builds the panel tree under the names the rest of the program
 // uses, wires menus and buttons to the procedures that own each change, and shows what its logging
 // session reports.
+#include "display/large_reading.h"
 #include "meter/serial_ports.h"
 #include "platform/layout_geometry.h"
 #include "platform/program_files.h"
@@ -40,6 +41,7 @@ class HelpViewer;
 class MemoryBar;
 class PortAssignDialog;
 class GraphWidget;
+class LargeReadingWindow;
 class LcdPanel;
 struct LogWindowUpdate;
 struct MemoryBarUpdate;
@@ -74,6 +76,8 @@ public:
     void showHelpIndex();
     void showHelpTopic(int topic);
     void showAbout();
+    // Opens the large reading, or brings it to the front; it shows the reading of now.
+    void showLargeReading();
     void choosePort(int comPort);
     // Opens "Assign Ports", which points the COMn links at devices; idle only, like the port menu.
     void assignPorts();
@@ -103,8 +107,9 @@ public:
     void sampleTimerTickForTest() { session_->SAMPLE_TIMER_Timer(); }
     HelpViewer *helpViewer() const { return help_.get(); }  // none until help was first asked for
     AboutBox *aboutBox() const { return about_; }
-    PortAssignDialog *portAssignDialog() const { return portDialog_; }  // none until first opened
-    LimitsDialog *limitsDialog() const { return limitsDialog_; }        // none until first opened
+    LargeReadingWindow *largeReadingWindow() const { return largeReading_; }  // none until first opened
+    PortAssignDialog *portAssignDialog() const { return portDialog_; }        // none until first opened
+    LimitsDialog *limitsDialog() const { return limitsDialog_; }              // none until first opened
     AlarmCommands &alarmCommands() { return *alarmCommands_; }
     // Tests only: an alarm sound that is not heard, instead of the shipped one. The window does not own it.
     void setAlarmSoundForTest(AlarmSound *sound);
@@ -138,6 +143,8 @@ private:
     void scrollContent();
     void describePorts();
     void SHOW_LCD();
+    void showLargeFigures();
+    void showLargeAlarm();
     void onExportCsv();
     void onSaveGraphImage();
 
@@ -194,6 +201,9 @@ private:
     bool framesBack_ = false;           // frames came back while it waited
     std::unique_ptr<HelpViewer> help_;  // a window of its own
     AboutBox *about_ = nullptr;
+    LargeReadingWindow *largeReading_ = nullptr;
+    // What the LCD shows, as the large reading shows it; none while the LCD is blank or hidden.
+    std::optional<LargeReading> shownReading_;
     std::unique_ptr<SerialPortList> ownPorts_;
     const SerialPortList *ports_ = nullptr;  // the system's list unless a test gave one
     PortAssignDialog *portDialog_ = nullptr;

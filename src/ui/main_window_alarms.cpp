@@ -57,11 +57,13 @@ void MainWindow::setAlarmSoundForTest(AlarmSound *sound)
 void MainWindow::alarmStarted(const AlarmRecord &alarm)
 {
     alarmCommands_->alarmStarted(alarm);
+    showLargeAlarm();
 }
 
 void MainWindow::alarmEnded(const AlarmRecord &alarm)
 {
     alarmCommands_->alarmEnded(alarm);
+    showLargeAlarm();
 }
 
 void MainWindow::sampleLogged(const LoggedSample &, std::optional<RunEnd>)

@@ -96,6 +96,8 @@ inline constexpr MenuEntry kMenuTable[] = {
     {1, MenuRow::Separator, "tool_separator", "-", "", 0},
     {1, MenuRow::Command, "AUTO_ZOOM", "&Auto Zoom All", "", 700},
     {1, MenuRow::Command, "zoomBack", "Zoom &Back", "Ctrl+Z", 700},
+    {1, MenuRow::Separator, "largeReadingSeparator", "-", "", 0},
+    {1, MenuRow::Command, "largeReading", "Large Rea&ding", "Ctrl+L", 400},
     {1, MenuRow::Separator, "alarmsSeparator", "-", "", 0},
     {1, MenuRow::Command, "alarms", "Ala&rms...", "", 800},
     {0, MenuRow::Submenu, "help", "&Help", "", 100},

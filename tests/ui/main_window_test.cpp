@@ -16,6 +16,7 @@
 #include "meter/reading.h"
 #include "ui/about_box.h"
 #include "ui/help_viewer.h"
+#include "ui/large_reading_window.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -176,7 +177,8 @@ private slots:
                  QStringList({"COM 1", "COM 2", "COM 3", "COM 4", "-", "Assign Ports..."}));
         QVERIFY(!rig.item("ASSIGN_PORTS")->isCheckable());  // a command, outside the group of the four ports
         QCOMPARE(menuRows(rig.widget<QMenu>("TOOLS")),
-                 QStringList({"&Clear Data Log Buffer", "-", "&Auto Zoom All", "Zoom &Back", "-", "Ala&rms..."}));
+                 QStringList({"&Clear Data Log Buffer", "-", "&Auto Zoom All", "Zoom &Back", "-", "Large Rea&ding", "-",
+                              "Ala&rms..."}));
         QCOMPARE(menuRows(rig.widget<QMenu>("help")),
                  QStringList({"&Content...", "&Index...", "-", "&About  Vantrel"}));
         QCOMPARE(menuRows(rig.widget<QMenu>("POINT")),
@@ -251,6 +253,7 @@ private slots:
             QTest::addRow("%s Ctrl+X", focus) << f << QKeySequence("Ctrl+X") << "quit question";
             QTest::addRow("%s Ctrl+P", focus) << f << QKeySequence("Ctrl+P") << "print dialog";
             QTest::addRow("%s Ctrl+F5", focus) << f << QKeySequence("Ctrl+F5") << "running";
+            QTest::addRow("%s Ctrl+L", focus) << f << QKeySequence("Ctrl+L") << "large reading";
         }
     }
     void shortcutsReachTheirCommandFromAnyWidget()
@@ -274,6 +277,8 @@ private slots:
             QVERIFY(rig.window->isVisible());
         } else if (effect == "print dialog") {
             QCOMPARE(rig.dialogs.prints.size(), 1);
+        } else if (effect == "large reading") {
+            QVERIFY(rig.window->largeReadingWindow() && rig.window->largeReadingWindow()->isVisible());
         } else {
             QVERIFY(rig.window->runState().RUNNING);
             QTest::keySequence(target, QKeySequence("Shift+F5"));
@@ -952,6 +957,8 @@ private slots:
         QTest::newRow("F1 on Assign Ports") << "ASSIGN_PORTS" << 300;
         QTest::newRow("F1 on Export CSV") << "EXPORT_CSV" << 600;
         QTest::newRow("F1 on Save Graph Image") << "SAVE_GRAPH_IMAGE" << 600;
+        QTest::newRow("F1 on Time of Day") << "xAxisTimeOfDay" << 900;
+        QTest::newRow("F1 on Large Reading") << "largeReading" << 400;
     }
     void helpOpensAtItsTopic()
     {

@@ -1,6 +1,7 @@
 #include "display/widgets/lcd_panel.h"
 
 #include "display/lcd_state.h"
+#include "display/widgets/lcd_parts.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -11,10 +12,6 @@ namespace vantrel {
 
 namespace {
 
-// Where each label sits, as fractions of the panel (the panel's own size is the window layout's business).
-struct Place {
-    double x, y, w, h;
-};
 constexpr Place kAnnunciatorRow[] = {
     {0.03, 0.04, 0.19, 0.20},  // AUTO_LBL
     {0.23, 0.04, 0.21, 0.20},  // HOLD_LBL
@@ -26,53 +23,8 @@ constexpr Place kNeg = {0.03, 0.55, 0.09, 0.06};
 constexpr Place kDigits = {0.13, 0.26, 0.62, 0.68};
 constexpr Place kUnit = {0.76, 0.48, 0.23, 0.30};
 
-QFont lcdFont(int pixelSize)
-{
-    QFont font;
-    // Tahoma where it is installed, otherwise any bold sans serif.
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setBold(true);
-    font.setPixelSize(std::max(1, pixelSize));
-    return font;
-}
-
-// The largest bold font up to maxPixels, and no smaller than 6 pixels, in which every text the label
-// can get still fits its width. Each size measured loads a font of its own, so the size is guessed
-// from one measurement (a text's width grows about in proportion to the font's size) and the guess
-// is then corrected a pixel at a time: two or three measurements instead of one per pixel size.
-QFont fittingFont(const QLabel *label, std::initializer_list<const char *> widest, int maxPixels)
-{
-    const int room = label->width() - 2;
-    auto widestAdvance = [&](int pixels) {
-        const QFontMetrics metrics(lcdFont(pixels));
-        int w = 0;
-        for (const char *text : widest)
-            w = std::max(w, metrics.horizontalAdvance(QString::fromUtf8(text)));
-        return w;
-    };
-    auto fits = [&](int pixels) { return widestAdvance(pixels) <= room; };
-    const int pixels = std::max(1, maxPixels);
-    if (pixels <= 6)
-        return lcdFont(pixels);
-    const int atMost = widestAdvance(pixels);
-    if (atMost <= room)
-        return lcdFont(pixels);
-    // Below pixels, which does not fit.
-    int size = std::clamp(int(double(pixels) * std::max(room, 0) / atMost), 6, pixels - 1);
-    if (size == 6 || fits(size)) {
-        while (size + 1 < pixels && fits(size + 1))
-            ++size;
-    } else {
-        do
-            --size;
-        while (size > 6 && !fits(size));
-    }
-    return lcdFont(size);
-}
-
-const QColor kDisplayGreen(0, 255, 0);
-const QColor kAlarmRed(255, 48, 48);
+const QColor kDisplayGreen = QColor::fromRgb(kLcdGreen);
+const QColor kAlarmColour = QColor::fromRgb(kAlarmRed);
 
 QLabel *lcdLabel(QWidget *parent, const char *name, Qt::Alignment align)
 {
@@ -85,12 +37,6 @@ QLabel *lcdLabel(QWidget *parent, const char *name, Qt::Alignment align)
     p.setColor(QPalette::WindowText, kDisplayGreen);
     label->setPalette(p);
     return label;
-}
-
-void place(QLabel *label, const Place &at, const QSize &size)
-{
-    label->setGeometry(int(at.x * size.width()), int(at.y * size.height()), int(at.w * size.width()),
-                       int(at.h * size.height()));
 }
 
 }  // namespace
@@ -128,7 +74,7 @@ void LcdPanel::setAlarm(bool on)
     if (on == alarm_)
         return;
     alarm_ = on;
-    const QColor colour = on ? kAlarmRed : kDisplayGreen;
+    const QColor colour = on ? kAlarmColour : kDisplayGreen;
     QPalette digits = DIGIT_LBL->palette();
     digits.setColor(QPalette::WindowText, colour);
     DIGIT_LBL->setPalette(digits);

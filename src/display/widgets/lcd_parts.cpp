@@ -1,0 +1,60 @@
+#include "display/widgets/lcd_parts.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+
+#include <algorithm>
+
+namespace vantrel {
+
+void place(QLabel *label, const Place &at, const QSize &panel)
+{
+    label->setGeometry(int(at.x * panel.width()), int(at.y * panel.height()), int(at.w * panel.width()),
+                       int(at.h * panel.height()));
+}
+
+QFont lcdFont(int pixelSize)
+{
+    QFont font;
+    // Tahoma where it is installed, otherwise any bold sans serif.
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setBold(true);
+    font.setPixelSize(std::max(1, pixelSize));
+    return font;
+}
+
+// Each size measured loads a font of its own, so the size is guessed from one measurement (a text's
+// width grows about in proportion to the font's size) and the guess is then corrected a pixel at a
+// time: two or three measurements instead of one per pixel size.
+QFont fittingFont(const QLabel *label, const QStringList &widest, int maxPixels)
+{
+    const int room = label->width() - 2;
+    auto widestAdvance = [&](int pixels) {
+        const QFontMetrics metrics(lcdFont(pixels));
+        int w = 0;
+        for (const QString &text : widest)
+            w = std::max(w, metrics.horizontalAdvance(text));
+        return w;
+    };
+    auto fits = [&](int pixels) { return widestAdvance(pixels) <= room; };
+    const int pixels = std::max(1, maxPixels);
+    if (pixels <= 6)
+        return lcdFont(pixels);
+    const int atMost = widestAdvance(pixels);
+    if (atMost <= room)
+        return lcdFont(pixels);
+    // Below pixels, which does not fit.
+    int size = std::clamp(int(double(pixels) * std::max(room, 0) / atMost), 6, pixels - 1);
+    if (size == 6 || fits(size)) {
+        while (size + 1 < pixels && fits(size + 1))
+            ++size;
+    } else {
+        do
+            --size;
+        while (size > 6 && !fits(size));
+    }
+    return lcdFont(size);
+}
+
+}  // namespace vantrel

@@ -75,8 +75,8 @@ void BM_OneSample(benchmark::State &state)
     int stamp = 0;
     for (auto _ : state) {
         stamp = (stamp + 1) % 86400;
-        const LogSampleResult r = LOG_SAMPLE(view, buffer, run, reading, stamp, clockText(stamp), QDate(2026, 12, 18),
-                                             QStringLiteral("1.234"), 1000, tooltip);
+        const LogSampleResult r =
+            LOG_SAMPLE({&view, &buffer}, run, reading, {stamp, clockText(stamp), QDate(2026, 12, 18)}, {1000, tooltip});
         if (r.memoryBar.changed)
             tooltip = r.memoryBar.tooltip;
         if (buffer.BLOCK_COUNT >= kBufferBlocks - 1) {

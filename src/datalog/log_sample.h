@@ -1,10 +1,10 @@
 #pragma once
 // LOG_SAMPLE: one sample into the live page, the sample buffer and the memory bar.
-#include <QDate>
 #include <QString>
 
 #include "datalog/data_log_view.h"
 #include "datalog/sample_buffer.h"
+#include "datalog/sample_stamp.h"
 #include "datalog/time_remaining.h"
 
 namespace vantrel {
@@ -24,18 +24,22 @@ struct LogSampleResult {
 // without a measuring function (FUNC_INDEX 15 or more, 255 for none).
 bool takesSample(const RunState &run, const Reading &reading);
 
-// `stamp`/`stampText`/`stampDate` come from TickOutcome; `digitText` is PACK_DIGIT of the reading (unused for a
-// message); `tooltip` is MEMORY_BAR's current tooltip.
-// A front end without a log window passes no `view` (no live line is built); one that keeps no buffer
-// passes neither: its samples never fill one, and the memory bar is left as it is.
-LogSampleResult LOG_SAMPLE(DataLogView *view, SampleBuffer *buffer, const RunState &run, const Reading &reading,
-                           int stamp, const QString &stampText, QDate stampDate, const QString &digitText,
-                           double samplePeriodMs, const QString &tooltip);
-inline LogSampleResult LOG_SAMPLE(DataLogView &view, SampleBuffer &buffer, const RunState &run, const Reading &reading,
-                                  int stamp, const QString &stampText, QDate stampDate, const QString &digitText,
-                                  double samplePeriodMs, const QString &tooltip)
-{
-    return LOG_SAMPLE(&view, &buffer, run, reading, stamp, stampText, stampDate, digitText, samplePeriodMs, tooltip);
-}
+// Where a sample goes. A front end without a log window has no `view` (no live line is built); one
+// that keeps no buffer has neither: its samples never fill one, and the memory bar is left as it is.
+struct LogTargets {
+    DataLogView *view = nullptr;
+    SampleBuffer *buffer = nullptr;
+};
+
+// What the memory bar's update is worked out from: the chosen period and the tooltip as it stands, so
+// an unchanged text is not set again.
+struct MemoryBarBasis {
+    double samplePeriodMs = 1000;
+    QString tooltip;
+};
+
+// `stamp` comes from TickOutcome. The live line shows the reading as PACK_DIGIT packs it.
+LogSampleResult LOG_SAMPLE(LogTargets to, const RunState &run, const Reading &reading, const SampleStamp &stamp,
+                           const MemoryBarBasis &bar);
 
 }  // namespace vantrel

@@ -59,6 +59,11 @@ bool isValidRecord(const SampleRecord &r)
     return countOk && b[6] <= 5 && b[7] <= kFahrenheitCode;
 }
 
+int recordSecondsOfDay(const SampleRecord &record)
+{
+    return record.bytes[0] * 3600 + record.bytes[1] * 60 + record.bytes[2];
+}
+
 SampleRecord makeSampleRecord(int stampSecondsOfDay, const Reading &reading)
 {
     const int stamp = wrapToDay(stampSecondsOfDay);

@@ -43,6 +43,8 @@ bool isValidRecord(const SampleRecord &record);
 // The record of a sample stamped `stampSecondsOfDay` (taken modulo one day) holding `reading`.
 // A divisor other than 1, 10, 100, 1000 is stored as 1; a count outside 0..9999 is clamped into it.
 SampleRecord makeSampleRecord(int stampSecondsOfDay, const Reading &reading);
+// The stamp a record holds, in seconds of day.
+int recordSecondsOfDay(const SampleRecord &record);
 
 // The reading a valid record was made from, as far as the record keeps it: the function and the unit,
 // the digits, the point, the sign, the prefix, or the message with the value it stands for. What a record

@@ -107,7 +107,7 @@ TickOutcome SampleSchedule::tick(bool &newReading, bool bufferFull)
             state_.nextSampleDate = local.date;
         }
     }
-    out.stampDate = state_.nextSampleDate;
+    out.stamp.date = state_.nextSampleDate;
 
     const long long next = static_cast<long long>(state_.NEXT_SAMPLE_TIME) + periodSeconds(state_.SAMPLE_PERIOD_MS);
     state_.nextSampleDate = state_.nextSampleDate.addDays(next / kDaySeconds);
@@ -123,8 +123,8 @@ TickOutcome SampleSchedule::tick(bool &newReading, bool bufferFull)
 
     state_.lastStamp = state_.SAMPLE_TIME;
     out.logSample = true;
-    out.stamp = state_.SAMPLE_TIME;
-    out.stampText = state_.SAMPLE_TIME_TEXT;
+    out.stamp.seconds = state_.SAMPLE_TIME;
+    out.stamp.text = state_.SAMPLE_TIME_TEXT;
     return out;
 }
 

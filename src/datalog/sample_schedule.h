@@ -12,6 +12,8 @@
 #include <array>
 #include <optional>
 
+#include "datalog/sample_stamp.h"
+
 namespace vantrel {
 
 class Clock;
@@ -52,10 +54,8 @@ struct SamplingState {
 };
 
 struct TickOutcome {
-    bool logSample = false;    // run LOG_SAMPLE (then PLOT_SAMPLE unless STOPPED) with this stamp
-    int stamp = 0;             // the sample's final, scheduled stamp (seconds of day)
-    QString stampText;         // its clock text, for the live line
-    QDate stampDate;           // the local date of the stamp (the record itself holds no date)
+    bool logSample = false;  // run LOG_SAMPLE (then PLOT_SAMPLE unless STOPPED) with this stamp
+    SampleStamp stamp;
     bool setInterval = false;  // stop the timer, set intervalMs, start it again
     int intervalMs = 0;
 };

@@ -4,29 +4,27 @@
 #include "datalog/sample_buffer.h"
 #include "datalog/sample_schedule.h"
 #include "meter/run_state.h"
-#include "meter/segments.h"
 
 namespace vantrel {
 
-SampleTickResult sampleTick(SampleSchedule &schedule, DataLogView *view, SampleBuffer *buffer, RunState &run,
-                            const Reading &reading, double samplePeriodMs, const QString &memoryBarTooltip)
+SampleTickResult sampleTick(SampleSchedule &schedule, LogTargets to, RunState &run, const Reading &reading,
+                            const MemoryBarBasis &bar)
 {
     SampleTickResult result;
-    const TickOutcome tick = schedule.tick(run.NEW_READING, buffer && buffer->BUFFER_FULL);
+    const TickOutcome tick = schedule.tick(run.NEW_READING, to.buffer && to.buffer->BUFFER_FULL);
     if (tick.setInterval)
         result.restartTimerMs = tick.intervalMs;
     if (!tick.logSample)
         return result;
 
-    const LogSampleResult logged = LOG_SAMPLE(view, buffer, run, reading, tick.stamp, tick.stampText, tick.stampDate,
-                                              view ? PACK_DIGIT(reading) : QString(), samplePeriodMs, memoryBarTooltip);
+    const LogSampleResult logged = LOG_SAMPLE(to, run, reading, tick.stamp, bar);
     if (logged.logged) {
-        result.sample = LoggedSample{logged.record, tick.stampDate};
-        if (view)
+        result.sample = LoggedSample{logged.record, tick.stamp};
+        if (to.view)
             result.logWindow = logged.window;
         if (logged.store.bufferFull) {
             result.endRun = true;
-            result.fullMemoryBar = {true, memoryBarTooltip, 0};
+            result.fullMemoryBar = {true, bar.tooltip, 0};
             result.bufferFullMessage = notice(QString::fromLatin1(kBufferFullMessage));
         }
         result.memoryBar = logged.memoryBar;
@@ -37,7 +35,7 @@ SampleTickResult sampleTick(SampleSchedule &schedule, DataLogView *view, SampleB
     if (logged.store.blockWriteFailed) {
         result.stopRun = true;
         result.writeFailedMessage =
-            notice(blockWriteFailedMessage(buffer->filePath, logged.store.writeError), MessageIcon::Exclamation);
+            notice(blockWriteFailedMessage(to.buffer->filePath, logged.store.writeError), MessageIcon::Exclamation);
     }
     return result;
 }

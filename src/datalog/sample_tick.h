@@ -2,24 +2,24 @@
 // SAMPLE_TIMER's tick as one decision: the schedule, LOG_SAMPLE, and what the run, the memory bar, the
 // plot and the user are to see of it. A front end applies the result in the order of its fields.
 #include "datalog/data_log_view.h"
+#include "datalog/log_sample.h"
 #include "datalog/sample_record.h"
+#include "datalog/sample_stamp.h"
 #include "datalog/time_remaining.h"
 #include "platform/dialogs.h"
 
-#include <QDate>
 #include <optional>
 
 namespace vantrel {
 
 class SampleSchedule;
-struct SampleBuffer;
 struct Reading;
 struct RunState;
 
-// A sample as it was logged: the record and the date of its stamp, which the record does not hold.
+// A sample as it was logged: the record and its stamp, whose date the record does not hold.
 struct LoggedSample {
     SampleRecord record;
-    QDate date;
+    SampleStamp stamp;
 };
 
 struct SampleTickResult {
@@ -42,15 +42,9 @@ struct SampleTickResult {
     std::optional<MessageRequest> writeFailedMessage;
 };
 
-// `memoryBarTooltip` is the bar's tooltip as it stands, so an unchanged text is not set again.
-// Without a log window there is no `view`, and no live page in the result; without a buffer there is
-// neither, and the samples are the front end's alone: the buffer never fills, no block is written.
-SampleTickResult sampleTick(SampleSchedule &schedule, DataLogView *view, SampleBuffer *buffer, RunState &run,
-                            const Reading &reading, double samplePeriodMs, const QString &memoryBarTooltip);
-inline SampleTickResult sampleTick(SampleSchedule &schedule, DataLogView &view, SampleBuffer &buffer, RunState &run,
-                                   const Reading &reading, double samplePeriodMs, const QString &memoryBarTooltip)
-{
-    return sampleTick(schedule, &view, &buffer, run, reading, samplePeriodMs, memoryBarTooltip);
-}
+// Without a log window `to` has no view, and there is no live page in the result; without a buffer it
+// has neither, and the samples are the front end's alone: the buffer never fills, no block is written.
+SampleTickResult sampleTick(SampleSchedule &schedule, LogTargets to, RunState &run, const Reading &reading,
+                            const MemoryBarBasis &bar);
 
 }  // namespace vantrel

@@ -29,8 +29,7 @@ qint64 localStampSeconds(QDate date, int secondsOfDay)
 
 qint64 localStampSeconds(const LoggedSample &sample)
 {
-    const auto &b = sample.record.bytes;
-    return localStampSeconds(sample.date, b[0] * 3600 + b[1] * 60 + b[2]);
+    return localStampSeconds(sample.stamp.date, recordSecondsOfDay(sample.record));
 }
 
 QDate dateOfStamp(qint64 localSeconds)

@@ -34,7 +34,7 @@ QProcessEnvironment AlarmCommand::environmentFor(const AlarmRecord &alarm, QProc
     base.insert(QLatin1String(kAlarmLimitVariable), QString::number(alarm.limit.value, 'g', 15));
     base.insert(QLatin1String(kAlarmSideVariable),
                 alarm.side == AlarmSide::High ? QStringLiteral("high") : QStringLiteral("low"));
-    base.insert(QLatin1String(kAlarmTimeVariable), QDateTime(alarm.start.date, time).toString(Qt::ISODate));
+    base.insert(QLatin1String(kAlarmTimeVariable), QDateTime(alarm.start.stamp.date, time).toString(Qt::ISODate));
     return base;
 }
 

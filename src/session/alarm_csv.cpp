@@ -12,7 +12,9 @@ namespace vantrel {
 
 QByteArray alarmCsvLine(const AlarmRecord &alarm)
 {
-    const auto date = [](const LoggedSample &s) { return s.date.isValid() ? s.date.toString(Qt::ISODate) : QString(); };
+    const auto date = [](const LoggedSample &s) {
+        return s.stamp.date.isValid() ? s.stamp.date.toString(Qt::ISODate) : QString();
+    };
     return csvRow({date(alarm.start), sampleTimeText(alarm.start), alarm.end ? date(*alarm.end) : QString(),
                    alarm.end ? sampleTimeText(*alarm.end) : QString(), limitFunctionName(alarm.function),
                    alarm.side == AlarmSide::High ? QStringLiteral("high") : QStringLiteral("low"),

@@ -16,7 +16,7 @@ QString sampleTimeText(const LoggedSample &sample)
 
 QString sampleStampText(const LoggedSample &sample)
 {
-    return sample.date.toString(Qt::ISODate) + u' ' + sampleTimeText(sample);
+    return sample.stamp.date.toString(Qt::ISODate) + u' ' + sampleTimeText(sample);
 }
 
 QString sampleValueText(const LoggedSample &sample)

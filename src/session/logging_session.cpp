@@ -135,7 +135,8 @@ void LoggingSession::plotTakenUpRun()
     const auto plot = [this](qint64 first, const SampleRecord *records, int count) {
         for (int i = 0; i < count; ++i) {
             Reading reading = readingOfRecord(records[i]);
-            view_.plotSample(reading, run_, LoggedSample{records[i], buffer_.dates.dateOf(first + i)});
+            const SampleStamp stamp{recordSecondsOfDay(records[i]), {}, buffer_.dates.dateOf(first + i)};
+            view_.plotSample(reading, run_, LoggedSample{records[i], stamp});
         }
         return Outcome::success();
     };
@@ -239,8 +240,8 @@ void LoggingSession::SAMPLE_TIMER_Timer()
         return;
     const int blocksBefore = buffer_.BLOCK_COUNT;
     const SampleTickResult tick =
-        sampleTick(schedule_, livePage_ ? &logView_ : nullptr, keepsBuffer_ ? &buffer_ : nullptr, run_, reading_,
-                   sampling_.SAMPLE_PERIOD_MS, memoryBarTooltip_);
+        sampleTick(schedule_, {livePage_ ? &logView_ : nullptr, keepsBuffer_ ? &buffer_ : nullptr}, run_, reading_,
+                   {sampling_.SAMPLE_PERIOD_MS, memoryBarTooltip_});
     // Before anything of the tick is applied: a full buffer ends the run below, and the record must
     // count this sample before it says the run ended.
     if (tick.sample && journal_ && journal_->isRunning()) {

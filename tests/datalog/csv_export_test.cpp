@@ -78,8 +78,8 @@ struct Run {
         const TickOutcome tick = schedule.tick(newReading, buffer.BUFFER_FULL);
         if (!tick.logSample)
             return false;
-        const LogSampleResult r = LOG_SAMPLE(view, buffer, run, reading, tick.stamp, tick.stampText, tick.stampDate,
-                                             QString::number(count), sampling.SAMPLE_PERIOD_MS, QString());
+        const LogSampleResult r =
+            LOG_SAMPLE({&view, &buffer}, run, reading, tick.stamp, {sampling.SAMPLE_PERIOD_MS, QString()});
         if (!r.logged || r.store.blockWriteFailed)
             return false;
         const int s = int(clock.secondsSinceMidnight());

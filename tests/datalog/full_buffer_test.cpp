@@ -37,7 +37,7 @@ private slots:
             // The record takes its time from the stamp; recordForSample(n) expects n seconds after
             // midnight, so the file check below checks every stamp too.
             SampleRecord record = recordForSample(n);
-            const SampleRecord stamped = makeSampleRecord(tick.stamp, Reading());
+            const SampleRecord stamped = makeSampleRecord(tick.stamp.seconds, Reading());
             std::copy_n(stamped.bytes.begin(), 3, record.bytes.begin());
             if (n % 86400 == 0)
                 buffer.dates.note(n, QDate(2026, 12, 18).addDays(n / 86400));

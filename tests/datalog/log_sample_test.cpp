@@ -37,8 +37,8 @@ private slots:
         run.STOPPED = stopped;
         Reading reading;
         reading.FUNC_INDEX = FuncIndex(func);
-        const LogSampleResult r = LOG_SAMPLE(view, buffer, run, reading, 100, clockText(100), QDate(2026, 12, 18),
-                                             QStringLiteral("0"), 1000, QString());
+        const LogSampleResult r =
+            LOG_SAMPLE({&view, &buffer}, run, reading, {100, clockText(100), QDate(2026, 12, 18)}, {1000, QString()});
         QVERIFY(!r.logged);
         QCOMPARE(buffer.BLOCK_POS, 1);
         QVERIFY(buffer.dates.entries().empty());
@@ -59,8 +59,8 @@ private slots:
         reading.DP_DIVISOR = 10;
         reading.POSITIVE = true;
         const int stamp = 13 * 3600 + 2;
-        const LogSampleResult r = LOG_SAMPLE(view, buffer, run, reading, stamp, clockText(stamp), QDate(2026, 12, 18),
-                                             QStringLiteral("72.5"), 1000, QString());
+        const LogSampleResult r = LOG_SAMPLE({&view, &buffer}, run, reading,
+                                             {stamp, clockText(stamp), QDate(2026, 12, 18)}, {1000, QString()});
         QVERIFY(r.logged && r.store.stored);
         QCOMPARE(buffer.dates.dateOf(0), QDate(2026, 12, 18));
         QCOMPARE(r.window.appendText, QStringLiteral("1:00:02 PM    72.5 °F\r\n"));

@@ -98,10 +98,10 @@ private slots:
             bool newReading = readings[i];
             const TickOutcome out = schedule.tick(newReading, false);
             QVERIFY2(!newReading, qPrintable(QString::number(i)));
-            QCOMPARE(out.logSample ? out.stamp : kNone, stamps[i]);
+            QCOMPARE(out.logSample ? out.stamp.seconds : kNone, stamps[i]);
             QCOMPARE(out.setInterval ? out.intervalMs : kNone, intervals[i]);
             if (out.logSample)
-                QCOMPARE(out.stampText, clockText(out.stamp));
+                QCOMPARE(out.stamp.text, clockText(out.stamp.seconds));
         }
     }
 
@@ -150,7 +150,7 @@ private slots:
             bool newReading = true;
             const TickOutcome out = schedule.tick(newReading, false);
             QVERIFY(out.logSample);
-            QCOMPARE(out.stampDate, first.addDays(stampDays[i]));
+            QCOMPARE(out.stamp.date, first.addDays(stampDays[i]));
         }
     }
 
@@ -197,7 +197,7 @@ private slots:
             clock.set(second[i]);
             bool newReading = true;
             const TickOutcome out = schedule.tick(newReading, false);
-            QCOMPARE(out.logSample ? out.stamp : kNone, stamps[i]);
+            QCOMPARE(out.logSample ? out.stamp.seconds : kNone, stamps[i]);
             QCOMPARE(newReading, !out.logSample);
         }
     }
@@ -216,8 +216,8 @@ private slots:
             bool newReading = true;
             const TickOutcome out = schedule.tick(newReading, false);
             QVERIFY(out.logSample);
-            QCOMPARE(out.stamp, (86340 + i) % 86400);
-            QVERIFY(makeSampleRecord(out.stamp, reading).bytes[0] <= 23);
+            QCOMPARE(out.stamp.seconds, (86340 + i) % 86400);
+            QVERIFY(makeSampleRecord(out.stamp.seconds, reading).bytes[0] <= 23);
             QVERIFY(state.NEXT_SAMPLE_TIME >= 0 && state.NEXT_SAMPLE_TIME < 86400);
         }
         QCOMPARE(state.NEXT_SAMPLE_TIME_TEXT, QStringLiteral("12:00:02 AM"));

@@ -79,7 +79,7 @@ private slots:
         Reading reading;
         reading.FUNC_INDEX = FuncIndex(func);
 
-        const SampleTickResult r = sampleTick(schedule, view, buffer, run, reading, 1000, QStringLiteral("bar"));
+        const SampleTickResult r = sampleTick(schedule, {&view, &buffer}, run, reading, {1000, QStringLiteral("bar")});
         QVERIFY(!run.NEW_READING);
         QTEST(r.logWindow.has_value(), "logged");
         QTEST(r.plot, "plot");
@@ -141,11 +141,11 @@ private slots:
         const qint64 before = log.buffer.samplesLogged();
 
         const SampleTickResult r =
-            sampleTick(schedule, nullptr, withBuffer ? &log.buffer : nullptr, run, reading, 1000, QString());
+            sampleTick(schedule, {nullptr, withBuffer ? &log.buffer : nullptr}, run, reading, {1000, QString()});
         QVERIFY(r.sample.has_value());
         QVERIFY(!r.logWindow);
         QCOMPARE(r.sample->record.bytes, makeSampleRecord(86399, reading).bytes);
-        QCOMPARE(r.sample->date, clock.date());
+        QCOMPARE(r.sample->stamp.date, clock.date());
         QTEST(r.endRun, "endRun");
         QCOMPARE(r.bufferFullMessage.has_value(), r.endRun);
         QVERIFY(!r.stopRun);

@@ -85,13 +85,13 @@ private slots:
     void stampsFromLoggedSamples()
     {
         LoggedSample sample;
-        sample.date = kDay;
+        sample.stamp.date = kDay;
         sample.record.bytes = {23, 59, 58, 1, 0, 5, 0, 0};
         const qint64 s = localStampSeconds(sample);
         QCOMPARE(dateOfStamp(s), kDay);
         QCOMPARE(timeOfDayOfStamp(s), hms(23, 59, 58));
         QCOMPARE(localStampSeconds(kDay.addDays(1), 0) - s, 2);
-        sample.date = QDate();  // a recovered sample whose day is not known
+        sample.stamp.date = QDate();  // a recovered sample whose day is not known
         QCOMPARE(localStampSeconds(sample), kNoStamp);
     }
 

@@ -32,7 +32,7 @@ AlarmRecord anAlarm()
     alarm.unit = QStringLiteral("V");
     // 13:04:05, 5.261 V: decimal code 4, count 52 61, no prefix, DC volts.
     alarm.start.record.bytes = {13, 4, 5, 4, 52, 61, 0, 0};
-    alarm.start.date = QDate(2026, 12, 19);
+    alarm.start.stamp.date = QDate(2026, 12, 19);
     alarm.worst = alarm.start;
     return alarm;
 }

@@ -19,7 +19,7 @@ LoggedSample sample(int h, int m, int s, std::uint8_t decimalCode, int count, st
     SampleRecord r;
     r.bytes = {std::uint8_t(h),           std::uint8_t(m),           std::uint8_t(s), decimalCode,
                std::uint8_t(count / 100), std::uint8_t(count % 100), prefix,          function};
-    return {r, date};
+    return {r, {h * 3600 + m * 60 + s, {}, date}};
 }
 
 LoggedSample overload(int h, int m, int s)
@@ -49,7 +49,7 @@ QList<AlarmRecord> threeAlarms()
     low.start = sample(23, 59, 59, 13, 120, 0, 4);
     low.worst = overload(0, 0, 3);
     low.worst.record.bytes[3] += kNegativeOffset;
-    low.worst.date = QDate(2026, 12, 20);
+    low.worst.stamp.date = QDate(2026, 12, 20);
     low.worstValue = -INFINITY;
 
     AlarmRecord stopped;  // its limits stop the run: it ended at its first sample

@@ -57,7 +57,7 @@ int main(int argc, char *argv[])
         QObject::connect(&window.session(), &LoggingSession::sampleKept, [](const LoggedSample &s, qint64 samples) {
             const QByteArray record(reinterpret_cast<const char *>(s.record.bytes.data()), kRecordBytes);
             std::printf("sample %lld %s %s\n", samples, record.toHex().constData(),
-                        s.date.toString(Qt::ISODate).toLatin1().constData());
+                        s.stamp.date.toString(Qt::ISODate).toLatin1().constData());
             std::fflush(stdout);
         });
         // VANTREL_RUNNING_KILL_AT stops the program where a kill matters most, as the run completes a

@@ -167,7 +167,7 @@ void Logger::sampleLogged(const LoggedSample &sample, std::optional<RunEnd> ende
         return;
     const SampleRecord &record = sample.record;
     if (options_.format == LogFormat::Csv) {
-        writeLine(csvSampleLine(record, sample.date));
+        writeLine(csvSampleLine(record, sample.stamp.date));
     } else {
         char bytes[kMaxLineBytes];
         writeLine(QByteArray(bytes, writeExportLine(record, bytes) - bytes));

@@ -143,32 +143,33 @@ void LoggingSession::plotTakenUpRun()
     (void)forEachLoggedBlock(buffer_, plot, [](qint64, qint64) { return Outcome::success(); });
 }
 
-QString LoggingSession::takeBuffer(bool takeOverForeignLock, QString *tookOver)
+OutcomeOf<QString> LoggingSession::takeBuffer(bool takeOverForeignLock)
 {
     if (!keepsBuffer_)
-        return {};
+        return OutcomeOf<QString>::success({});
     Outcome lock = bufferLock_->tryLock();
+    QString tookOver;
     if (!lock.ok && takeOverForeignLock && bufferLock_->foreignHolder()) {
-        const QString holder = lock.message;
+        tookOver = lock.message;
         lock = bufferLock_->takeOver();
-        if (lock.ok && tookOver)
-            *tookOver = holder;
     }
     if (!lock.ok)
-        return lock.message;
+        return OutcomeOf<QString>::failure(lock.message);
     if (const Outcome opened = buffer_.file.open(buffer_.filePath); !opened.ok)
-        return QStringLiteral("cannot open the buffer file %1: %2").arg(buffer_.filePath, opened.message);
-    return {};
+        return OutcomeOf<QString>::failure(
+            QStringLiteral("cannot open the buffer file %1: %2").arg(buffer_.filePath, opened.message));
+    return OutcomeOf<QString>::success(tookOver);
 }
 
-QString LoggingSession::writeWholeBuffer(QString *notice)
+WholeBufferWrite LoggingSession::writeWholeBuffer()
 {
+    WholeBufferWrite result{Outcome::success(), {}};
     if (!keepsBuffer_)
-        return {};
-    const Outcome written = writeWholeLog(buffer_, notice);
+        return result;
+    result.written = writeWholeLog(buffer_, &result.rewriteNotice);
     // The run has ended: the record counts the records the file holds now.
     (void)journal_->endRun(buffer_, int(sampling_.SAMPLE_PERIOD_MS));
-    return written.message;
+    return result;
 }
 
 void LoggingSession::startSampler()

@@ -36,6 +36,13 @@ struct RecoveryReport {
     QString text;          // what was asked or said of it; "" when no run was left behind
 };
 
+// Writing the whole buffer at the end of a run: whether it was written, and the notice of a file that
+// had to be made anew on the way, which is told even when a later step of the write failed.
+struct WholeBufferWrite {
+    Outcome written;
+    QString rewriteNotice;  // empty when the file was not made anew
+};
+
 struct SessionSetup {
     QString bufferFile;     // BUFFER.SWP with its lock beside it; "" for none (the samples are the front end's)
     bool livePage = false;  // keep the data log's live page, for a front end that shows it
@@ -69,15 +76,14 @@ public:
     RecoveryReport recoverRun(bool ask);
 
     // A front end without a window takes the buffer before it starts: the lock, then the file opened,
-    // so that a wrong name is told at once and not a thousand samples later. "" when taken. A lock held
-    // from elsewhere (BufferLock::foreignHolder) is taken over only with takeOverForeignLock, and then
-    // `tookOver` says whose it was.
-    QString takeBuffer(bool takeOverForeignLock = false, QString *tookOver = nullptr);
+    // so that a wrong name is told at once and not a thousand samples later. A lock held from elsewhere
+    // (BufferLock::foreignHolder) is taken over only with takeOverForeignLock; the value then says whose
+    // it was, and is empty when no lock was taken over.
+    OutcomeOf<QString> takeBuffer(bool takeOverForeignLock = false);
     // The last claim of the buffer failed on such a lock.
     bool bufferLockedElsewhere() const { return bufferLock_ && bufferLock_->foreignHolder().has_value(); }
-    // Every logged sample into the file and the file cut after them (see writeWholeLog); "" when done.
-    // `notice` receives a rewrite notice, if any.
-    QString writeWholeBuffer(QString *notice);
+    // Every logged sample into the file and the file cut after them (see writeWholeLog).
+    WholeBufferWrite writeWholeBuffer();
 
     // The end of the program begins: from now on a question that returns finds the program ending.
     // Then shutDown closes the port and stops every timer, asking nothing.
@@ -107,7 +113,6 @@ public:
     const Reading &reading() const { return reading_; }
     const MeterFrame &frame() const { return frame_; }
     const SampleBuffer &buffer() const { return buffer_; }
-    bool keepsBuffer() const { return keepsBuffer_; }
     double samplePeriodMs() const { return sampling_.SAMPLE_PERIOD_MS; }
     AcquisitionControl &acquisition() { return *acquisition_; }
     const QTimer &sampleTimer() const { return sampleTimer_; }

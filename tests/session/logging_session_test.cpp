@@ -203,13 +203,14 @@ private slots:
     void aSessionWithoutABufferNeverFillsOneNorLocks()
     {
         SessionRig rig(false);
-        QVERIFY(!rig.session->keepsBuffer());
-        QVERIFY(rig.session->takeBuffer().isEmpty());
+        QVERIFY(rig.session->takeBuffer().ok);
         rig.session->START_ACQUISITION();
         for (int i = 0; i < 3; ++i)
             rig.logOne();
         QCOMPARE(rig.view.calls.count(QStringLiteral("sampleLogged -1")), 3);
         QCOMPARE(rig.session->buffer().samplesLogged(), 0);
+        const WholeBufferWrite whole = rig.session->writeWholeBuffer();
+        QVERIFY(whole.written.ok && whole.rewriteNotice.isEmpty());
         QVERIFY(QDir(rig.dir.path()).isEmpty());
     }
 

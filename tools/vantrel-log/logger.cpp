@@ -76,15 +76,15 @@ bool Logger::start()
         return false;
     };
     // Taken before the file is touched, so a copy that logs into it already keeps its blocks.
-    QString tookOver;
-    if (const QString refused = session_->takeBuffer(options_.takeOverLock, &tookOver); !refused.isEmpty())
+    const OutcomeOf<QString> taken = session_->takeBuffer(options_.takeOverLock);
+    if (!taken.ok)
         return refuse(session_->bufferLockedElsewhere()
-                          ? refused
+                          ? taken.message
                                 + QStringLiteral(" If no copy of Vantrel logs into it now, --take-over-lock "
                                                  "takes the lock over.")
-                          : refused);
-    if (!tookOver.isEmpty())
-        console_.say(tookOver + QStringLiteral(" That lock is taken over."));
+                          : taken.message);
+    if (!taken.value.isEmpty())
+        console_.say(taken.value + QStringLiteral(" That lock is taken over."));
     // A run this logger or the window left behind in the file goes on, as the window's default answer has it.
     if (const RecoveryReport recovered = session_->recoverRun(false); recovered.recovered > 0)
         console_.say(recovered.text);
@@ -131,14 +131,13 @@ void Logger::finish(int status)
     statusTimer_.stop();
     deadlineTimer_.stop();
     console_.clearStatus();
-    QString notice;
-    const QString error = session_->writeWholeBuffer(&notice);
-    if (!notice.isEmpty())
-        console_.say(notice);
-    if (!error.isEmpty()) {
+    const WholeBufferWrite whole = session_->writeWholeBuffer();
+    if (!whole.rewriteNotice.isEmpty())
+        console_.say(whole.rewriteNotice);
+    if (!whole.written.ok) {
         console_.say(QStringLiteral("cannot write the buffer file %1 (%2); the samples missing from it are in "
                                     "the log lines only")
-                         .arg(options_.buffer, error));
+                         .arg(options_.buffer, whole.written.message));
         exitStatus_ = std::max(exitStatus_, 1);
     }
     emit finished(exitStatus_);

@@ -26,9 +26,8 @@ bool chooseExportTarget(Dialogs &dialogs, const ExportKind &kind, TextExportName
                                                 : completeSuffix(answer, kind);
         if (chosen.isEmpty())
             return false;
-        const QString refusal = exportTargetRefusal(chosen, programDir, kind);
-        if (!refusal.isEmpty()) {
-            dialogs.message(notice(refusal, MessageIcon::Exclamation));
+        if (const Outcome usable = checkExportTarget(chosen, programDir, kind); !usable.ok) {
+            dialogs.message(notice(usable.message, MessageIcon::Exclamation));
             return false;
         }
         if (QFileInfo::exists(chosen)

@@ -240,30 +240,31 @@ QString bufferRewrittenMessage(const QString &path, qint64 missing)
     return what + QStringLiteral(", except %1 samples that could no longer be read from the old file.").arg(missing);
 }
 
-QString notSampleBufferReason(const QString &path)
+Outcome checkSampleBufferFile(const QString &path)
 {
     struct stat st {};
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0 && errno == ENOENT)
-        return {};
+        return Outcome::success();
     QFile file(path);
     if (const Outcome opened = openRegularFile(file, QIODevice::ReadOnly); !opened.ok)
-        return opened.message;
+        return opened;
     const qint64 size = file.size();
     if (size % kRecordBytes != 0)
-        return QStringLiteral("its %1 bytes are no whole number of %2-byte records").arg(size).arg(kRecordBytes);
+        return Outcome::failure(
+            QStringLiteral("its %1 bytes are no whole number of %2-byte records").arg(size).arg(kRecordBytes));
     if (size > kBufferSamples * kRecordBytes)
-        return QStringLiteral("its %1 bytes are more than a full sample buffer holds").arg(size);
+        return Outcome::failure(QStringLiteral("its %1 bytes are more than a full sample buffer holds").arg(size));
     static constexpr SampleRecord kHole{};
     std::array<SampleRecord, kBlockRecords> records;
     for (qint64 first = 0;; first += kBlockRecords) {
         const qint64 got = file.read(reinterpret_cast<char *>(records.data()), kBlockBytes);
         if (got < 0)
-            return file.errorString();
+            return Outcome::failure(file.errorString());
         for (qint64 i = 0; i < got / kRecordBytes; ++i)
             if (records[size_t(i)] != kHole && !isValidRecord(records[size_t(i)]))
-                return QStringLiteral("record %1 is no sample").arg(first + i + 1);
+                return Outcome::failure(QStringLiteral("record %1 is no sample").arg(first + i + 1));
         if (got < kBlockBytes)
-            return {};
+            return Outcome::success();
     }
 }
 

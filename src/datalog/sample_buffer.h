@@ -99,10 +99,10 @@ QString blockWriteFailedMessage(const QString &path, const QString &reason);
 // The notice after the file was written afresh; `missing` records could not be read back from the old one.
 QString bufferRewrittenMessage(const QString &path, qint64 missing);
 
-// Why the existing file at `path` is no sample buffer that a run may write over: "" when nothing is at
-// the name, or when it is a regular file of whole records, no larger than a full buffer, each of them a
-// valid record or a hole of zeros. The reason ends a sentence ("its 589312 bytes are no whole number of
-// records"). Read through the name without waiting on a FIFO or a device.
-QString notSampleBufferReason(const QString &path);
+// Whether a run may write over what is at `path`: it may when nothing is at the name, or when it is a
+// regular file of whole records, no larger than a full buffer, each of them a valid record or a hole of
+// zeros. Else the failure's message says why it is no sample buffer and ends a sentence ("its 589312
+// bytes are no whole number of records"). Read through the name without waiting on a FIFO or a device.
+Outcome checkSampleBufferFile(const QString &path);
 
 }  // namespace vantrel

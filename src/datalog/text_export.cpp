@@ -99,18 +99,16 @@ QString completeSuffix(const QString &chosen, const ExportKind &kind)
     return chosen + QLatin1String(kind.suffix);
 }
 
-QString exportTargetRefusal(const QString &target, const QString &programDir, const ExportKind &kind)
+Outcome checkExportTarget(const QString &target, const QString &programDir, const ExportKind &kind)
 {
     if (target.isEmpty())
-        return failure(target, QStringLiteral("no file name was given.")).message;
+        return failure(target, QStringLiteral("no file name was given."));
     if (isOwnFile(target, programDir))
-        return failure(target, QStringLiteral("this is one of Vantrel's own files. "
-                                              "Choose another name for %1.")
-                                   .arg(QLatin1String(kind.what)))
-            .message;
+        return failure(target, QStringLiteral("this is one of Vantrel's own files. Choose another name for %1.")
+                                   .arg(QLatin1String(kind.what)));
     if (const Outcome node = SafeFileWriter::checkTarget(target); !node.ok)
-        return failure(target, node.message + QStringLiteral(". Choose a file name.")).message;
-    return QString();
+        return failure(target, node.message + QStringLiteral(". Choose a file name."));
+    return Outcome::success();
 }
 
 QString replaceQuestionText(const QString &target)
@@ -128,9 +126,8 @@ Outcome fileWriteOutcome(const Outcome &written)
 OutcomeOf<QString> writeExport(const QString &target, const QString &programDir, const ExportKind &kind,
                                const std::function<Outcome(SafeFileWriter &)> &body)
 {
-    const QString refusal = exportTargetRefusal(target, programDir, kind);
-    if (!refusal.isEmpty())
-        return OutcomeOf<QString>::failure(refusal);
+    if (const Outcome usable = checkExportTarget(target, programDir, kind); !usable.ok)
+        return OutcomeOf<QString>::failure(usable.message);
     SafeFileWriter file(target);
     if (const Outcome opened = file.open(); !opened.ok) {
         return failure(target,

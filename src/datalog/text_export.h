@@ -58,9 +58,10 @@ bool namesNonFile(const QString &chosen);
 // "log.") stays as typed, and so do an existing folder, device, FIFO or socket, and "" (a cancel).
 QString completeSuffix(const QString &chosen, const ExportKind &kind);
 
-// The save-failure message when `target` can never take an export of this kind (one of the program's own
-// files, or something that is not a regular file: a folder, a device, a FIFO, a socket); "" when it can.
-QString exportTargetRefusal(const QString &target, const QString &programDir, const ExportKind &kind);
+// Whether `target` can take an export of this kind at all; when it never can (one of the program's own
+// files, or something that is not a regular file: a folder, a device, a FIFO, a socket), the failure's
+// message is the save-failure message.
+Outcome checkExportTarget(const QString &target, const QString &programDir, const ExportKind &kind);
 
 // The overwrite question's text for a chosen name that exists.
 QString replaceQuestionText(const QString &target);
@@ -72,7 +73,7 @@ bool acceptChosenName(TextExportNames &names, const QString &chosen);
 // (<the system's reason>)."
 Outcome fileWriteOutcome(const Outcome &written);
 
-// The safe write every export goes through: refuses what exportTargetRefusal refuses, runs `body` on a
+// The safe write every export goes through: refuses what checkExportTarget refuses, runs `body` on a
 // temporary beside the target (its failure's message ends the save-failure message) and puts the file
 // in place only when every byte was written and flushed. On success the value is the caption the window
 // then shows, "<kProgramCaption> - <file>"; on failure the target keeps its old bytes, no temporary is

@@ -368,10 +368,10 @@ private slots:
         QCOMPARE(::stat(QFile::encodeName(target).constData(), &before), 0);
         const QStringList files = filesIn(QFileInfo(target).absolutePath());
 
-        const QString refusal = exportTargetRefusal(target, log.dir.path(), kTextExport);
+        const Outcome refusal = checkExportTarget(target, log.dir.path(), kTextExport);
         const OutcomeOf<QString> r = WRITE_TEXT_LOG(log.buffer, target, log.dir.path());
-        QVERIFY(!r.ok);
-        QCOMPARE(r.message, refusal);
+        QVERIFY(!r.ok && !refusal.ok);
+        QCOMPARE(r.message, refusal.message);
         QCOMPARE(r.message, QStringLiteral("Cannot save the data log to %1: it is %2, not a regular file. "
                                            "Choose a file name.")
                                 .arg(QDir::toNativeSeparators(target), kind));

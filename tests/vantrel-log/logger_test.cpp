@@ -484,12 +484,14 @@ private slots:
         LoggerOptions options;
         options.output = output.isEmpty() ? output : at(output);
         options.buffer = buffer.isEmpty() ? buffer : at(buffer);
-        const QString said = loggerFilesRefusal(options, program);
+        const Outcome usable = checkLoggerFiles(options, program);
+        const QString &said = usable.message;
         QFETCH(QString, refusal);
         if (refusal.isEmpty()) {
-            QVERIFY2(said.isEmpty(), qPrintable(said));
+            QVERIFY2(usable.ok, qPrintable(said));
             return;
         }
+        QVERIFY(!usable.ok);
         const bool namesFile =
             (!output.isEmpty() && said.contains(at(output))) || (!buffer.isEmpty() && said.contains(at(buffer)));
         QVERIFY2(said.contains(refusal) && namesFile, qPrintable(said));

@@ -255,29 +255,33 @@ LoggerCommandLine parseLoggerCommandLine(const QStringList &arguments)
     return cl;
 }
 
-QString loggerFilesRefusal(const LoggerOptions &options, const QString &programDir)
+Outcome checkLoggerFiles(const LoggerOptions &options, const QString &programDir)
 {
     const QString &output = options.output;
     const QString &buffer = options.buffer;
     if (!output.isEmpty() && isOwnFile(output, programDir))
-        return QStringLiteral("--output %1 is one of Vantrel's own files; choose another name").arg(output);
+        return Outcome::failure(
+            QStringLiteral("--output %1 is one of Vantrel's own files; choose another name").arg(output));
     if (buffer.isEmpty())
-        return {};
+        return Outcome::success();
     if (!sameFile(buffer, bufferFilePath(programDir)) && isOwnFile(buffer, programDir))
-        return QStringLiteral("--buffer %1 is one of Vantrel's own files; choose another name").arg(buffer);
+        return Outcome::failure(
+            QStringLiteral("--buffer %1 is one of Vantrel's own files; choose another name").arg(buffer));
     if (!output.isEmpty() && sameFile(output, buffer))
-        return output == buffer
-                   ? QStringLiteral("--output and --buffer both name %1; give each a file of its own").arg(output)
-                   : QStringLiteral("--output %1 and --buffer %2 are one file; give each a file of its own")
-                         .arg(output, buffer);
+        return Outcome::failure(
+            output == buffer
+                ? QStringLiteral("--output and --buffer both name %1; give each a file of its own").arg(output)
+                : QStringLiteral("--output %1 and --buffer %2 are one file; give each a file of its own")
+                      .arg(output, buffer));
     const QString lock = BufferLock::lockPathBeside(buffer);
     if (!output.isEmpty() && sameFile(output, lock))
-        return QStringLiteral("--output %1 is the lock of the buffer file %2; choose another name").arg(output, buffer);
-    if (const QString reason = notSampleBufferReason(buffer); !reason.isEmpty())
-        return QStringLiteral("--buffer %1 is not a sample buffer (%2); it is left as it is: name a new file "
-                              "or a sample buffer")
-            .arg(buffer, reason);
-    return {};
+        return Outcome::failure(
+            QStringLiteral("--output %1 is the lock of the buffer file %2; choose another name").arg(output, buffer));
+    if (const Outcome existing = checkSampleBufferFile(buffer); !existing.ok)
+        return Outcome::failure(QStringLiteral("--buffer %1 is not a sample buffer (%2); it is left as it is: name a "
+                                               "new file or a sample buffer")
+                                    .arg(buffer, existing.message));
+    return Outcome::success();
 }
 
 QString loggerUsage()

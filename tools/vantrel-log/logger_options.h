@@ -1,5 +1,6 @@
 #pragma once
 // The command line of vantrel-log: what each option takes, the usage text, and the parse.
+#include "platform/outcome.h"
 #include "session/alarm_limits.h"
 
 #include <QString>
@@ -48,10 +49,11 @@ std::optional<qint64> parseDuration(const QString &text);
 
 QString loggerUsage();
 
-// Why the files the options name must not be used, one line naming the file; "" when they may. Checked
+// Whether the files the options name may be used; when not, the failure's message is one line naming
+// the file. Checked
 // before anything is written: the output and the buffer file must be two files, neither may be one of
 // the program's own files in `programDir` (BUFFER.SWP as the buffer file excepted) nor the buffer's
 // lock, and an existing buffer file must be a sample buffer, so that a slip of -b for -o destroys nothing.
-QString loggerFilesRefusal(const LoggerOptions &options, const QString &programDir);
+Outcome checkLoggerFiles(const LoggerOptions &options, const QString &programDir);
 
 }  // namespace vantrel

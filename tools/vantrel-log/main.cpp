@@ -60,8 +60,8 @@ int main(int argc, char *argv[])
         console.say(folders.refusal);
         return 1;
     }
-    if (const QString refusal = loggerFilesRefusal(options, folders.programDir); !refusal.isEmpty()) {
-        console.say(refusal);
+    if (const Outcome usable = checkLoggerFiles(options, folders.programDir); !usable.ok) {
+        console.say(usable.message);
         return 1;
     }
 

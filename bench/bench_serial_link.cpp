@@ -50,8 +50,8 @@ void BM_FrameThroughSerialLink(benchmark::State &state)
 
     QtSerialLink link(dir.path());
     link.setThreshold(9);
-    if (!link.open()) {
-        state.SkipWithError(qPrintable(link.lastErrorDetail()));
+    if (const Outcome opened = link.open(); !opened.ok) {
+        state.SkipWithError(qPrintable(opened.message));
         return;
     }
     // What the acquisition does with each chunk, less the frame search.

@@ -50,11 +50,14 @@ void AcquisitionControl::START_ACQUISITION()
     link_.setThreshold(kFirstThreshold);
     link_.discardInput();
     link_.setPortNumber(run_.COM_PORT);
-    const bool opened = link_.setSettings(kPortSettings) && (link_.isOpen() || link_.open());
-    if (!opened) {
+    // Settings the port refuses have no reason of the system's to give.
+    const Outcome opened = !link_.setSettings(kPortSettings) ? Outcome::failure(QString())
+                           : link_.isOpen()                  ? Outcome::success()
+                                                             : link_.open();
+    if (!opened.ok) {
         // Whatever got as far as the port is put back as Stop leaves it, so a refused start holds nothing.
         finishRun(kStopEnding);
-        dialogs_.message(notice(cannotOpenComText(run_.COM_PORT), MessageIcon::Exclamation, link_.lastErrorDetail()));
+        dialogs_.message(notice(cannotOpenComText(run_.COM_PORT), MessageIcon::Exclamation, opened.message));
         return;
     }
     link_.setRetryWhileLost(true);

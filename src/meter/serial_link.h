@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include "platform/outcome.h"
+
 namespace vantrel {
 
 class SerialLink : public QObject {
@@ -17,7 +19,9 @@ public:
     virtual int portNumber() const = 0;
     // "4800,n,8,1": baud, parity, data bits, stop bits. False when the text is refused.
     virtual bool setSettings(const QString &settings) = 0;
-    virtual bool open() = 0;
+    // On failure the message names the device that was tried and the system's reason, for the person
+    // who must fix it.
+    virtual Outcome open() = 0;
     virtual void close() = 0;  // closing a closed port is a no-op
     virtual bool isOpen() const = 0;
     // The device COM n stands for now, for the user to see where a port leads; empty when the link
@@ -27,8 +31,6 @@ public:
         Q_UNUSED(comPort);
         return {};
     }
-    // After a failed open: the device that was tried and the system's reason, for the person who must fix it.
-    virtual QString lastErrorDetail() const = 0;
 
     // A chunk is handed over only once at least this many bytes are waiting, and then it is all of them.
     virtual void setThreshold(int bytes) = 0;

@@ -353,7 +353,7 @@ private slots:
         QCOMPARE(rig.link.readCalls, 0);
 
         // Bytes that reach an idle program are read and dropped.
-        rig.link.open();
+        QVERIFY(rig.link.open().ok);
         rig.send(WindowRig::volts("1.234"));
         QCOMPARE(rig.link.readCalls, 1);
         QVERIFY(!rig.window->runState().NEW_READING);

@@ -127,7 +127,8 @@ QByteArray openAsNobody(const QString &programDir)
         QByteArray detail = "could not give up root";
         if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
             QtSerialLink link(programDir);
-            detail = link.open() ? QByteArray("opened") : link.lastErrorDetail().toUtf8();
+            const Outcome opened = link.open();
+            detail = opened.ok ? QByteArray("opened") : opened.message.toUtf8();
         }
         [[maybe_unused]] auto written = ::write(out[1], detail.constData(), size_t(detail.size()));
         ::_exit(0);
@@ -167,7 +168,8 @@ private slots:
         QCOMPARE(f.link.resolvedDevice(1), f.meter->slave());
         f.link.setPortNumber(1);
         QVERIFY(f.link.setSettings(settings));
-        QVERIFY2(f.link.open(), qPrintable(f.link.lastErrorDetail()));
+        const Outcome opened = f.link.open();
+        QVERIFY2(opened.ok, qPrintable(opened.message));
         QVERIFY(f.link.isOpen());
 
         const termios t = f.meter->lineSettings();
@@ -186,7 +188,7 @@ private slots:
         QVERIFY(f.link.setSettings("9600,n,8,1"));
         QVERIFY(!f.link.setSettings("9600,n,8"));
         QVERIFY(!f.link.setSettings("fast,n,8,1"));
-        QVERIFY(f.link.open());
+        QVERIFY(f.link.open().ok);
         const termios t = f.meter->lineSettings();
         QCOMPARE(int(cfgetispeed(&t)), int(B9600));
     }
@@ -211,7 +213,7 @@ private slots:
         MeterOnCom1 f;
         QVERIFY(f.plugIn());
         f.link.setThreshold(9);
-        QVERIFY(f.link.open());
+        QVERIFY(f.link.open().ok);
         QSignalSpy spy(&f.link, &SerialLink::notified);
 
         QVERIFY(f.meter->send("ABCDE"));
@@ -251,7 +253,7 @@ private slots:
 
         QVERIFY(f.meter->send("stale bytes from before the start"));
         QTest::qWait(50);
-        QVERIFY(f.link.open());
+        QVERIFY(f.link.open().ok);
         QSignalSpy spy(&f.link, &SerialLink::notified);
         QVERIFY(f.meter->send("123456789"));
         QVERIFY(spy.wait(2000));
@@ -294,9 +296,10 @@ private slots:
             QVERIFY(linkCom1(dir, target));
 
         QtSerialLink link(dir.path());
-        QVERIFY(!link.open());
+        const Outcome opened = link.open();
+        QVERIFY(!opened.ok);
         QVERIFY(!link.isOpen());
-        const QString detail = link.lastErrorDetail();
+        const QString &detail = opened.message;
         QVERIFY2(detail.contains(target), qPrintable(detail));
         QVERIFY2(detail.contains(reason), qPrintable(detail));
     }
@@ -305,22 +308,24 @@ private slots:
     {
         MeterOnCom1 f;
         QVERIFY(f.plugIn());
-        QVERIFY(f.link.open());
+        QVERIFY(f.link.open().ok);
         QtSerialLink second(f.dir.path());
-        QVERIFY(!second.open());
-        const QString busy = second.lastErrorDetail();
+        const Outcome refused = second.open();
+        QVERIFY(!refused.ok);
+        const QString &busy = refused.message;
         QVERIFY2(busy.contains(f.meter->slave() + " is busy"), qPrintable(busy));
         // The holder is this process, through the lock file the first link keeps.
         QVERIFY2(busy.contains(QStringLiteral("process %1").arg(QCoreApplication::applicationPid())), qPrintable(busy));
 
         second.setPortNumber(5);
-        QVERIFY(!second.open());
-        QVERIFY2(second.lastErrorDetail().contains("no COM 5"), qPrintable(second.lastErrorDetail()));
-        // The detail is that of the last attempt only.
+        const Outcome unknown = second.open();
+        QVERIFY(!unknown.ok);
+        QVERIFY2(unknown.message.contains("no COM 5"), qPrintable(unknown.message));
         second.setPortNumber(1);
         f.link.close();
-        QVERIFY(second.open());
-        QVERIFY(second.lastErrorDetail().isEmpty());
+        const Outcome freed = second.open();
+        QVERIFY(freed.ok);
+        QVERIFY(freed.message.isEmpty());
     }
 
     // Run as someone outside the device's group (a child process that gives up root), the refusal
@@ -403,7 +408,7 @@ private slots:
         QVERIFY(f.plugIn());
         f.link.setRetryPeriodMs(100);
         f.link.setRetryWhileLost(retry);
-        QVERIFY(f.link.open());
+        QVERIFY(f.link.open().ok);
         QSignalSpy lost(&f.link, &SerialLink::deviceLost);
         QSignalSpy restored(&f.link, &SerialLink::deviceRestored);
 
@@ -425,7 +430,7 @@ private slots:
         QCOMPARE(lost.count(), 1);
         QCOMPARE(restored.count(), 0);
         if (retry)
-            QVERIFY2(f.link.lastErrorDetail().contains("No such device"), qPrintable(f.link.lastErrorDetail()));
+            QVERIFY2(f.link.lastRetryFailure().contains("No such device"), qPrintable(f.link.lastRetryFailure()));
     }
 
     void reconnectsWhenTheDeviceReturns()
@@ -435,7 +440,7 @@ private slots:
         f.link.setRetryPeriodMs(50);
         QVERIFY(f.link.setSettings("9600,n,8,1"));
         f.link.setRetryWhileLost(true);
-        QVERIFY(f.link.open());
+        QVERIFY(f.link.open().ok);
         f.link.setThreshold(10);
         QSignalSpy restored(&f.link, &SerialLink::deviceRestored);
         QSignalSpy data(&f.link, &SerialLink::notified);
@@ -469,7 +474,7 @@ private slots:
         QVERIFY(f.plugIn());
         f.link.setRetryPeriodMs(50);
         f.link.setRetryWhileLost(true);
-        QVERIFY(f.link.open());
+        QVERIFY(f.link.open().ok);
         QSignalSpy restored(&f.link, &SerialLink::deviceRestored);
         QVERIFY(f.unplug());
 

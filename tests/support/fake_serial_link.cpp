@@ -24,16 +24,13 @@ bool FakeSerialLink::setSettings(const QString &settings)
     return settingsAccepted;
 }
 
-bool FakeSerialLink::open()
+Outcome FakeSerialLink::open()
 {
     ++openCalls;
-    if (!openSucceeds) {
-        lastError_ = errorDetail;
-        return false;
-    }
-    lastError_.clear();
+    if (!openSucceeds)
+        return Outcome::failure(errorDetail);
     open_ = true;
-    return true;
+    return Outcome::success();
 }
 
 void FakeSerialLink::close()

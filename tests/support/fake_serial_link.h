@@ -38,10 +38,9 @@ public:
     void setPortNumber(int comPort) override { port_ = comPort; }
     int portNumber() const override { return port_; }
     bool setSettings(const QString &settings) override;
-    bool open() override;
+    Outcome open() override;
     void close() override;
     bool isOpen() const override { return open_; }
-    QString lastErrorDetail() const override { return lastError_; }
     void setThreshold(int bytes) override;
     int threshold() const override { return threshold_; }
     void discardInput() override;
@@ -53,7 +52,6 @@ private:
     bool open_ = false;
     int threshold_ = 1;
     QByteArray buffer_;
-    QString lastError_;
 };
 
 }  // namespace vantrel

@@ -165,45 +165,38 @@ QString QtSerialLink::resolvedDevice(int comPort) const
     return deviceAt(portSource(comPort));
 }
 
-bool QtSerialLink::open()
+Outcome QtSerialLink::open()
 {
     if (port_.isOpen())
-        return true;
-    if (devicePath_.isEmpty() && !isComPort(comPort_)) {
-        lastErrorDetail_ = noSuchComPortText(comPort_);
-        return false;
-    }
+        return Outcome::success();
+    if (devicePath_.isEmpty() && !isComPort(comPort_))
+        return Outcome::failure(noSuchComPortText(comPort_));
     const QString source = portSource(comPort_);
-    if (source.isEmpty()) {
-        lastErrorDetail_ = QStringLiteral("this copy has no folder to look for COM %1 in").arg(comPort_);
-        return false;
-    }
-    if (!openDevice(source))
-        return false;
+    if (source.isEmpty())
+        return Outcome::failure(QStringLiteral("this copy has no folder to look for COM %1 in").arg(comPort_));
+    if (const Outcome opened = openDevice(source); !opened.ok)
+        return opened;
     openedSource_ = source;
     lost_ = false;
     retryTimer_.stop();
-    return true;
+    return Outcome::success();
 }
 
-bool QtSerialLink::openDevice(const QString &source)
+Outcome QtSerialLink::openDevice(const QString &source)
 {
     const QString device = deviceAt(source);
-    lastErrorDetail_ = deviceFileProblem(device, devicePath_.isEmpty() ? comPort_ : 0);
-    if (!lastErrorDetail_.isEmpty())
-        return false;
+    if (const QString problem = deviceFileProblem(device, devicePath_.isEmpty() ? comPort_ : 0); !problem.isEmpty())
+        return Outcome::failure(problem);
 
     port_.setPortName(device);
     applySettings();
-    if (!port_.open(QIODevice::ReadOnly)) {
-        lastErrorDetail_ = openFailure(device, port_);
-        return false;
-    }
+    if (!port_.open(QIODevice::ReadOnly))
+        return Outcome::failure(openFailure(device, port_));
     losing_ = false;
     watchForHangUp();
     // Bytes that waited in the driver from before the open belong to no run.
     discardInput();
-    return true;
+    return Outcome::success();
 }
 
 void QtSerialLink::watchForHangUp()
@@ -327,7 +320,9 @@ void QtSerialLink::retryOpen()
     threshold_ = 9;
     // Only what the run started on: while its link is missing the fall-back ttyS device may well exist and
     // carry someone else's bytes, and a device opened directly has no link to follow.
-    if (!openDevice(openedSource_))
+    const Outcome reopened = openDevice(openedSource_);
+    lastRetryFailure_ = reopened.message;
+    if (!reopened.ok)
         return;
     lost_ = false;
     retryTimer_.stop();

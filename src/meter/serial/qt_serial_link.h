@@ -24,10 +24,9 @@ public:
     int portNumber() const override { return comPort_; }
     bool setSettings(const QString &settings) override;
     // Opens read-only and discards whatever was waiting, so a run never starts on stale bytes.
-    bool open() override;
+    Outcome open() override;
     void close() override;
     bool isOpen() const override { return port_.isOpen(); }
-    QString lastErrorDetail() const override { return lastErrorDetail_; }
 
     void setThreshold(int bytes) override;  // below 1: no receive notifications at all
     int threshold() const override { return threshold_; }
@@ -44,13 +43,15 @@ public:
 
     // For tests only: how often a lost device is tried again (the program keeps the default).
     void setRetryPeriodMs(int ms) { retryTimer_.setInterval(ms); }
+    // For tests only: why the last try to open a lost device again failed; empty before the first.
+    QString lastRetryFailure() const { return lastRetryFailure_; }
     // For tests only: the folder of the ttyS devices that COM n falls back to (the program keeps /dev).
     void setFallbackFolderForTest(const QString &folder) { fallbackFolder_ = folder; }
 
 private:
     // Where COM n is looked for: its entry in the program's folder when there is one, else the device.
     QString portSource(int comPort) const;
-    bool openDevice(const QString &source);
+    Outcome openDevice(const QString &source);
     bool applySettings();
     void watchForHangUp();
     void closePort();
@@ -74,7 +75,7 @@ private:
     bool retryWhileLost_ = false;
     bool lost_ = false;
     bool losing_ = false;  // a close for a lost device is queued; the port's notifications mean nothing now
-    QString lastErrorDetail_;
+    QString lastRetryFailure_;
 };
 
 }  // namespace vantrel

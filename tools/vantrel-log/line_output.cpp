@@ -47,7 +47,7 @@ bool LineOutput::startsEmpty() const
     return ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0;
 }
 
-LineOutput::Result LineOutput::write(const QByteArray &line)
+Outcome LineOutput::write(const QByteArray &line)
 {
     struct stat st {};
     const bool regular = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
@@ -63,14 +63,13 @@ LineOutput::Result LineOutput::write(const QByteArray &line)
             continue;
         const int failure = n < 0 ? errno : ENOSPC;
         if (failure == EPIPE)
-            return Result::Closed;
+            return Outcome::failure(QString());
         // Half a line would read as a sample that never was: the part that fitted is taken back.
         if (done > 0 && lineStart >= 0)
             (void)::ftruncate(fd_, lineStart);
-        error_ = systemErrorText(failure);
-        return Result::Failed;
+        return Outcome::failure(systemErrorText(failure));
     }
-    return Result::Written;
+    return Outcome::success();
 }
 
 }  // namespace vantrel

@@ -12,12 +12,6 @@ namespace vantrel {
 
 class LineOutput {
 public:
-    enum class Result {
-        Written,
-        Closed,  // the reader of the pipe went away
-        Failed,  // the reason is in error()
-    };
-
     // Standard output, not owned.
     static std::unique_ptr<LineOutput> standardOutput();
     // `path` opened for appending and created when missing. A FIFO without a reader is refused instead
@@ -31,15 +25,15 @@ public:
 
     // True unless it is a file that already holds something: a header goes only at a file's start.
     bool startsEmpty() const;
-    Result write(const QByteArray &line);
+    // A failure with a message is the system's reason; one without means the reader of the pipe went
+    // away, having all it wanted (| head), which is the end of the output and nothing to tell.
+    Outcome write(const QByteArray &line);
     QString name() const { return name_; }  // "standard output" or the path
-    QString error() const { return error_; }
 
 private:
     int fd_;
     QString name_;
     bool owned_;
-    QString error_;
 };
 
 }  // namespace vantrel

@@ -235,17 +235,15 @@ void Logger::showReading()
 
 void Logger::writeLine(const QByteArray &line)
 {
-    switch (output_.write(line)) {
-    case LineOutput::Result::Written:
+    const Outcome written = output_.write(line);
+    if (written.ok)
         return;
-    case LineOutput::Result::Closed:
+    if (written.message.isEmpty()) {
         finish(0);  // the reader has all it wanted (| head)
         return;
-    case LineOutput::Result::Failed:
-        console_.say(QStringLiteral("cannot write %1: %2").arg(output_.name(), output_.error()));
-        finish(1);
-        return;
     }
+    console_.say(QStringLiteral("cannot write %1: %2").arg(output_.name(), written.message));
+    finish(1);
 }
 
 void Logger::showStatus()

@@ -30,15 +30,12 @@ int dumpRun(const QString &bufferFile, LogFormat format, LineOutput &output, Con
         dates.note(e.sample, e.date);
 
     auto put = [&](const QByteArray &line) {
-        switch (output.write(line)) {
-        case LineOutput::Result::Written:
+        const Outcome written = output.write(line);
+        if (written.ok)
             return 0;
-        case LineOutput::Result::Closed:
+        if (written.message.isEmpty())
             return -1;  // the reader has all it wanted (| head)
-        case LineOutput::Result::Failed:
-            console.say(QStringLiteral("cannot write %1: %2").arg(output.name(), output.error()));
-            return 1;
-        }
+        console.say(QStringLiteral("cannot write %1: %2").arg(output.name(), written.message));
         return 1;
     };
     int status = 0;

@@ -97,7 +97,7 @@ SettingsRecord LOAD_SETTINGS(const QString &programDir)
     return bytes.ok ? SettingsRecord::fromBytes(bytes.value) : SettingsRecord{};
 }
 
-bool SAVE_SETTINGS(const QString &programDir, const SettingsRecord &record)
+Outcome SAVE_SETTINGS(const QString &programDir, const SettingsRecord &record)
 {
     const QString path = settingsFilePath(programDir);
     // The record overwrites the first bytes only: whatever follows it in a longer file stays. The whole
@@ -105,19 +105,19 @@ bool SAVE_SETTINGS(const QString &programDir, const SettingsRecord &record)
     // or a removed folder leaves the old file (or none) rather than a short one.
     QByteArray bytes;
     QFile old(path);
-    if (openRegularFile(old, QIODevice::ReadOnly).ok) {
+    if (const Outcome opened = openRegularFile(old, QIODevice::ReadOnly); opened.ok) {
         bytes = old.readAll();
         if (old.error() != QFileDevice::NoError)
-            return false;
+            return Outcome::failure(old.errorString());
         old.close();
     } else if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
-        return false;  // there but not readable as a file: it stays as it is
+        return opened;  // there but not readable as a file: it stays as it is
     }
     const QByteArray recordBytes = record.toBytes();
     if (bytes.size() < recordBytes.size())
         bytes.resize(recordBytes.size());
     bytes.replace(0, recordBytes.size(), recordBytes);
-    return SafeFileWriter::writeWhole(path, bytes).ok;
+    return SafeFileWriter::writeWhole(path, bytes);
 }
 
 }  // namespace vantrel

@@ -2,6 +2,7 @@
 // DEFAULT.CFG: seven bytes at offset 0 that carry the port, the sampling period and the plot appearance
 // from one run to the next. No header, version or checksum.
 #include "datalog/sample_schedule.h"
+#include "platform/outcome.h"
 #include "platform/program_files.h"
 #include "settings/plot_appearance.h"
 
@@ -54,7 +55,8 @@ QString settingsFilePath(const QString &programDir);
 SettingsRecord LOAD_SETTINGS(const QString &programDir);
 
 // SAVE_SETTINGS: writes the seven bytes at offset 0 of DEFAULT.CFG, creating it if needed; later bytes
-// of a longer file stay. False when the file could not be written; there is no message, the exit goes on.
-bool SAVE_SETTINGS(const QString &programDir, const SettingsRecord &record);
+// of a longer file stay. A failure says why the file could not be written, in the system's words; the
+// window shows no message for it, and the exit goes on.
+Outcome SAVE_SETTINGS(const QString &programDir, const SettingsRecord &record);
 
 }  // namespace vantrel

@@ -410,8 +410,9 @@ void MainWindow::endProgram()
     if (ownDialogs_)
         ownDialogs_->end();
     session_->shutDown();
-    SAVE_SETTINGS(programDir_,
-                  SettingsRecord::fromState(session_->run().COM_PORT, int(session_->samplePeriodMs()), appearance_));
+    // Settings that cannot be saved cost only this run's choices: the exit is told nothing and goes on.
+    (void)SAVE_SETTINGS(
+        programDir_, SettingsRecord::fromState(session_->run().COM_PORT, int(session_->samplePeriodMs()), appearance_));
     // Like DEFAULT.CFG: a file that cannot be written costs only this run's choice.
     (void)saveOptions(programDir_, options_);
     emit exitConfirmed();

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const SettingsRecord loaded = LOAD_SETTINGS(dir.path());
     if (!valid(loaded) || !(SettingsRecord::fromBytes(contents) == loaded))
         std::abort();
-    if (!SAVE_SETTINGS(dir.path(), loaded) || !(LOAD_SETTINGS(dir.path()) == loaded))
+    if (!SAVE_SETTINGS(dir.path(), loaded).ok || !(LOAD_SETTINGS(dir.path()) == loaded))
         std::abort();
     // A longer file keeps what follows the record.
     QFile file(settingsFilePath(dir.path()));

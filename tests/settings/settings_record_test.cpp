@@ -146,7 +146,7 @@ private slots:
         a.FILL_TO_BASE = true;
         a.GRID_LINES = false;
         const SettingsRecord saved = SettingsRecord::fromState(3, 30000, a);
-        QVERIFY(SAVE_SETTINGS(dir.path(), saved));
+        QVERIFY(SAVE_SETTINGS(dir.path(), saved).ok);
         QCOMPARE(readFile(settingsFilePath(dir.path())), hex("031E0202050100"));
 
         const SettingsRecord loaded = LOAD_SETTINGS(dir.path());
@@ -165,7 +165,7 @@ private slots:
     void defaultsAreSavedAsTheDefaultSet()
     {
         QTemporaryDir dir;
-        QVERIFY(SAVE_SETTINGS(dir.path(), LOAD_SETTINGS(dir.path())));
+        QVERIFY(SAVE_SETTINGS(dir.path(), LOAD_SETTINGS(dir.path())).ok);
         QCOMPARE(readFile(settingsFilePath(dir.path())), hex("01010000000001"));
     }
 
@@ -173,7 +173,7 @@ private slots:
     {
         QTemporaryDir dir;
         writeFile(settingsFilePath(dir.path()), hex("01010000000707"));
-        QVERIFY(SAVE_SETTINGS(dir.path(), LOAD_SETTINGS(dir.path())));
+        QVERIFY(SAVE_SETTINGS(dir.path(), LOAD_SETTINGS(dir.path())).ok);
         QCOMPARE(readFile(settingsFilePath(dir.path())), hex("01010000000101"));
     }
 
@@ -182,7 +182,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = settingsFilePath(dir.path());
         writeFile(path, hex("01010000000001AABBCC"));
-        QVERIFY(SAVE_SETTINGS(dir.path(), record(4, 60, 5, 4, 6, true, false)));
+        QVERIFY(SAVE_SETTINGS(dir.path(), record(4, 60, 5, 4, 6, true, false)).ok);
         QCOMPARE(readFile(path), hex("043C0504060100AABBCC"));
     }
 
@@ -236,12 +236,13 @@ private slots:
             QVERIFY(disk.fill());
         const QStringList files = QDir(programDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
 
-        bool ok = true;
+        Outcome saved;
         {
             FileSizeLimit limit(how == "fsize" ? 5 : RLIM_INFINITY);
-            ok = SAVE_SETTINGS(programDir, SettingsRecord{});
+            saved = SAVE_SETTINGS(programDir, SettingsRecord{});
         }
-        QVERIFY(!ok);
+        QVERIFY(!saved.ok);
+        QVERIFY(!saved.message.isEmpty());  // the reason is kept, though the exit does not show it
         QCOMPARE(QDir(programDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), files);
         if (!before.isEmpty())
             QCOMPARE(readFile(path), before);

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <sys/stat.h>
 
 using namespace vantrel;
 
@@ -99,6 +100,39 @@ private slots:
         rig.window->editLimits();
         QCOMPARE(rig.window->limitsDialog()->hysteresisEdit->text(), QStringLiteral("50m"));
         QVERIFY(rig.dialogs.messages.isEmpty());
+    }
+
+    // LIMITS.CFG made a FIFO or a folder while the window runs: OK says so at once, without opening it,
+    // and the dialog stays open with the limits not in force; once the name is free, OK keeps them.
+    void limitsThatCannotBeKeptAreSaidAndNotPutInForce_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("a FIFO") << true;
+        QTest::newRow("a folder") << false;
+    }
+    void limitsThatCannotBeKeptAreSaidAndNotPutInForce()
+    {
+        QFETCH(bool, fifo);
+        WindowRig rig;
+        const QString path = limitsFilePath(rig.dir.path());
+        QVERIFY(fifo ? ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0 : QDir().mkdir(path));
+        rig.item("limits")->trigger();
+        LimitsDialog *dialog = rig.window->limitsDialog();
+        dialog->highEdit->setText(QStringLiteral("5.25"));
+        dialog->buttons->button(QDialogButtonBox::Ok)->click();
+        QCOMPARE(rig.dialogs.messages.size(), 1);
+        const QString said = rig.dialogs.messages[0].text;
+        QVERIFY2(said.startsWith(QStringLiteral("The limits could not be saved in ")), qPrintable(said));
+        QVERIFY2(said.contains(fifo ? QStringLiteral("FIFO") : QStringLiteral("folder")), qPrintable(said));
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(rig.window->session().limits(), AlarmLimits{});
+
+        QVERIFY(fifo ? QFile::remove(path) : QDir().rmdir(path));
+        dialog->buttons->button(QDialogButtonBox::Ok)->click();
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(rig.dialogs.messages.size(), 1);
+        QVERIFY(rig.window->session().limits().of(FuncIndex::DcVolts).high.has_value());
+        QCOMPARE(bytesOf(path), limitsToBytes(rig.window->session().limits()));
     }
 
     void alarmSeenHeardListedAndSaved()

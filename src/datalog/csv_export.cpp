@@ -37,6 +37,12 @@ QString timeField(const SampleRecord &r)
         .arg(r.bytes[2], 2, 10, QLatin1Char('0'));
 }
 
+bool isMessageRecord(const SampleRecord &r)
+{
+    const int d = r.bytes[3];
+    return (d > kNegativeOffset ? d - kNegativeOffset : d) == kMessageDecimalCode;
+}
+
 // At least two digits, three for a damaged byte: the time field as stored.
 char *writeTwoDigits(int v, char *out)
 {
@@ -141,8 +147,14 @@ char *writeCsvSampleLine(const SampleRecord &record, QByteArrayView dateField, c
     std::memcpy(out, unit.constData(), std::size_t(unit.size()));
     out += unit.size();
     *out++ = ',';
-    char display[kMaxLineBytes];
-    out = writeCsvField(QByteArrayView(display, writeRecordValue(record, display) - display), out);
+    // A number on the display is digits, sign and point: nothing in it is quoted or encoded. Only a
+    // message goes through the field writer.
+    if (isMessageRecord(record)) {
+        char display[kMaxLineBytes];
+        out = writeCsvField(QByteArrayView(display, writeRecordValue(record, display) - display), out);
+    } else {
+        out = writeRecordValue(record, out);
+    }
     *out++ = '\r';
     *out++ = '\n';
     return out;

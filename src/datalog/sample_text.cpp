@@ -47,6 +47,15 @@ const std::array<QByteArray, kMsgTableSize> &messageBytes()
     return bytes;
 }
 
+// A number of up to five digits without leading zeros, "0" for none.
+char *writeWholeNumber(int v, char *out)
+{
+    const int len = v >= 10000 ? 5 : v >= 1000 ? 4 : v >= 100 ? 3 : v >= 10 ? 2 : 1;
+    for (int i = len - 1; i >= 0; --i, v /= 10)
+        out[i] = char('0' + v % 10);
+    return out + len;
+}
+
 // At least two digits; up to three for a damaged byte.
 char *writeNumber2(int v, char *out)
 {
@@ -152,27 +161,20 @@ char *writeRecordValue(const SampleRecord &r, char *out)
         return out;
     }
 
-    // n is at most 25,755: five digits, padded to at least four.
-    char digits[8];
-    int len = 0;
-    for (int v = n; v > 0 || len < 4; v /= 10)
-        digits[len++] = char('0' + v % 10);
+    // The display's four digits (five for a damaged count, at most 25,755) with the point before the
+    // last `decimals` of them, leading zeros dropped but one before the point: the whole part without
+    // its zeros, then the fraction with all of its own. Written straight to `out`, digit by digit.
+    static constexpr int kPowers[] = {1, 10, 100, 1000};
     const int decimals = decimalPlaces(d);
-
-    char text[8];
-    int t = 0;
-    for (int i = len - 1; i >= 0; --i) {
-        if (decimals && i == decimals - 1)
-            text[t++] = '.';
-        text[t++] = digits[i];
+    out = writeWholeNumber(n / kPowers[decimals], out);
+    if (decimals) {
+        *out++ = '.';
+        int fraction = n % kPowers[decimals];
+        for (int i = decimals - 1; i >= 0; --i, fraction /= 10)
+            out[i] = char('0' + fraction % 10);
+        out += decimals;
     }
-    int start = 0;
-    while (start < t && text[start] == '0')
-        ++start;
-    if (start == t || text[start] == '.')
-        *out++ = '0';
-    std::memcpy(out, text + start, static_cast<std::size_t>(t - start));
-    return out + (t - start);
+    return out;
 }
 
 QString clockText(int secondsOfDay)

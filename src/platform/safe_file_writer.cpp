@@ -183,6 +183,13 @@ Outcome SafeFileWriter::write(const char *data, qint64 size)
             return failErrno(ENOSPC);
         data += n;
         size -= n;
+        written_ += n;
+    }
+    // A long file is handed to the disk as it grows, so that the flush at commit waits only for its
+    // last part instead of all of it after the last byte; the flush still decides.
+    if (written_ - handedToDisk_ >= kWritebackBytes) {
+        (void)::sync_file_range(fd_, handedToDisk_, written_ - handedToDisk_, SYNC_FILE_RANGE_WRITE);
+        handedToDisk_ = written_;
     }
     return Outcome::success();
 }

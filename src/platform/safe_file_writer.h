@@ -55,6 +55,10 @@ private:
     int fd_ = -1;
     bool refused_ = false;
     QString error_;  // the first failure; every later step repeats it
+    // What write() appended so far, and how much of it the disk was asked to take before the commit.
+    static constexpr qint64 kWritebackBytes = qint64(1) << 20;
+    qint64 written_ = 0;
+    qint64 handedToDisk_ = 0;
 };
 
 // Writes all `size` bytes at `offset` of the open `fd`, going on after partial writes; a write that

@@ -524,19 +524,30 @@ private slots:
     {
         QTest::addColumn<bool>("cursors");
         QTest::addColumn<bool>("newBackground");
-        QTest::newRow("plain") << false << false;
-        QTest::newRow("cursors shown") << true << false;
-        QTest::newRow("background changed") << false << true;
+        QTest::addColumn<bool>("note");
+        QTest::newRow("plain") << false << false << false;
+        QTest::newRow("cursors shown") << true << false << false;
+        QTest::newRow("background changed") << false << true << false;
+        // The screen draws the note from the picture it made at the last redraw; the image lays it out.
+        QTest::newRow("note, its text changed") << true << false << true;
+        QTest::newRow("note, the colours changed") << false << true << true;
     }
     void screenShowsWhatTheImageShows()
     {
         QFETCH(bool, cursors);
         QFETCH(bool, newBackground);
+        QFETCH(bool, note);
         ShownGraph shown(400, 300);
         GraphWidget &graph = shown.graph;
         graph.plot()->setPlottingHint(QCP::phCacheLabels, false);
         for (int i = 0; i < 200; ++i)
             graph.appendValue(std::sin(i / 10.0));
+        if (note) {
+            graph.setCornerNote(QStringLiteral("Count: 200\nMin: -1.0V"));
+            graph.plot()->replot(QCustomPlot::rpImmediateRefresh);
+            if (!newBackground)
+                graph.setCornerNote(QStringLiteral("Count: 71\nMin: -0.99V\nMax: 1.0V\nMean: 0.012V"));
+        }
         if (cursors) {
             graph.setGraphMode(GraphMode::Cursor);
             graph.setCursorVisible(0, true);

@@ -1,4 +1,5 @@
 #include "graph/widgets/graph_widget.h"
+#include "graph/widgets/note_text.h"
 
 #include "graph/widgets/label_format_ticker.h"
 #include "graph/widgets/strip_plot.h"
@@ -136,7 +137,7 @@ GraphWidget::GraphWidget(QWidget *parent) : QWidget(parent)
         cursors_[i].tracer = tracer;
     }
     // On the cursors' layer: the note changes with every cursor move, and that must not redraw the data.
-    note_ = new QCPItemText(plot_);
+    note_ = new NoteText(plot_);
     note_->setObjectName(QStringLiteral("CornerNote"));
     note_->setLayer(cursorLayer_);
     note_->setSelectable(false);

@@ -122,7 +122,19 @@ void BM_ReadPageBytes(benchmark::State &state)
 }
 BENCHMARK(BM_ReadPageBytes)->Unit(benchmark::kMillisecond);
 
-qint64 lastExportSize = 0;
+// The file an export of the full buffer wrote, written first if no export has run yet: the benchmarks
+// run in any order.
+QString exportedFile(const char *name)
+{
+    const FullBuffer &full = fullBuffer();
+    const QString path = full.dir.filePath(QLatin1String(name));
+    if (QFile::exists(path))
+        return path;
+    const bool csv = QLatin1String(name).endsWith(QLatin1String(".csv"));
+    const OutcomeOf<QString> written =
+        csv ? exportCsvLog(full.buffer, path, full.dir.path()) : WRITE_TEXT_LOG(full.buffer, path, full.dir.path());
+    return written.ok ? path : QString();
+}
 
 void BM_ExportFullBuffer(benchmark::State &state)
 {
@@ -133,9 +145,9 @@ void BM_ExportFullBuffer(benchmark::State &state)
         if (!r.ok)
             state.SkipWithError(qPrintable(r.message));
     }
-    lastExportSize = QFile(target).size();
-    state.counters["bytes"] = double(lastExportSize);
-    state.SetBytesProcessed(state.iterations() * lastExportSize);
+    const qint64 size = QFile(target).size();
+    state.counters["bytes"] = double(size);
+    state.SetBytesProcessed(state.iterations() * size);
 }
 BENCHMARK(BM_ExportFullBuffer)->Unit(benchmark::kMillisecond);
 
@@ -157,9 +169,9 @@ BENCHMARK(BM_ExportCsvFullBuffer)->Unit(benchmark::kMillisecond);
 void fwriteBytesOf(benchmark::State &state, const char *exported)
 {
     const FullBuffer &full = fullBuffer();
-    QFile in(full.dir.filePath(QLatin1String(exported)));
+    QFile in(exportedFile(exported));
     if (!in.open(QIODevice::ReadOnly)) {
-        state.SkipWithError("run the export first");
+        state.SkipWithError("cannot read the export");
         return;
     }
     const QByteArray bytes = in.readAll();
@@ -190,9 +202,9 @@ BENCHMARK(BM_FwriteCsvExport)->Unit(benchmark::kMillisecond);
 void BM_WriteExportBytes(benchmark::State &state)
 {
     const FullBuffer &full = fullBuffer();
-    QFile exported(full.dir.filePath(QStringLiteral("export.txt")));
+    QFile exported(exportedFile("export.txt"));
     if (!exported.open(QIODevice::ReadOnly)) {
-        state.SkipWithError("run BM_ExportFullBuffer first");
+        state.SkipWithError("cannot read the export");
         return;
     }
     const QByteArray text = exported.readAll();
@@ -222,7 +234,7 @@ BENCHMARK(BM_WriteExportBytes)->Unit(benchmark::kMillisecond);
 void BM_CopyFileOfExportSize(benchmark::State &state)
 {
     const FullBuffer &full = fullBuffer();
-    const QString source = full.dir.filePath(QStringLiteral("export.txt"));
+    const QString source = exportedFile("export.txt");
     const QString target = full.dir.filePath(QStringLiteral("copy.txt"));
     QByteArray chunk(kBlockRecords * kMaxLineBytes, Qt::Uninitialized);
     for (auto _ : state) {

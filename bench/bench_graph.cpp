@@ -222,12 +222,18 @@ void fillWithMessages(GraphWidget &graph, int count)
     }
 }
 
-// One redraw of the whole graph at `count` points, without and with the statistics note shown:
-// what the statistics are weighed against, and what drawing the note adds to it.
+// One redraw of the whole graph at `count` points with both cursors shown, as in Cursor mode, without
+// and with the statistics note, which the window shows only there: what the statistics are weighed
+// against, and what drawing the note adds to it.
 void BM_Redraw(benchmark::State &state)
 {
     BenchGraph bench;
-    fillWithMessages(bench.graph, int(state.range(0)));
+    const int count = int(state.range(0));
+    fillWithMessages(bench.graph, count);
+    for (int cursor : {1, 2})
+        bench.graph.setCursorVisible(cursor, true);
+    bench.graph.setCursorX(1, count / 3);
+    bench.graph.setCursorX(2, 2 * count / 3);
     if (state.range(1))
         bench.graph.setCornerNote(QStringLiteral("Count: 431995 (4454 messages)\nMin: -9.99998V\nMax: 10.99987V\n"
                                                  "Mean: 0.50012V\nRate: -1.2345uV/s"));

@@ -40,8 +40,10 @@ def main():
         sim_bare, pty_bare = simulator(bin_dir)
         procs += [sim_log, sim_bare]
         lines = tempfile.TemporaryFile()
+        # What it says on standard error is kept, to be shown if it ends early.
+        said = tempfile.TemporaryFile()
         logger = subprocess.Popen([os.path.join(bin_dir, "vantrel-log"), "--port", pty_log], stdout=lines,
-                                  stderr=subprocess.DEVNULL)
+                                  stderr=said)
         bare = subprocess.Popen([reader, pty_bare], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         procs += [logger, bare]
         time.sleep(WARM_UP_S)
@@ -52,7 +54,9 @@ def main():
         figures = {}
         for name, p in (("vantrel-log", logger), ("bare reader", bare)):
             if p.poll() is not None:
-                raise RuntimeError(f"{name} ended early with status {p.returncode}")
+                said.seek(0)
+                why = said.read().decode(errors="replace").strip() if p is logger else ""
+                raise RuntimeError(f"{name} ended early with status {p.returncode}: {why}")
             figures[name] = {
                 "cpu_ms": (cpu_seconds(p.pid) - start[p.pid]) * 1e3,
                 "rss_MiB": status_kib(p.pid, "VmRSS") / 1024,

@@ -8,7 +8,7 @@ VANTREL_PACKAGES=(
   qt6-svg-dev libqt6svg6 poppler-utils
   qt6-multimedia-dev libqt6multimedia6
   libgl-dev libvulkan-dev
-  libbenchmark-dev
+  libbenchmark-dev libxcb-damage0-dev
   fonts-dejavu-core libfontconfig-dev
   python3
 )

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 
 #include "datalog/block_source.h"
@@ -130,7 +131,7 @@ char *writeCsvField(QByteArrayView latin1, char *out)
     return out;
 }
 
-char *writeCsvSampleLine(const SampleRecord &record, QByteArrayView dateField, char *out)
+char *writeCsvSampleLine(const SampleRecord &record, QByteArrayView dateField, QByteArrayView offsetField, char *out)
 {
     // A sample with no date has an empty field, whose view may hold no pointer at all.
     out = std::copy(dateField.begin(), dateField.end(), out);
@@ -155,6 +156,8 @@ char *writeCsvSampleLine(const SampleRecord &record, QByteArrayView dateField, c
     } else {
         out = writeRecordValue(record, out);
     }
+    *out++ = ',';
+    out = std::copy(offsetField.begin(), offsetField.end(), out);
     *out++ = '\r';
     *out++ = '\n';
     return out;
@@ -227,16 +230,28 @@ QString csvUnitText(const SampleRecord &r)
     return baseUnitOf(logged);
 }
 
-QByteArray csvSampleLine(const SampleRecord &record, QDate date)
+QString csvUtcOffsetText(std::optional<int> utcOffset)
 {
-    char line[kMaxCsvLineBytes];
-    return QByteArray(line, writeCsvSampleLine(record, csvDateField(date), line) - line);
+    if (!utcOffset)
+        return QString();
+    const int minutes = std::abs(*utcOffset) / 60;
+    return QStringLiteral("%1%2:%3")
+        .arg(QChar(*utcOffset < 0 ? u'-' : u'+'))
+        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
-QByteArray csvFieldsLine(const SampleRecord &record, QDate date)
+QByteArray csvSampleLine(const SampleRecord &record, QDate date, std::optional<int> utcOffset)
+{
+    char line[kMaxCsvLineBytes];
+    const QByteArray offset = csvUtcOffsetText(utcOffset).toLatin1();
+    return QByteArray(line, writeCsvSampleLine(record, csvDateField(date), offset, line) - line);
+}
+
+QByteArray csvFieldsLine(const SampleRecord &record, QDate date, std::optional<int> utcOffset)
 {
     return csvRow({date.isValid() ? date.toString(Qt::ISODate) : QString(), timeField(record), csvValueText(record),
-                   csvUnitText(record), RECORD_VALUE_TEXT(record)});
+                   csvUnitText(record), RECORD_VALUE_TEXT(record), csvUtcOffsetText(utcOffset)});
 }
 
 Outcome writeCsvLog(const SampleBuffer &buffer, SafeFileWriter &out, qint64 *skipped, ExportProgress &progress)
@@ -246,27 +261,29 @@ Outcome writeCsvLog(const SampleBuffer &buffer, SafeFileWriter &out, qint64 *ski
     if (const Outcome header = fileWriteOutcome(out.write(csvHeaderLine())); !header.ok)
         return header;
     QByteArray chunk(qsizetype(kBlockRecords) * kMaxCsvLineBytes, Qt::Uninitialized);
-    // The date changes once a day at most: its text is made when it does, not for every line.
-    QDate date;
+    // The date and offset change once a day at most: their texts are made when they do, not for every line.
+    const SampleDateEntry *day = nullptr;
     QByteArray dateField;
+    QByteArray offsetField;
     return forEachExportedBlock(
         buffer, progress,
         [&](qint64 first, const SampleRecord *records, int count) {
             char *end = chunk.data();
             for (int i = 0; i < count; ++i) {
-                if (const QDate d = buffer.dates.dateOf(first + i); d != date) {
-                    date = d;
-                    dateField = csvDateField(d);
+                if (const SampleDateEntry *e = buffer.dates.entryOf(first + i); e != day) {
+                    day = e;
+                    dateField = csvDateField(e ? e->date : QDate());
+                    offsetField = csvUtcOffsetText(e ? e->utcOffset : std::nullopt).toLatin1();
                 }
-                end = writeCsvSampleLine(records[i], dateField, end);
+                end = writeCsvSampleLine(records[i], dateField, offsetField, end);
             }
             return fileWriteOutcome(out.write(chunk.constData(), end - chunk.constData()));
         },
         [&](qint64, qint64 count) {
             if (skipped)
                 *skipped += count;
-            // The same five fields, so that a reader by column keeps its place.
-            return fileWriteOutcome(out.write(csvRow({{}, {}, {}, {}, skippedRecordsText(count)})));
+            // The same six fields, so that a reader by column keeps its place.
+            return fileWriteOutcome(out.write(csvRow({{}, {}, {}, {}, skippedRecordsText(count), {}})));
         });
 }
 

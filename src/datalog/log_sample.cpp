@@ -27,7 +27,7 @@ LogSampleResult LOG_SAMPLE(LogTargets to, const RunState &run, const Reading &re
         return result;
     result.store = STORE_SAMPLE(*buffer, result.record);
     if (result.store.stored)
-        buffer->dates.note(buffer->samplesLogged() - 1, stamp.date);
+        buffer->dates.note(buffer->samplesLogged() - 1, {stamp.date, stamp.utcOffset});
     result.memoryBar = SHOW_TIME_REMAINING(buffer->BLOCK_COUNT, buffer->BLOCK_POS, buffer->BUFFER_FULL,
                                            bar.samplePeriodMs, bar.tooltip);
     return result;

@@ -13,6 +13,8 @@ namespace {
 
 constexpr char kHeader[] = "vantrel run record ";
 constexpr char kChecksumKey[] = "checksum ";
+// No place on earth keeps its clock further from UTC than 14 hours; allow a day's margin of 18.
+constexpr int kLargestUtcOffset = 18 * 3600;
 
 std::uint32_t crc32(const QByteArray &bytes)
 {
@@ -53,8 +55,12 @@ QByteArray encodeRunRecord(const RunRecord &record, int version)
     body += "samples " + QByteArray::number(record.samples) + '\n';
     body += "period " + QByteArray::number(record.periodMs) + '\n';
     body += QByteArray("ended ") + (record.endedCleanly ? "yes" : "no") + '\n';
-    for (const SampleDateEntry &e : record.dates)
-        body += "date " + QByteArray::number(e.sample) + ' ' + e.date.toString(Qt::ISODate).toLatin1() + '\n';
+    for (const SampleDateEntry &e : record.dates) {
+        body += "date " + QByteArray::number(e.sample) + ' ' + e.date.toString(Qt::ISODate).toLatin1();
+        if (version >= 2)
+            body += ' ' + (e.utcOffset ? QByteArray::number(*e.utcOffset) : QByteArray("?"));
+        body += '\n';
+    }
     return body + checksumLine(body);
 }
 
@@ -95,12 +101,20 @@ ParsedRunRecord parseRunRecord(const QByteArray &bytes)
         } else if (key == "ended" && words.size() == 2 && (words[1] == "yes" || words[1] == "no")) {
             record.endedCleanly = words[1] == "yes";
             haveEnded = true;
-        } else if (key == "date" && words.size() == 3) {
+        } else if (key == "date" && words.size() == (version >= 2 ? 4 : 3)) {
             const qint64 sample = count(words[1]);
             const QDate date = QDate::fromString(QString::fromLatin1(words[2]), Qt::ISODate);
             if (sample < 0 || !date.isValid() || (!record.dates.empty() && record.dates.back().sample >= sample))
                 return parsed;
-            record.dates.push_back({sample, date});
+            std::optional<int> offset;
+            if (version >= 2 && words[3] != "?") {
+                bool ok = false;
+                const int seconds = words[3].toInt(&ok);
+                if (!ok || words[3].startsWith('+') || seconds < -kLargestUtcOffset || seconds > kLargestUtcOffset)
+                    return parsed;
+                offset = seconds;
+            }
+            record.dates.push_back({sample, date, offset});
         }
         // A line of a key this version does not know is one a later version of the same form added.
     }

@@ -10,8 +10,9 @@
 
 namespace vantrel {
 
-// 1: the first form. A reader takes any version up to its own; a newer one is another program's.
-inline constexpr int kRunRecordVersion = 1;
+// 1: the first form. 2: each date line ends with the UTC offset of its samples, in seconds, or "?"
+// where it is not known. A reader takes any version up to its own; a newer one is another program's.
+inline constexpr int kRunRecordVersion = 2;
 
 struct RunRecord {
     qint64 samples = 0;   // records known to be in the buffer file, back to back from byte 0

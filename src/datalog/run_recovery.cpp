@@ -54,7 +54,7 @@ void dateTail(RunRecovery &plan, const QByteArray &bytes, qint64 counted)
             continue;
         date = date.addDays(1);
         if (plan.record.dates.back().sample < n)
-            plan.record.dates.push_back({n, date});
+            plan.record.dates.push_back({n, date, std::nullopt});  // what offset it had, no record says
     }
 }
 
@@ -62,7 +62,7 @@ QString stampText(const RunRecovery &recovery, const QByteArray &bytes, qint64 n
 {
     SampleDates dates;
     for (const SampleDateEntry &e : recovery.record.dates)
-        dates.note(e.sample, e.date);
+        dates.note(e);
     const QDate date = dates.dateOf(n);
     const QString time = RECORD_TIME_TEXT(recordAt(bytes, n));
     return date.isValid() ? date.toString(Qt::ISODate) + u' ' + time : time;
@@ -155,7 +155,7 @@ void restoreBuffer(SampleBuffer &buffer, const RunRecovery &recovery, const QByt
         std::memcpy(buffer.BLOCK_RECORDS.data(), bufferBytes.constData() + blockStart * kRecordBytes,
                     size_t(n - blockStart) * kRecordBytes);
     for (const SampleDateEntry &e : recovery.record.dates)
-        buffer.dates.note(e.sample, e.date);
+        buffer.dates.note(e);
     buffer.recordsInFile = n;
 }
 

@@ -84,6 +84,7 @@ TickOutcome SampleSchedule::tick(bool &newReading, bool bufferFull)
         state_.NEXT_SAMPLE_TIME = state_.SAMPLE_TIME;
         state_.NEXT_SAMPLE_TIME_TEXT = state_.SAMPLE_TIME_TEXT;
         state_.nextSampleDate = local.date;
+        state_.nextSampleUtcOffset = local.utcOffset;
     }
     newReading = false;
 
@@ -105,9 +106,11 @@ TickOutcome SampleSchedule::tick(bool &newReading, bool bufferFull)
         } else {
             state_.NEXT_SAMPLE_TIME = state_.SAMPLE_TIME;
             state_.nextSampleDate = local.date;
+            state_.nextSampleUtcOffset = local.utcOffset;
         }
     }
     out.stamp.date = state_.nextSampleDate;
+    out.stamp.utcOffset = state_.nextSampleUtcOffset;
 
     const long long next = static_cast<long long>(state_.NEXT_SAMPLE_TIME) + periodSeconds(state_.SAMPLE_PERIOD_MS);
     state_.nextSampleDate = state_.nextSampleDate.addDays(next / kDaySeconds);

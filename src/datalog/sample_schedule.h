@@ -49,6 +49,10 @@ struct SamplingState {
     // schedule passes. A sample stamped on schedule after midnight for a second before it keeps the
     // earlier day, and a clock set back restarts the schedule rather than reading as a midnight.
     QDate nextSampleDate;
+    // The clock's UTC offset when NEXT_SAMPLE_TIME was last taken from it. Stamps on schedule keep it;
+    // a clock change moves the clock an hour off the schedule, which then follows the clock, offset
+    // and all, so the repeated hour of autumn carries the new offset from its first stamp on.
+    std::optional<int> nextSampleUtcOffset;
     // The stamp of the last sample logged, kept across Stop and Start: a new run never repeats it.
     std::optional<int> lastStamp;
 };

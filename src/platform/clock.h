@@ -1,6 +1,7 @@
 #pragma once
 // The time of day as the sampler reads it; tests drive the schedule with a clock of their own.
 #include <QDate>
+#include <optional>
 
 namespace vantrel {
 
@@ -16,6 +17,9 @@ constexpr int wrapToDay(long long seconds)
 struct LocalTime {
     QDate date;
     double seconds = 0;  // since midnight, with their fraction, 0 <= s < 86400
+    // How far local time was ahead of UTC then, in seconds (3600 for CET, -18000 for EST); none where
+    // the clock does not know. An hour that repeats at a clock change is told apart by it.
+    std::optional<int> utcOffset = std::nullopt;
 };
 
 class Clock {

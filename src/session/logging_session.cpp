@@ -135,7 +135,10 @@ void LoggingSession::plotTakenUpRun()
     const auto plot = [this](qint64 first, const SampleRecord *records, int count) {
         for (int i = 0; i < count; ++i) {
             Reading reading = readingOfRecord(records[i]);
-            const SampleStamp stamp{recordSecondsOfDay(records[i]), {}, buffer_.dates.dateOf(first + i)};
+            const SampleStamp stamp{recordSecondsOfDay(records[i]),
+                                    {},
+                                    buffer_.dates.dateOf(first + i),
+                                    buffer_.dates.utcOffsetOf(first + i)};
             view_.plotSample(reading, run_, LoggedSample{records[i], stamp});
         }
         return Outcome::success();

@@ -1,5 +1,6 @@
 // The CSV export read back by a real CSV parser (Python's csv module), with the dates of runs that
 // cross midnights, follow a clock set back, and stop and start on another day.
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -8,6 +9,7 @@
 #include "datalog/csv_export.h"
 #include "datalog/data_log_view.h"
 #include "datalog/log_sample.h"
+#include "datalog/run_record.h"
 #include "datalog/sample_schedule.h"
 #include "datalog/sample_text.h"
 #include "fake_clock.h"
@@ -15,6 +17,10 @@
 #include "meter/reading.h"
 #include "meter/run_state.h"
 #include "platform/safe_file_writer.h"
+
+#include <climits>
+#include <ctime>
+#include <optional>
 
 using namespace vantrel;
 
@@ -52,7 +58,7 @@ struct Run {
     DataLogView view;
     RunState run;
     Reading reading;
-    QList<QStringList> expected;  // date, time, value, unit, display
+    QList<QStringList> expected;  // date, time, value, unit, display, utc_offset (the fake clock knows none)
 
     explicit Run(double periodMs)
     {
@@ -88,8 +94,10 @@ struct Run {
                                     .arg(s / 3600, 2, 10, QLatin1Char('0'))
                                     .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
                                     .arg(s % 60, 2, 10, QLatin1Char('0')),
-                                QStringLiteral("%1.%2").arg(count / 10).arg(count % 10), QStringLiteral("°C"),
-                                QStringLiteral("%1.%2").arg(count / 10).arg(count % 10)};
+                                QStringLiteral("%1.%2").arg(count / 10).arg(count % 10),
+                                QStringLiteral("°C"),
+                                QStringLiteral("%1.%2").arg(count / 10).arg(count % 10),
+                                QString()};
         return true;
     }
     // Samples `n` times, the clock moving on one period before each but the first.
@@ -237,8 +245,8 @@ private slots:
         file.close();
         const Rows rows = parsedByPython(path);
         QCOMPARE(rows.size(), 2);
-        QCOMPARE(rows[0], (QStringList{"date", "time", "value", "unit", "display"}));
-        QCOMPARE(rows[1], (QStringList{"2026-12-18", "09:05:03", value, unit, display}));
+        QCOMPARE(rows[0], (QStringList{"date", "time", "value", "unit", "display", "utc_offset"}));
+        QCOMPARE(rows[1], (QStringList{"2026-12-18", "09:05:03", value, unit, display, ""}));
     }
 
     // Every value of every byte, as a damaged file may hold it: the line built in bytes is the line
@@ -251,17 +259,103 @@ private slots:
                 SampleRecord r = base;
                 r.bytes[std::size_t(at)] = std::uint8_t(v);
                 for (const QDate date : {QDate(2026, 12, 18), QDate()}) {
-                    if (csvSampleLine(r, date) != csvFieldsLine(r, date))
-                        QFAIL(qPrintable(QStringLiteral("byte %1 = %2: %3 is not %4")
-                                             .arg(at)
-                                             .arg(v)
-                                             .arg(QString::fromUtf8(csvSampleLine(r, date)),
-                                                  QString::fromUtf8(csvFieldsLine(r, date)))));
+                    for (const std::optional<int> offset : {std::optional<int>(), std::optional<int>(3600)}) {
+                        if (csvSampleLine(r, date, offset) != csvFieldsLine(r, date, offset))
+                            QFAIL(qPrintable(QStringLiteral("byte %1 = %2: %3 is not %4")
+                                                 .arg(at)
+                                                 .arg(v)
+                                                 .arg(QString::fromUtf8(csvSampleLine(r, date, offset)),
+                                                      QString::fromUtf8(csvFieldsLine(r, date, offset)))));
+                    }
                 }
             }
         }
         QCOMPARE(csvSampleLine(record(15, 0, 0, 15), QDate(2026, 12, 18)), QByteArray("2026-12-18,09:05:03,,\xC2\xB0"
-                                                                                      "F,\"- OF \"\r\n"));
+                                                                                      "F,\"- OF \",\r\n"));
+    }
+
+    void utcOffsetField_data()
+    {
+        QTest::addColumn<int>("seconds");  // INT_MIN: not known
+        QTest::addColumn<QString>("field");
+        QTest::newRow("CET") << 3600 << "+01:00";
+        QTest::newRow("CEST") << 7200 << "+02:00";
+        QTest::newRow("UTC") << 0 << "+00:00";
+        QTest::newRow("EST") << -18000 << "-05:00";
+        QTest::newRow("Nepal") << 20700 << "+05:45";
+        QTest::newRow("Newfoundland") << -12600 << "-03:30";
+        QTest::newRow("not known") << INT_MIN << "";
+    }
+    void utcOffsetField()
+    {
+        QFETCH(int, seconds);
+        QTEST(csvUtcOffsetText(seconds == INT_MIN ? std::nullopt : std::optional<int>(seconds)), "field");
+    }
+
+    // The night the clocks go back in Berlin: 02:00 to 03:00 comes twice on the same date, and the
+    // offset column tells the two apart, as the schedule knew it at each stamp. The same offsets come
+    // back from the record of the run that a crash leaves behind.
+    void autumnClockChangeTellsTheRepeatedHourApart()
+    {
+        const QByteArray oldZone = qgetenv("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        ::tzset();
+        struct ZoneClock final : Clock {
+            QDateTime utc;
+            LocalTime localTime() const override
+            {
+                const QDateTime local = utc.toLocalTime();
+                return {local.date(), local.time().msecsSinceStartOfDay() / 1000.0, local.offsetFromUtc()};
+            }
+        } clock;
+        clock.utc = QDateTime(QDate(2026, 10, 25), QTime(0, 59, 57, 100), Qt::UTC);  // 02:59:57 CEST
+        SamplingState sampling;
+        SampleSchedule schedule{sampling, clock};
+        QTemporaryDir dir;
+        SampleBuffer buffer;
+        buffer.filePath = bufferFilePath(dir.path());
+        DataLogView view;
+        RunState run;
+        run.STOPPED = false;
+        Reading reading;
+        reading.FUNC_INDEX = FuncIndex::DcVolts;
+        reading.UNIT_TEXT = QStringLiteral("V");
+        reading.BASE_UNIT = reading.UNIT_TEXT;
+        reading.DP_DIVISOR = 1000;
+        reading.POSITIVE = true;
+        reading.COUNT_VALUE = 1234;
+        schedule.start();
+        for (int i = 0; i < 6; ++i, clock.utc = clock.utc.addSecs(1)) {
+            bool newReading = true;
+            const TickOutcome tick = schedule.tick(newReading, false);
+            QVERIFY(tick.logSample);
+            QVERIFY(
+                LOG_SAMPLE({&view, &buffer}, run, reading, tick.stamp, {sampling.SAMPLE_PERIOD_MS, QString()}).logged);
+        }
+        qputenv("TZ", oldZone);
+        ::tzset();
+
+        const QString path = dir.filePath(QStringLiteral("night.csv"));
+        SafeFileWriter out(path);
+        QVERIFY(out.open().ok && writeCsvLog(buffer, out).ok && out.commit().ok);
+        const Rows rows = parsedByPython(path);
+        QCOMPARE(rows.size(), 7);
+        QStringList stamps;
+        for (const QStringList &row : rows.mid(1))
+            stamps << row[0] + u' ' + row[1] + u' ' + row[5];
+        QCOMPARE(stamps, (QStringList{"2026-10-25 02:59:57 +02:00", "2026-10-25 02:59:58 +02:00",
+                                      "2026-10-25 02:59:59 +02:00", "2026-10-25 02:00:00 +01:00",
+                                      "2026-10-25 02:00:01 +01:00", "2026-10-25 02:00:02 +01:00"}));
+
+        RunRecord record;
+        record.samples = buffer.samplesLogged();
+        record.dates = buffer.dates.entries();
+        const ParsedRunRecord back = parseRunRecord(encodeRunRecord(record));
+        QCOMPARE(back.state, RunRecordState::Valid);
+        QCOMPARE(back.record.dates.size(), std::size_t(2));
+        QCOMPARE(back.record.dates[0].utcOffset, std::optional<int>(7200));
+        QCOMPARE(back.record.dates[1].sample, 3);
+        QCOMPARE(back.record.dates[1].utcOffset, std::optional<int>(3600));
     }
 
     // Fields no record holds today, so the quoting is proven on its own.
@@ -284,7 +378,7 @@ private slots:
     void emptyLogIsTheHeaderAlone()
     {
         Run run(1000);
-        QCOMPARE(run.written(), (Rows{{"date", "time", "value", "unit", "display"}}));
+        QCOMPARE(run.written(), (Rows{{"date", "time", "value", "unit", "display", "utc_offset"}}));
     }
 
     // 1445 samples a minute apart from 23:58 cross two midnights and a block written to the file.
@@ -298,7 +392,7 @@ private slots:
         QCOMPARE(rows.size(), 1446);
         QCOMPARE(rows.mid(1), run.expected);
         QCOMPARE(rows[2][0], QStringLiteral("2026-12-18"));
-        QCOMPARE(rows[3], (QStringList{"2026-12-19", "00:00:00", "10.2", "°C", "10.2"}));
+        QCOMPARE(rows[3], (QStringList{"2026-12-19", "00:00:00", "10.2", "°C", "10.2", ""}));
         QCOMPARE(rows[1443][0], QStringLiteral("2026-12-20"));
         QCOMPARE(run.buffer.dates.entries().size(), std::size_t(3));
     }
@@ -336,7 +430,7 @@ private slots:
         QCOMPARE(rows.mid(1), run.expected);
         QCOMPARE(rows[3][0], QStringLiteral("2026-12-18"));
         QCOMPARE(rows[4][0] + QLatin1Char(' ') + rows[4][1], QStringLiteral("2026-12-21 08:00:00"));
-        QCOMPARE(rows.last(), (QStringList{"2026-12-21", "08:00:03", "", "°C", " OF "}));
+        QCOMPARE(rows.last(), (QStringList{"2026-12-21", "08:00:03", "", "°C", " OF ", ""}));
     }
 
     // The same samples give the same bytes whether written whole or line by line, as a logger does.
@@ -386,7 +480,7 @@ private slots:
         QCOMPARE(skipped, qint64(kBlockRecords));
         const QList<QByteArray> rows = fileBytes(path).split('\n');
         QCOMPARE(rows.size(), 5);  // header, the mark, two samples, and the end
-        QCOMPARE(rows[1], ",,,,-- 1000 records of the sample buffer could not be read and are left out here --\r");
+        QCOMPARE(rows[1], ",,,,-- 1000 records of the sample buffer could not be read and are left out here --,\r");
         QVERIFY(rows[2].startsWith("2026-12-18,"));
     }
 };

@@ -45,6 +45,29 @@ private slots:
         QCOMPARE(back.record.dates[1].date, kDay.addDays(1));
     }
 
+    // Each date keeps its UTC offset, known or not; a record of the first version, which had none,
+    // is read with its dates and no offsets.
+    void recordKeepsTheOffsets()
+    {
+        RunRecord r;
+        r.samples = 10;
+        r.dates = {{0, kDay, 7200}, {3, kDay, 3600}, {5, kDay.addDays(1), std::nullopt}, {7, kDay.addDays(2), -18000}};
+        const QByteArray bytes = encodeRunRecord(r);
+        QVERIFY(bytes.contains("\ndate 3 " + kDay.toString(Qt::ISODate).toLatin1() + " 3600\n"));
+        const ParsedRunRecord back = parseRunRecord(bytes);
+        QCOMPARE(back.state, RunRecordState::Valid);
+        QCOMPARE(back.record.dates.size(), r.dates.size());
+        for (std::size_t i = 0; i < r.dates.size(); ++i)
+            QCOMPARE(back.record.dates[i].utcOffset, r.dates[i].utcOffset);
+
+        const ParsedRunRecord first = parseRunRecord(encodeRunRecord(r, 1));
+        QCOMPARE(first.state, RunRecordState::Valid);
+        QCOMPARE(first.version, 1);
+        QCOMPARE(first.record.dates.size(), r.dates.size());
+        QCOMPARE(first.record.dates[1].date, kDay);
+        QVERIFY(!first.record.dates[1].utcOffset);
+    }
+
     void plan_data()
     {
         QTest::addColumn<QByteArray>("runRecord");

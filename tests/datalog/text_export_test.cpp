@@ -289,7 +289,7 @@ private slots:
         QCOMPARE(progress.done.last(), 2500);
         const QByteArray csv = fileBytes(log.path("log.csv"));
         QCOMPARE(csv.count("\r\n"), 1 + 2500 - left + runs.size() / 2);
-        QVERIFY(csv.contains(",,,," + skippedRecordsText(runs[1]).toUtf8() + "\r\n"));
+        QVERIFY(csv.contains(",,,," + skippedRecordsText(runs[1]).toUtf8() + ",\r\n"));
     }
 
     void noRoomKeepsTheOldFile_data()

@@ -9,7 +9,8 @@ namespace vantrel {
 class FakeClock final : public Clock {
 public:
     explicit FakeClock(double seconds = 9 * 3600, QDate date = QDate(2026, 12, 18)) : seconds_(seconds), date_(date) {}
-    LocalTime localTime() const override { return {date_, seconds_}; }
+    // It knows no UTC offset, as a clock of a test that is about no clock change.
+    LocalTime localTime() const override { return {date_, seconds_, std::nullopt}; }
     void set(double seconds) { seconds_ = seconds; }
     void setDate(QDate date) { date_ = date; }
     void advance(double seconds)

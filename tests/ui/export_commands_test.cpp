@@ -81,7 +81,7 @@ private slots:
 
         const Rows rows = parsedByPython(typed + QStringLiteral(".csv"));
         QCOMPARE(rows.size(), 4);
-        QCOMPARE(rows[0], QStringList({"date", "time", "value", "unit", "display"}));
+        QCOMPARE(rows[0], QStringList({"date", "time", "value", "unit", "display", "utc_offset"}));
         const QStringList values{rows[1][2], rows[2][2], rows[3][2]};
         QCOMPARE(values, QStringList({"1.234", "-0.567", "3.999"}));
         for (int i = 1; i < 4; ++i) {

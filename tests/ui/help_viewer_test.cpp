@@ -207,8 +207,13 @@ private slots:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QStringList>("said");
         QTest::newRow("Export CSV") << "Export CSV" << QStringList{"*.csv", "caption", "counts as a save"};
-        QTest::newRow("CSV columns") << "CSV file columns (date, time, value, unit, display)"
-                                     << QStringList{"date,time,value,unit,display", "RFC 4180", "0.001234", "midnight",
+        QTest::newRow("CSV columns") << "CSV file columns (date, time, value, unit, display, utc_offset)"
+                                     << QStringList{"date,time,value,unit,display,utc_offset",
+                                                    "RFC 4180",
+                                                    "0.001234",
+                                                    "midnight",
+                                                    "comes twice on the same date",
+                                                    "+01:00",
                                                     "empty for a display message"};
         QTest::newRow("Save Graph Image")
             << "Save Graph Image" << QStringList{".png", ".pdf", ".svg", "cursor statistics"};

@@ -233,12 +233,13 @@ private slots:
         QCOMPARE(rig.status, 0);
         const QList<QByteArray> lines = rig.out().split('\n');
         QCOMPARE(lines.size(), options.samples + 2);  // the header, then the samples, then nothing after CR LF
-        QCOMPARE(lines[0], QByteArray("date,time,value,unit,display\r"));
-        QCOMPARE(lines[1], QByteArray("2026-12-31,23:59:58,1.234,V,1.234\r"));
-        QCOMPARE(lines[2], QByteArray("2027-01-01,00:00:58,1.234,V,1.234\r"));
-        QCOMPARE(lines[1441], QByteArray("2027-01-01,23:59:58,1.234,V,1.234\r"));
-        QCOMPARE(lines[1442], QByteArray("2027-01-02,00:00:58,1.234,V,1.234\r"));
-        QCOMPARE(lines[2880], QByteArray("2027-01-02,23:58:58,1.234,V,1.234\r"));
+        QCOMPARE(lines[0], QByteArray("date,time,value,unit,display,utc_offset\r"));
+        // The fake clock knows no offset: the field is empty.
+        QCOMPARE(lines[1], QByteArray("2026-12-31,23:59:58,1.234,V,1.234,\r"));
+        QCOMPARE(lines[2], QByteArray("2027-01-01,00:00:58,1.234,V,1.234,\r"));
+        QCOMPARE(lines[1441], QByteArray("2027-01-01,23:59:58,1.234,V,1.234,\r"));
+        QCOMPARE(lines[1442], QByteArray("2027-01-02,00:00:58,1.234,V,1.234,\r"));
+        QCOMPARE(lines[2880], QByteArray("2027-01-02,23:58:58,1.234,V,1.234,\r"));
     }
 
     // 1003 samples into --buffer: block 0 whole and three records of block 1 at the end, each page

@@ -146,10 +146,16 @@ private slots:
         }
         const QList<QStringList> rows = parsedByPython(file);
         QCOMPARE(rows.size(), 7);
-        QCOMPARE(rows[0], (QStringList{"date", "time", "value", "unit", "display"}));
+        QCOMPARE(rows[0], (QStringList{"date", "time", "value", "unit", "display", "utc_offset"}));
         QStringList values;
         for (qsizetype i = 1; i < rows.size(); ++i) {
-            QCOMPARE(rows[i].size(), 5);
+            QCOMPARE(rows[i].size(), 6);
+            // The real clock's offset for the day: the run is short, so no clock change falls in it.
+            const int offset = QDateTime::currentDateTime().offsetFromUtc();
+            QCOMPARE(rows[i][5], QStringLiteral("%1%2:%3")
+                                     .arg(QChar(offset < 0 ? u'-' : u'+'))
+                                     .arg(std::abs(offset) / 3600, 2, 10, QLatin1Char('0'))
+                                     .arg(std::abs(offset) / 60 % 60, 2, 10, QLatin1Char('0')));
             QCOMPARE(rows[i][0], QDate::currentDate().toString(Qt::ISODate).left(8) + rows[i][0].mid(8));
             QCOMPARE(rows[i][3], QStringLiteral("V"));
             QCOMPARE(rows[i][2], rows[i][4]);  // volts without a prefix: the value is the display

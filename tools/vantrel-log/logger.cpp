@@ -166,7 +166,7 @@ void Logger::sampleLogged(const LoggedSample &sample, std::optional<RunEnd> ende
         return;
     const SampleRecord &record = sample.record;
     if (options_.format == LogFormat::Csv) {
-        writeLine(csvSampleLine(record, sample.stamp.date));
+        writeLine(csvSampleLine(record, sample.stamp.date, sample.stamp.utcOffset));
     } else {
         char bytes[kMaxLineBytes];
         writeLine(QByteArray(bytes, writeExportLine(record, bytes) - bytes));

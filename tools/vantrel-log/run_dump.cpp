@@ -27,7 +27,7 @@ int dumpRun(const QString &bufferFile, LogFormat format, LineOutput &output, Con
         planRecovery(files.record, files.haveBuffer ? &files.bufferBytes : nullptr, RecoveryScope::AnyRun);
     SampleDates dates;
     for (const SampleDateEntry &e : plan.record.dates)
-        dates.note(e.sample, e.date);
+        dates.note(e);
 
     auto put = [&](const QByteArray &line) {
         const Outcome written = output.write(line);
@@ -45,7 +45,7 @@ int dumpRun(const QString &bufferFile, LogFormat format, LineOutput &output, Con
         SampleRecord record;
         std::memcpy(record.bytes.data(), files.bufferBytes.constData() + n * kRecordBytes, kRecordBytes);
         if (format == LogFormat::Csv) {
-            status = put(csvSampleLine(record, dates.dateOf(n)));
+            status = put(csvSampleLine(record, dates.dateOf(n), dates.utcOffsetOf(n)));
         } else {
             char bytes[kMaxLineBytes];
             status = put(QByteArray(bytes, writeExportLine(record, bytes) - bytes));

@@ -1,4 +1,5 @@
 #include "platform/program_files.h"
+#include "platform/meter_folders.h"
 #include "platform/same_file.h"
 #include "platform/system_error.h"
 
@@ -181,11 +182,10 @@ QString ownFilePath(const QString &programDir, const char *name)
 
 bool isOwnFile(const QString &path, const QString &programDir)
 {
-    if (programDir.isEmpty())
-        return false;
-    for (const char *name : kOwnFileNames)
-        if (sameFile(path, ownFilePath(programDir, name)))
-            return true;
+    for (const QString &dir : meterFamily(programDir))
+        for (const char *name : kOwnFileNames)
+            if (sameFile(path, ownFilePath(dir, name)))
+                return true;
     return false;
 }
 

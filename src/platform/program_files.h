@@ -24,13 +24,17 @@ inline constexpr char kOptionsFileName[] = "OPTIONS.CFG";
 // One HTML file a topic.
 inline constexpr char kHelpFolderName[] = "VANTREL.HLP";
 inline constexpr char kScenarioFolderName[] = "scenarios";
+// Held by the window or logger that has this folder's meter, for as long as it runs (see meter_lock.h).
+inline constexpr char kMeterLockFileName[] = "METER.lock";
 
 // The files the program keeps in its folder. No export and no log output may ever write onto one of
 // them; a file the program comes to keep there joins this list, and every such refusal knows it.
 inline constexpr const char *kOwnFileNames[] = {kBufferFileName,   kBufferLockFileName, kRunRecordFileName,
-                                                kSettingsFileName, kLimitsFileName,     kOptionsFileName};
+                                                kSettingsFileName, kLimitsFileName,     kOptionsFileName,
+                                                kMeterLockFileName};
 
-// True when `path` leads to one of the own files of `programDir` (also through a link or a second name).
+// True when `path` leads to one of the own files of `programDir` (also through a link or a second name),
+// or of another meter's folder beside it: no meter's export may write over another's files.
 bool isOwnFile(const QString &path, const QString &programDir);
 
 // The name COM n goes by: its entry in the program's folder (a link to the port's device, or the device
@@ -65,6 +69,10 @@ struct ProgramFolders {
     // (see spelledFileName). Then programDir is empty, and no front end may log or touch a file of its
     // own. Empty when the folders are sound.
     QString refusal;
+    // Which meter this copy logs: 1 in programDir as located, 2 and on in folders of their own inside
+    // it (see meter_folders.h). metersDir is meter 1's folder; empty means programDir.
+    int meter = 1;
+    QString metersDir;
 };
 
 // What the environment says, read once, so the rule itself is a function of its inputs.

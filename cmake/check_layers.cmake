@@ -41,7 +41,7 @@ set(EXACT_LINKS_vantrel_serial "vantrel_core;Qt6::Core;Qt6::SerialPort")
 set(WIDGET_TARGETS "vantrel_ui;vantrel;vantrel-icon-render")
 set(WIDGET_LIBRARIES "vantrel_ui;Qt6::Gui;Qt6::Widgets;Qt6::PrintSupport;Qt6::OpenGLWidgets;Qt6::Multimedia;QCustomPlotQt6::QCustomPlotQt6")
 # Qt's header folders and the targets that provide them.
-set(QT_MODULES "QtCore=Qt6::Core;QtGui=Qt6::Gui;QtWidgets=Qt6::Widgets;QtSerialPort=Qt6::SerialPort;QtPrintSupport=Qt6::PrintSupport;QtMultimedia=Qt6::Multimedia;QtTest=Qt6::Test")
+set(QT_MODULES "QtCore=Qt6::Core;QtGui=Qt6::Gui;QtWidgets=Qt6::Widgets;QtSerialPort=Qt6::SerialPort;QtNetwork=Qt6::Network;QtPrintSupport=Qt6::PrintSupport;QtMultimedia=Qt6::Multimedia;QtTest=Qt6::Test")
 # ------------------------------------------------------------------------------------------------------
 
 include(${MANIFEST})

@@ -96,15 +96,16 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
     setFixedSize(twipsToPixels(kClient, dpiX, dpiY).size());
 }
 
-void AboutBox::setFilesFolder(const QString &folder)
+void AboutBox::setFilesFolder(const QString &folder, int meter)
 {
     QString text = QString::fromLatin1(kLicenceText);
     // The box has a fixed size, so a long folder shows its ends on one line and the whole of it as the tooltip.
     const QString whole = QDir::toNativeSeparators(folder);
     const QString shown = detailsLabel->fontMetrics().elidedText(whole, Qt::ElideMiddle, detailsLabel->width());
     if (!folder.isEmpty())
-        text += QStringLiteral("\n\nYour files (%1, %2, the COM links):\n")
-                    .arg(QLatin1StringView(kBufferFileName), QLatin1StringView(kSettingsFileName))
+        text += QStringLiteral("\n\n%1 (%2, %3, the COM links):\n")
+                    .arg(meter > 1 ? QStringLiteral("Meter %1's files").arg(meter) : QStringLiteral("Your files"),
+                         QLatin1StringView(kBufferFileName), QLatin1StringView(kSettingsFileName))
                 + shown;
     detailsLabel->setText(text);
     detailsLabel->setToolTip(shown == whole ? QString() : whole);

@@ -18,7 +18,8 @@ public:
     void present();
 
     // The licence, and the folder where this copy keeps the user's files (none: the licence only).
-    void setFilesFolder(const QString &folder);
+    // A meter other than 1 is named with them.
+    void setFilesFolder(const QString &folder, int meter = 1);
 
     QLabel *ABOUT_LBL = nullptr;
     QLabel *ABOUT_VER_LBL = nullptr;

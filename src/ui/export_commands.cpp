@@ -57,7 +57,7 @@ void ExportCommands::writeTextLog()
     reportSkipped(skipped, target);
     if (result.ok) {
         session_.markSaved();
-        window_.setWindowTitle(result.value);
+        showCaption_(result.value);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "datalog/text_export.h"
 
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -16,11 +17,13 @@ class LoggingSession;
 
 class ExportCommands {
 public:
-    // `window` takes the caption that names the saved text file.
+    // `window` holds the progress of an export; `showCaption` takes the caption that names the saved
+    // text file.
     ExportCommands(LoggingSession &session, Dialogs &dialogs, GraphWidget &graph, QWidget &window,
-                   const QString &programDir, const QString &firstSaveFolder)
-        : session_(session), dialogs_(dialogs), graph_(graph), window_(window), programDir_(programDir),
-          firstSaveFolder_(firstSaveFolder)
+                   std::function<void(const QString &)> showCaption, const QString &programDir,
+                   const QString &firstSaveFolder)
+        : session_(session), dialogs_(dialogs), graph_(graph), window_(window), showCaption_(std::move(showCaption)),
+          programDir_(programDir), firstSaveFolder_(firstSaveFolder)
     {}
 
     void SAVE_LOG();
@@ -38,6 +41,7 @@ private:
     Dialogs &dialogs_;
     GraphWidget &graph_;
     QWidget &window_;
+    std::function<void(const QString &)> showCaption_;
     QString programDir_;
     QString firstSaveFolder_;
     TextExportNames imageNames_;   // the graph image chosen last; Clear memory leaves it

@@ -12,6 +12,8 @@
 #include "meter/serial/qt_serial_link.h"
 #include "meter/serial_link.h"
 #include "platform/clock.h"
+#include "platform/meter_folders.h"
+#include "platform/meter_lock.h"
 #include "platform/program_files.h"
 #include "settings/limits_file.h"
 #include "settings/settings_record.h"
@@ -28,8 +30,11 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QProcess>
 #include <QScreen>
 #include <QToolButton>
 
@@ -38,6 +43,9 @@ namespace vantrel {
 namespace {
 // Asked by the window's close and by the desktop's logout alike.
 constexpr char kQuitQuestion[] = "Are you sure to quit?";
+// How often the title looks again at which meters are open: another window's start or end shows in
+// it within this time.
+constexpr int kMetersLookMs = 2000;
 }  // namespace
 
 MainWindow::MainWindow(const QString &programDir, SerialLink *link, Dialogs *dialogs, Clock *clock, QWidget *parent)
@@ -72,8 +80,9 @@ MainWindow::MainWindow(const ProgramFolders &folders, SerialLink *link, Dialogs 
                                                            buttons_.value(QStringLiteral("CMD_PAGEUP")),
                                                            buttons_.value(QStringLiteral("CMD_PAGEDOWN"))},
                                            *session_);
-    exports_ = std::make_unique<ExportCommands>(*session_, *dialogs_, *GRAPH_CWGraph, *this, programDir_,
-                                                folders_.firstSaveFolder);
+    exports_ = std::make_unique<ExportCommands>(
+        *session_, *dialogs_, *GRAPH_CWGraph, *this, [this](const QString &caption) { showCaption(caption); },
+        programDir_, folders_.firstSaveFolder);
     alarmCommands_ = std::make_unique<AlarmCommands>(
         AlarmWidgets{DIGIT_FRAME, GRAPH_CWGraph, actions_.value(QStringLiteral("silenceAlarm"))}, *session_, *exports_,
         *this);
@@ -94,6 +103,14 @@ MainWindow::MainWindow(const ProgramFolders &folders, SerialLink *link, Dialogs 
 
     wireCommands();
     startUp();
+    // Only a window that took its meter has others beside it to look at.
+    if (!folders_.metersDir.isEmpty()) {
+        auto *metersTimer = new QTimer(this);
+        metersTimer->setInterval(kMetersLookMs);
+        metersTimer->setTimerType(Qt::VeryCoarseTimer);
+        connect(metersTimer, &QTimer::timeout, this, &MainWindow::showMetersOpen);
+        metersTimer->start();
+    }
 }
 
 MainWindow::~MainWindow() = default;
@@ -125,6 +142,7 @@ void MainWindow::wireCommands()
         {"INDEX", nullptr, &MainWindow::showHelpIndex},
         {"About", nullptr, &MainWindow::showAbout},
         {"largeReading", nullptr, &MainWindow::showLargeReading},
+        {"newMeterWindow", nullptr, &MainWindow::openNewMeterWindow},
         {"ASSIGN_PORTS", nullptr, &MainWindow::assignPorts},
         {"limits", nullptr, &MainWindow::editLimits},
         {"silenceAlarm", nullptr, &MainWindow::silenceAlarm},
@@ -225,7 +243,7 @@ void MainWindow::startUp()
     // Every field starts at its struct's own initial value; only the steps that change what the
     // window shows, or what the port and timers are told, are left here, in their order.
     placeRestoredWindow();
-    setWindowTitle(QString::fromLatin1(kProgramCaption));
+    showCaption(QString::fromLatin1(kProgramCaption));
     helpFile_ = folders_.helpFolder;
     setWindowIcon(vantrelIcon(IconId::Program));
 
@@ -504,7 +522,7 @@ void MainWindow::showAbout()
 {
     if (!about_) {
         about_ = new AboutBox(this);
-        about_->setFilesFolder(programDir_);
+        about_->setFilesFolder(programDir_, folders_.meter);
         connect(about_, &AboutBox::closed, this, [this] {
             setEnabled(true);
             activateWindow();
@@ -513,6 +531,39 @@ void MainWindow::showAbout()
     // The main window takes no input while the box is open; timers and the port go on.
     setEnabled(false);
     about_->present();
+}
+
+void MainWindow::showCaption(const QString &caption)
+{
+    caption_ = caption;
+    showMetersOpen();
+}
+
+void MainWindow::showMetersOpen()
+{
+    bool otherOpen = false;
+    if (!folders_.metersDir.isEmpty())
+        for (const int meter : openMeters(folders_.metersDir))
+            otherOpen = otherOpen || meter != folders_.meter;
+    setWindowTitle(meterWindowTitle(caption_, folders_.meter, otherOpen));
+}
+
+void MainWindow::openNewMeterWindow()
+{
+    const bool started = newMeterWindowStarter_ ? newMeterWindowStarter_()
+                                                : QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
+    if (!started)
+        dialogs_->message(warning(QStringLiteral("Cannot start a new meter window: %1 did not start.")
+                                      .arg(QDir::toNativeSeparators(QCoreApplication::applicationFilePath()))));
+}
+
+void MainWindow::comeForward()
+{
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+    emit cameForward();
 }
 
 }  // namespace vantrel

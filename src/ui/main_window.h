@@ -13,6 +13,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -78,6 +79,15 @@ public:
     void showAbout();
     // Opens the large reading, or brings it to the front; it shows the reading of now.
     void showLargeReading();
+    // File, New Meter Window: the program started again, as a process of its own, which takes the next
+    // free meter.
+    void openNewMeterWindow();
+    // A second start of this window's meter asked for it: shown, raised and active.
+    void comeForward();
+    // The title as the caption and the meters open now have it; looked at again every few seconds.
+    void showMetersOpen();
+    // Tests only: what New Meter Window starts instead of the program; false as a start that failed.
+    void setNewMeterWindowStarterForTest(std::function<bool()> starter) { newMeterWindowStarter_ = std::move(starter); }
     void choosePort(int comPort);
     // Opens "Assign Ports", which points the COMn links at devices; idle only, like the port menu.
     void assignPorts();
@@ -121,6 +131,8 @@ public:
 signals:
     // The user confirmed the exit; everything is closed and saved, the program may end now.
     void exitConfirmed();
+    // comeForward() was done.
+    void cameForward();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -159,7 +171,8 @@ private:
     void showMemoryBar(const MemoryBarUpdate &update) override;
     void plotSample(Reading &reading, RunState &run, const std::optional<LoggedSample> &sample) override;
     void hideReading() override;
-    void showLogFileName(const QString &caption) override { setWindowTitle(caption); }
+    void showLogFileName(const QString &caption) override { showCaption(caption); }
+    void showCaption(const QString &caption);
     void clearGraph() override;
     void sampleLogged(const LoggedSample &sample, std::optional<RunEnd> ended) override;
     void runEnded(RunEnd) override {}
@@ -172,6 +185,8 @@ private:
 
     ProgramFolders folders_;
     QString programDir_;
+    QString caption_;  // the title without the meter, as the session and the exports tell it
+    std::function<bool()> newMeterWindowStarter_;
     std::unique_ptr<SerialLink> ownLink_;
     std::unique_ptr<WidgetDialogs> ownDialogs_;
     std::unique_ptr<Clock> ownClock_;

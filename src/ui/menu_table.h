@@ -28,6 +28,9 @@ struct MenuEntry {
 // A Choice row belongs to the exclusive group of its submenu; the first Choice of each group starts checked.
 inline constexpr MenuEntry kMenuTable[] = {
     {0, MenuRow::Submenu, "file", "&File", "", 600},
+    // Another window of the program, for the next meter that no window has open.
+    {1, MenuRow::Command, "newMeterWindow", "&New Meter Window", "Ctrl+N", 100},
+    {1, MenuRow::Separator, "file_separator_meter", "-", "", 0},
     {1, MenuRow::Command, "Save", "&Save", "Ctrl+S", 600},
     {1, MenuRow::Command, "Save_As", "Save &As...", "Ctrl+A", 600},
     {1, MenuRow::Command, "EXPORT_CSV", "Export &CSV...", "", 600},

@@ -1,5 +1,6 @@
 #include "ui/program_main.h"
 
+#include "platform/meter_folders.h"
 #include "platform/program_files.h"
 #include "platform/program_version.h"
 #include "ui/dialogs.h"
@@ -7,6 +8,7 @@
 #include "ui/font_warm_up.h"
 #include "ui/icons.h"
 #include "ui/main_window.h"
+#include "ui/meter_window_server.h"
 #include "ui/program_options.h"
 #include "ui/program_style.h"
 
@@ -64,6 +66,28 @@ std::optional<ProgramFolders> startUpFolders(const FolderBytes &given, Dialogs &
     return folders;
 }
 
+MeterStart startUpMeter(const ProgramFolders &folders, std::optional<int> wanted, Dialogs &dialogs,
+                        const std::function<bool(const QString &meterDir)> &bringForward)
+{
+    MeterStart start;
+    start.claim = claimMeter(folders, wanted);
+    if (start.claim.taken())
+        return start;
+    const std::optional<MeterHolder> &holder = start.claim.holder;
+    if (holder && holder->onThisComputer() && bringForward && bringForward(start.claim.folders.programDir)) {
+        start.status = 0;
+        return start;
+    }
+    const QString text = holder ? start.claim.refusal
+                                      + QStringLiteral(" A meter is logged by one window or vantrel-log at a time: "
+                                                       "close that one first, or open another meter.")
+                                : start.claim.refusal;
+    std::fprintf(stderr, "vantrel: %s\n", text.toLocal8Bit().constData());
+    dialogs.message(notice(text, MessageIcon::Critical));
+    start.status = 1;
+    return start;
+}
+
 int runVantrel(int argc, char *argv[], const std::function<void(MainWindow &)> &shown)
 {
     // Help and version need no display, so they are answered before the application object looks for
@@ -79,11 +103,11 @@ int runVantrel(int argc, char *argv[], const std::function<void(MainWindow &)> &
     // names as StartupWMClass. Set here, the class does not follow the name of a renamed executable.
     QGuiApplication::setDesktopFileName(QLatin1StringView(kDesktopFileName));
     QCoreApplication::setApplicationName(QStringLiteral("vantrel"));
-    if (const std::optional<int> status = answer(parseProgramCommandLine(app.arguments().mid(1))))
+    const ProgramCommandLine cl = parseProgramCommandLine(app.arguments().mid(1));
+    if (const std::optional<int> status = answer(cl))
         return *status;
     fonts.wait();
     QApplication::setStyle(new ProgramStyle);  // before the first widget asks the style for a picture
-    drawIconAhead(IconId::Program);            // while the window is built; its native window takes them
     // Before the window, and heard from the first box on: a box runs its own loop, in which a signal
     // would otherwise be read and go unheard.
     ExitSignals exitSignals;
@@ -101,8 +125,21 @@ int runVantrel(int argc, char *argv[], const std::function<void(MainWindow &)> &
     const std::optional<ProgramFolders> folders = startUpFolders(folderBytesFromEnvironment(), startUpDialogs);
     if (!folders)
         return 1;
-    MainWindow window(*folders);
+    // Held until the program ends: the meter is this window's for as long as it runs.
+    const MeterStart meter = startUpMeter(*folders, cl.meter, startUpDialogs, &MeterWindowServer::askToComeForward);
+    if (meter.status) {
+        if (*meter.status == 0)
+            std::printf("vantrel: %s is open; its window is brought to the front\n",
+                        meterName(meter.claim.folders.meter).toLocal8Bit().constData());
+        return *meter.status;
+    }
+    // While the window is built; its native window takes them. Only now: a start that ends before the
+    // window would leave the drawing running while the application object goes.
+    drawIconAhead(IconId::Program);
+    MeterWindowServer server(meter.claim.folders.programDir);
+    MainWindow window(meter.claim.folders);
     target = &window;
+    QObject::connect(&server, &MeterWindowServer::comeForwardAsked, &window, &MainWindow::comeForward);
     // exit(), not quit(): quit() asks every window to close first and is dropped outside exec(), as
     // when the exit comes from a box that start-up opened. exit() ends every loop running now, and
     // any loop started after it returns at once.

@@ -1,5 +1,7 @@
 #include "ui/program_options.h"
 
+#include "platform/meter_folders.h"
+
 namespace vantrel {
 
 ProgramCommandLine parseProgramCommandLine(const QStringList &arguments)
@@ -7,16 +9,30 @@ ProgramCommandLine parseProgramCommandLine(const QStringList &arguments)
     ProgramCommandLine cl;
     bool help = false;
     bool version = false;
-    for (const QString &arg : arguments) {
-        if (arg == u"-h" || arg == u"--help") {
+    auto refuse = [&cl](const QString &why) {
+        cl.action = ProgramCommandLine::Action::UsageError;
+        cl.error = why;
+        cl.meter.reset();
+        return cl;
+    };
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &arg = arguments[i];
+        if (arg == u"-m" || arg == u"--meter" || arg.startsWith(u"--meter=")) {
+            const bool joined = arg.startsWith(u"--meter=");
+            if (!joined && i + 1 == arguments.size())
+                return refuse(
+                    QStringLiteral("%1 takes a meter's number, %2 to %3").arg(arg).arg(kFirstMeter).arg(kLastMeter));
+            const QString value = joined ? arg.mid(8) : arguments[++i];
+            cl.meter = parseMeterNumber(value);
+            if (!cl.meter)
+                return refuse(meterNumberError(value));
+        } else if (arg == u"-h" || arg == u"--help") {
             help = true;
         } else if (arg == u"-V" || arg == u"--version") {
             version = true;
         } else {
-            cl.action = ProgramCommandLine::Action::UsageError;
-            cl.error = arg.startsWith(u'-') ? QStringLiteral("unknown option '%1'").arg(arg)
-                                            : QStringLiteral("unexpected argument '%1'").arg(arg);
-            return cl;
+            return refuse(arg.startsWith(u'-') ? QStringLiteral("unknown option '%1'").arg(arg)
+                                               : QStringLiteral("unexpected argument '%1'").arg(arg));
         }
     }
     if (help)
@@ -32,16 +48,23 @@ QString programUsage()
         "Usage: vantrel [OPTION]...\n"
         "Read, log and graph a K7-340 multimeter over its serial port, in a window.\n"
         "\n"
+        "  -m, --meter N   open meter N, 1 to 16; without it, the first meter that no window and no\n"
+        "                  vantrel-log has open. When meter N is open in a window of yours on this\n"
+        "                  display, that window comes to the front instead\n"
         "  -h, --help      show this help and exit\n"
         "  -V, --version   show the version and exit\n"
         "\n"
-        "Everything else is chosen in the window: the port (Option, COM Port), the sampling rate and the\n"
-        "plot options, which DEFAULT.CFG keeps from one run to the next. The program's folder (Help, About\n"
-        "names it) holds BUFFER.SWP, DEFAULT.CFG and the links COM1 to COM4. The toolkit's own options,\n"
-        "such as -platform offscreen, are taken as the toolkit takes them. vantrel-log logs without a\n"
-        "window; vantrel-meter-sim plays a meter on a pseudo-terminal.\n"
+        "Each window logs a meter of its own; File, New Meter Window opens the next one. Everything else is\n"
+        "chosen in the window: the port (Option, COM Port), the sampling rate and the plot options, which\n"
+        "the meter's DEFAULT.CFG keeps from one run to the next. Meter 1's folder is the program's folder\n"
+        "(Help, About names it), meter N's the folder METERN inside it; each holds the meter's BUFFER.SWP,\n"
+        "DEFAULT.CFG and links COM1 to COM4. The toolkit's own options, such as -platform offscreen, are\n"
+        "taken as the toolkit takes them. vantrel-log logs without a window; vantrel-meter-sim plays a\n"
+        "meter on a pseudo-terminal.\n"
         "\n"
-        "Exit status: 0 when the program ends (Exit, or SIGTERM, SIGINT or SIGHUP); 2 for a usage error.\n");
+        "Exit status: 0 when the program ends (Exit, or SIGTERM, SIGINT or SIGHUP), or when the window of\n"
+        "meter N came to the front; 1 when no meter could be opened (meter N is open elsewhere, or every\n"
+        "meter is); 2 for a usage error.\n");
 }
 
 }  // namespace vantrel

@@ -2,7 +2,9 @@
 // process in the middle of a run. Each message box it shows is named on standard output as
 // "box: <text>", so that a test can tell from outside when one is open. Each sample kept in the buffer
 // is named as "sample <count> <record in hex> <date>", so that a test that kills the program knows
-// what it had logged. With VANTREL_RUNNING_YES set, a question is answered Yes as soon as it shows.
+// what it had logged. With VANTREL_RUNNING_YES set, a question is answered Yes as soon as it shows;
+// with VANTREL_RUNNING_OK, a message's OK is pressed. "forward" says the window was asked to the front
+// by another start of its meter, "title <title>" the title once it is shown.
 // With VANTREL_RUNNING_KILL_AT set, it kills itself at a moment a test names (see below).
 #include "ui/main_window.h"
 #include "ui/program_main.h"
@@ -35,6 +37,9 @@ protected:
                 if (QAbstractButton *yes = box->button(QMessageBox::Yes);
                     yes && qEnvironmentVariableIsSet("VANTREL_RUNNING_YES"))
                     QTimer::singleShot(0, yes, &QAbstractButton::click);
+                if (QAbstractButton *ok = box->button(QMessageBox::Ok);
+                    ok && qEnvironmentVariableIsSet("VANTREL_RUNNING_OK"))
+                    QTimer::singleShot(0, ok, &QAbstractButton::click);
             }
         return false;
     }
@@ -52,8 +57,13 @@ Q_COREAPP_STARTUP_FUNCTION(reportBoxes)
 int main(int argc, char *argv[])
 {
     return runVantrel(argc, argv, [](MainWindow &window) {
+        std::printf("title %s\n", window.windowTitle().toUtf8().constData());
         std::printf("buffer %lld\n", window.sampleBuffer().samplesLogged());
         std::fflush(stdout);
+        QObject::connect(&window, &MainWindow::cameForward, [] {
+            std::printf("forward\n");
+            std::fflush(stdout);
+        });
         QObject::connect(&window.session(), &LoggingSession::sampleKept, [](const LoggedSample &s, qint64 samples) {
             const QByteArray record(reinterpret_cast<const char *>(s.record.bytes.data()), kRecordBytes);
             std::printf("sample %lld %s %s\n", samples, record.toHex().constData(),

@@ -28,6 +28,12 @@ struct WindowRig {
         window = std::make_unique<MainWindow>(dir.path(), &link, &dialogs, &clock);
         window->setAlarmSoundForTest(&sound);
     }
+    // The window of a meter the test took (claimMeter), in that meter's folders; `dir` is not used.
+    explicit WindowRig(const ProgramFolders &folders)
+    {
+        window = std::make_unique<MainWindow>(folders, &link, &dialogs, &clock);
+        window->setAlarmSoundForTest(&sound);
+    }
 
     QAction *item(const char *name) const { return window->menuItem(QString::fromLatin1(name)); }
     QToolButton *button(const char *name) const { return window->button(QString::fromLatin1(name)); }

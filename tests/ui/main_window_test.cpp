@@ -166,8 +166,8 @@ private slots:
             bar << a->text();
         QCOMPARE(bar, QStringList({"&File", "&Run", "&Option", "&Tools", "&Help"}));
         QCOMPARE(menuRows(rig.widget<QMenu>("file")),
-                 QStringList({"&Save", "Save &As...", "Export &CSV...", "-", "&Print Graph", "Save &Graph Image...",
-                              "-", "&Exit"}));
+                 QStringList({"&New Meter Window", "-", "&Save", "Save &As...", "Export &CSV...", "-", "&Print Graph",
+                              "Save &Graph Image...", "-", "&Exit"}));
         QCOMPARE(menuRows(rig.widget<QMenu>("run")), QStringList({"&Start", "-", "&Stop", "Si&lence Alarm"}));
         QCOMPARE(menuRows(rig.widget<QMenu>("option")),
                  QStringList({"&COM Port", "-", "&Sampling Rate", "&Limits...", "-", "Line &Width", "-", "Line &Style",

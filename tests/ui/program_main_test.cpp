@@ -91,6 +91,44 @@ private slots:
         QCOMPARE(installed->firstSaveFolder, installed->programDir);
         QVERIFY(dialogs.messages.isEmpty());
     }
+
+    // A start takes the next free meter; one asked for that is open comes to the front if it can, and
+    // is otherwise said, with the status the program ends with.
+    void theMeterAStartOpens()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("vantrel"));
+        QTemporaryDir copy;
+        const ProgramFolders located = portableFolders(copy.path());
+        ScriptedDialogs dialogs;
+        QStringList asked;
+        bool comesForward = true;
+        const auto bringForward = [&](const QString &dir) {
+            asked << dir;
+            return comesForward;
+        };
+        const MeterStart first = startUpMeter(located, std::nullopt, dialogs, bringForward);
+        QVERIFY(first.claim.taken() && !first.status);
+        const MeterStart second = startUpMeter(located, std::nullopt, dialogs, bringForward);
+        QCOMPARE(second.claim.folders.meter, 2);
+        QVERIFY(asked.isEmpty());
+
+        const MeterStart again = startUpMeter(located, 2, dialogs, bringForward);
+        QCOMPARE(again.status, std::optional<int>(0));
+        QCOMPARE(asked, QStringList{second.claim.folders.programDir});
+        QVERIFY(dialogs.messages.isEmpty());
+
+        comesForward = false;
+        const MeterStart elsewhere = startUpMeter(located, 1, dialogs, bringForward);
+        QCOMPARE(elsewhere.status, std::optional<int>(1));
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].icon, MessageIcon::Critical);
+        QCOMPARE(dialogs.messages[0].text,
+                 QStringLiteral("Meter 1 (%1) is open in a window of Vantrel, process %2 on this computer. A meter is "
+                                "logged by one window or vantrel-log at a time: close that one first, or open another "
+                                "meter.")
+                     .arg(QDir::toNativeSeparators(copy.path()))
+                     .arg(QCoreApplication::applicationPid()));
+    }
 };
 
 QTEST_MAIN(ProgramMainTest)

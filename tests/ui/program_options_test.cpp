@@ -38,6 +38,14 @@ private slots:
         QTest::newRow("a file") << QStringList{"run.txt"} << int(A::UsageError) << "unexpected argument 'run.txt'";
         QTest::newRow("help with a value")
             << QStringList{"--help=yes"} << int(A::UsageError) << "unknown option '--help=yes'";
+        QTest::newRow("meter 0") << QStringList{"--meter", "0"} << int(A::UsageError)
+                                 << "--meter takes a meter's number, 1 to 16, not '0'";
+        QTest::newRow("meter 17") << QStringList{"--meter=17"} << int(A::UsageError)
+                                  << "--meter takes a meter's number, 1 to 16, not '17'";
+        QTest::newRow("a meter without its number")
+            << QStringList{"--meter"} << int(A::UsageError) << "--meter takes a meter's number, 1 to 16";
+        QTest::newRow("a meter's number is not an option") << QStringList{"--meter", "--help"} << int(A::UsageError)
+                                                           << "--meter takes a meter's number, 1 to 16, not '--help'";
     }
     void parse()
     {
@@ -45,6 +53,15 @@ private slots:
         const ProgramCommandLine cl = parseProgramCommandLine(args);
         QTEST(int(cl.action), "action");
         QTEST(cl.error, "error");
+    }
+
+    void theMeterAskedFor()
+    {
+        QCOMPARE(parseProgramCommandLine({"--meter", "2"}).meter, std::optional<int>(2));
+        QCOMPARE(parseProgramCommandLine({"--meter=16"}).meter, std::optional<int>(16));
+        QCOMPARE(parseProgramCommandLine({"-m", "3", "-V"}).meter, std::optional<int>(3));
+        QCOMPARE(parseProgramCommandLine({}).meter, std::nullopt);
+        QCOMPARE(parseProgramCommandLine({"--meter", "0"}).meter, std::nullopt);
     }
 
     // The real program, as a terminal runs it. Help and version need no display at all: asked where

@@ -110,6 +110,8 @@ private slots:
             << QStringList{"-d", "0.0015s"} << run << "COM1" << 1000 << qint64(0) << qint64(2);
         QTest::newRow("duration of 1 ms")
             << QStringList{"-d", ".001s"} << run << "COM1" << 1000 << qint64(0) << qint64(1);
+        QTest::newRow("a meter") << QStringList{"--meter", "2", "--take-over-lock"} << run << "COM1" << 1000
+                                 << qint64(0) << qint64(0);
         QTest::newRow("version") << QStringList{"-V"} << int(A::Version) << "COM1" << 1000 << qint64(0) << qint64(0);
         for (const auto &[name, args] : std::initializer_list<std::pair<const char *, QStringList>>{
                  {"COM5", {"--port", "COM5"}},
@@ -118,6 +120,10 @@ private slots:
                  {"rate 1s", {"--rate", "1s"}},
                  {"format xml", {"--format", "xml"}},
                  {"take-over-lock without a buffer", {"--take-over-lock"}},
+                 {"meter 0", {"--meter", "0"}},
+                 {"meter 17", {"-m17"}},
+                 {"meter without its number", {"--meter"}},
+                 {"meter with a buffer of its own", {"--meter", "2", "--buffer", "b"}},
                  {"take-over-lock with a value", {"--buffer", "b", "--take-over-lock=yes"}},
                  {"samples 0", {"--samples", "0"}},
                  {"samples -1", {"--samples", "-1"}},
@@ -159,6 +165,7 @@ private slots:
         QTEST(cl.options.periodMs, "periodMs");
         QTEST(cl.options.samples, "samples");
         QTEST(cl.options.durationMs, "durationMs");
+        QCOMPARE(cl.options.meter.value_or(0), args.contains(QStringLiteral("--meter")) ? 2 : 0);
     }
 
     // An alarm is told on standard error at its start and end and runs --on-alarm with its values; the

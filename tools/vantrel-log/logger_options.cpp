@@ -4,6 +4,7 @@
 #include "datalog/sample_buffer.h"
 #include "datalog/sample_schedule.h"
 #include "meter/com_ports.h"
+#include "platform/meter_folders.h"
 #include "platform/program_files.h"
 #include "platform/same_file.h"
 
@@ -29,7 +30,8 @@ struct ValueOption {
 };
 constexpr ValueOption kValueOptions[] = {{"port", 'p'},    {"rate", 'r'},     {"format", 'f'}, {"output", 'o'},
                                          {"samples", 'n'}, {"duration", 'd'}, {"buffer", 'b'}, {"high", 0},
-                                         {"low", 0},       {"hysteresis", 0}, {"on-alarm", 0}, {"dump", 'D'}};
+                                         {"low", 0},       {"hysteresis", 0}, {"on-alarm", 0}, {"dump", 'D'},
+                                         {"meter", 'm'}};
 
 // The option's name, with "=VALUE" after it when the value was joined to it: "--samples=1", and "-n1"
 // as every getopt-style tool takes it.
@@ -118,6 +120,10 @@ QString apply(LoggerOptions &opt, LimitTexts &limits, const QString &name, const
         else
             return QStringLiteral("--format takes text or csv, not '%1'").arg(value);
         return {};
+    }
+    if (name == u"meter") {
+        opt.meter = parseMeterNumber(value);
+        return opt.meter ? QString() : meterNumberError(value);
     }
     if (name == u"dump") {
         if (value.isEmpty())
@@ -231,8 +237,10 @@ LoggerCommandLine parseLoggerCommandLine(const QStringList &arguments)
         if (const QString error = apply(cl.options, limits, name, value); !error.isEmpty())
             return refuse(error);
     }
-    if (cl.options.takeOverLock && cl.options.buffer.isEmpty())
-        return refuse(QStringLiteral("--take-over-lock needs --buffer"));
+    if (cl.options.meter && !cl.options.buffer.isEmpty())
+        return refuse(QStringLiteral("--meter keeps the samples in the meter's own BUFFER.SWP; leave out --buffer"));
+    if (cl.options.takeOverLock && cl.options.buffer.isEmpty() && !cl.options.meter)
+        return refuse(QStringLiteral("--take-over-lock needs --buffer or --meter"));
     if (limits.high.isEmpty() && limits.low.isEmpty()) {
         const char *needsLimit = !limits.onAlarm.isEmpty()      ? "on-alarm"
                                  : limits.stop                  ? "stop-on-alarm"
@@ -308,6 +316,10 @@ QString loggerUsage()
         "                           or a power cut goes on at the next start; logging ends at 432,000\n"
         "                           samples (FILE full); an existing FILE that is not a sample buffer is\n"
         "                           refused and left alone\n"
+        "  -m, --meter N            log meter N (1 to 16) as its window would, in its folder: the links\n"
+        "                           COMn there, and its BUFFER.SWP as --buffer keeps a file; the meter\n"
+        "                           is held to the end, so that no window opens it meanwhile, and it is\n"
+        "                           refused while a window or another vantrel-log has it open\n"
         "  -D, --dump FILE          write the samples kept in the buffer file FILE (a run the window or\n"
         "                           vantrel-log left behind) as --format lines to --output, and exit;\n"
         "                           no port is opened\n"
@@ -337,9 +349,9 @@ QString loggerUsage()
         "\n"
         "Exit status: 0 when logging ended as asked (also when the reader of a pipe went away, or an\n"
         "alarm ended it with --stop-on-alarm);\n"
-        "1 when the port cannot be opened, the meter is in relative mode at the start, the buffer file\n"
-        "is locked by another program, a file named is refused, or an output cannot be written; 2 for a\n"
-        "usage error.\n");
+        "1 when the port cannot be opened, the meter is in relative mode at the start, the meter or the\n"
+        "buffer file is held by another program, a file named is refused, or an output cannot be written;\n"
+        "2 for a usage error.\n");
 }
 
 }  // namespace vantrel

@@ -28,6 +28,9 @@ struct LoggerOptions {
     // once the command line is read.
     FunctionLimits limits;
     QString dump;  // only write out the samples kept in this buffer file; "" to log
+    // --meter N: log that meter as its window would, from its folder: its COMn links, and its BUFFER.SWP
+    // as the buffer file. The meter is held from the start to the end, as a window holds it.
+    std::optional<int> meter;
 
     // "COM1", or the device's path, for messages.
     QString portName() const;

@@ -5,8 +5,10 @@
 #include "logger_options.h"
 #include "run_dump.h"
 
+#include "datalog/sample_buffer.h"
 #include "meter/serial/qt_serial_link.h"
 #include "platform/clock.h"
+#include "platform/meter_lock.h"
 #include "platform/program_files.h"
 #include "platform/program_version.h"
 #include "platform/signal_watch.h"
@@ -52,13 +54,28 @@ int main(int argc, char *argv[])
     case LoggerCommandLine::Action::Run:
         break;
     }
-    const LoggerOptions &options = cl.options;
+    LoggerOptions options = cl.options;
     // COM n is looked for where the window looks for it: the program's folder (the executable's, or
-    // the user's data folder when installed). Its own files are never an output.
-    const ProgramFolders folders = locateThisProgramsFolders();
+    // the user's data folder when installed), or the folder of the meter asked for. Its own files are
+    // never an output.
+    ProgramFolders folders = locateThisProgramsFolders();
     if (!folders.refusal.isEmpty()) {
         console.say(folders.refusal);
         return 1;
+    }
+    // Held until the logger ends, as a window holds its meter.
+    MeterClaim meter;
+    if (options.meter && options.dump.isEmpty()) {
+        meter = claimMeter(folders, options.meter);
+        if (!meter.taken()) {
+            console.say(meter.holder ? meter.refusal
+                                           + QStringLiteral(" A meter is logged by one window or vantrel-log at a "
+                                                            "time: close that one first, or log another meter.")
+                                     : meter.refusal);
+            return 1;
+        }
+        folders = meter.folders;
+        options.buffer = bufferFilePath(folders.programDir);
     }
     if (const Outcome usable = checkLoggerFiles(options, folders.programDir); !usable.ok) {
         console.say(usable.message);

@@ -1,0 +1,237 @@
+// Several meters of one copy as the user runs them, each a process of its own: a meter is one window's
+// or one vantrel-log's at a time, a second start of an open meter brings its window to the front, and
+// after a crash with two meters logging each start takes up its own meter's run.
+#include "meter_sim.h"
+
+#include "settings/settings_record.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <memory>
+
+using namespace vantrel;
+
+namespace {
+
+constexpr char kScenario[] = "func DCV\nshow 1.234 for 1s\nshow -2.345 for 1s\n";
+
+QProcessEnvironment programEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("VANTREL_RUNNING_YES"), QStringLiteral("1"));
+    env.insert(QStringLiteral("VANTREL_RUNNING_OK"), QStringLiteral("1"));
+    return env;
+}
+
+// A window of the copy, started Start pressed, and what it has said so far.
+struct Window {
+    QProcess process;
+    QByteArray out;
+    QString title;
+    qint64 offered = -1, taken = -1, samples = 0;
+    bool forward = false;
+
+    Window(const QString &program, const QStringList &args)
+    {
+        process.setProcessEnvironment(programEnvironment());
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(program, args);
+    }
+    ~Window()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+    void read()
+    {
+        static const QRegularExpression question(QStringLiteral("^box: The last run did not end: (\\d+) sample"));
+        static const QRegularExpression sample(QStringLiteral("^sample (\\d+) "));
+        out += process.readAllStandardOutput();
+        qsizetype end;
+        while ((end = out.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(out.left(end));
+            out.remove(0, end + 1);
+            if (const auto m = question.match(line); m.hasMatch())
+                offered = m.captured(1).toLongLong();
+            else if (line.startsWith(QLatin1String("title ")))
+                title = line.mid(6);
+            else if (line.startsWith(QLatin1String("buffer ")))
+                taken = line.mid(7).toLongLong();
+            else if (line == u"forward")
+                forward = true;
+            else if (const auto s = sample.match(line); s.hasMatch())
+                samples = s.captured(1).toLongLong();
+        }
+    }
+    bool waitFor(const std::function<bool()> &done)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                read();
+                return done();
+            },
+            60000);
+    }
+    bool waitLogging(qint64 beyond)
+    {
+        return waitFor([&] { return taken >= 0 && samples > beyond; });
+    }
+};
+
+struct Run {
+    int status = -1;
+    QString out, err;
+};
+
+Run runToEnd(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.setProcessEnvironment(programEnvironment());
+    p.start(program, args);
+    Run run;
+    const bool ended = p.waitForFinished(60000);
+    if (!ended) {
+        p.kill();
+        p.waitForFinished();
+    }
+    run.status = ended && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    run.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(p.readAllStandardError());
+    if (run.status < 0)
+        qWarning("%s %s", ended ? "crashed" : "did not end", qPrintable(run.out + run.err));
+    return run;
+}
+
+}  // namespace
+
+class MetersTest : public QObject {
+    Q_OBJECT
+private slots:
+    // A portable copy: the window (the test build of it, which presses Start) and vantrel-log side by
+    // side in a folder of their own, a simulator for meter 1 and one for meter 2.
+    void init()
+    {
+        copy = std::make_unique<QTemporaryDir>();
+        window = copy->filePath(QStringLiteral("vantrel"));
+        logger = copy->filePath(QStringLiteral("vantrel-log"));
+        QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/vantrel-running"), window));
+        QVERIFY(QFile::copy(QStringLiteral(VANTREL_BIN_DIR "/vantrel-log"), logger));
+        meter2 = copy->filePath(QStringLiteral("METER2"));
+        QVERIFY(QDir().mkpath(meter2));
+        sim1 = std::make_unique<MeterSim>();
+        sim2 = std::make_unique<MeterSim>();
+        QVERIFY(sim1->start(copy->path(), kScenario));
+        QVERIFY(sim2->start(meter2, kScenario));
+    }
+    void cleanup()
+    {
+        sim1.reset();
+        sim2.reset();
+        copy.reset();
+    }
+
+    void aMeterIsOneWindowsOrOneLoggersAtATime()
+    {
+        auto first = std::make_unique<Window>(window, QStringList{});
+        QVERIFY(first->waitLogging(0));
+        QCOMPARE(first->title, QStringLiteral("Vantrel 1.0"));
+        const QString held = QStringLiteral("Meter 1 (%1) is open in a window of Vantrel, process %2 on this computer. "
+                                            "A meter is logged by one window or vantrel-log at a time: close that one "
+                                            "first, or log another meter.\n")
+                                 .arg(QDir::toNativeSeparators(copy->path()))
+                                 .arg(first->process.processId());
+        const Run refused = runToEnd(
+            logger, {QStringLiteral("--meter"), QStringLiteral("1"), QStringLiteral("-n"), QStringLiteral("1")});
+        QCOMPARE(refused.status, 1);
+        QCOMPARE(refused.err, QStringLiteral("vantrel-log: ") + held);
+        QCOMPARE(refused.out, QString());
+
+        // A second start of meter 1 brings its window to the front, and ends.
+        const Run again = runToEnd(window, {QStringLiteral("--meter"), QStringLiteral("1")});
+        QCOMPARE(again.status, 0);
+        QCOMPARE(again.out, QStringLiteral("vantrel: Meter 1 is open; its window is brought to the front\n"));
+        QVERIFY(first->waitFor([&] { return first->forward; }));
+
+        // Its window closed, meter 1 is vantrel-log's, and then a window of it is refused.
+        first->process.terminate();
+        QVERIFY(first->process.waitForFinished(30000));
+        QProcess log;
+        log.start(logger, {QStringLiteral("--meter"), QStringLiteral("1")});
+        QVERIFY(QTest::qWaitFor(
+            [&] { return log.readAllStandardOutput().contains("V\r\n") || log.state() == QProcess::NotRunning; },
+            30000));
+        QCOMPARE(log.state(), QProcess::Running);
+        const Run window1 = runToEnd(window, {QStringLiteral("--meter"), QStringLiteral("1")});
+        QCOMPARE(window1.status, 1);
+        QVERIFY2(
+            window1.err.contains(
+                QStringLiteral("vantrel: Meter 1 (%1) is open in vantrel-log, process %2 on this computer. A meter "
+                               "is logged by one window or vantrel-log at a time: close that one first, or open "
+                               "another meter.\n")
+                    .arg(QDir::toNativeSeparators(copy->path()))
+                    .arg(log.processId())),
+            qPrintable(window1.err));
+        QVERIFY(window1.out.startsWith(QStringLiteral("box: Meter 1 (")));
+        log.terminate();
+        QVERIFY(log.waitForFinished(30000));
+        QCOMPARE(log.exitCode(), 0);
+        // What it logged went to meter 1's buffer, beside the window's samples.
+        QVERIFY(QFileInfo(copy->filePath(QStringLiteral("BUFFER.SWP"))).size() > 0);
+        QVERIFY(!QFileInfo::exists(meter2 + QStringLiteral("/BUFFER.SWP")));
+    }
+
+    void afterACrashEachMeterTakesUpItsOwnRun()
+    {
+        // Meter 2 samples every 2 s, as its own DEFAULT.CFG says, so that the two runs differ in length.
+        QVERIFY(SAVE_SETTINGS(meter2, SettingsRecord::fromState(1, 2000, PlotAppearance{})).ok);
+        auto one = std::make_unique<Window>(window, QStringList{});
+        QVERIFY(one->waitLogging(0));
+        auto two = std::make_unique<Window>(window, QStringList{});
+        QVERIFY(two->waitLogging(2));
+        QVERIFY(one->waitFor([&] { return one->samples >= two->samples + 3; }));
+        QCOMPARE(two->title, QStringLiteral("Vantrel 1.0 - Meter 2"));
+        // A third while the two log: meter 3, a folder of its own beside theirs.
+        {
+            Window three(window, QStringList{});
+            QVERIFY(three.waitFor([&] { return three.taken >= 0; }));
+            QCOMPARE(three.title, QStringLiteral("Vantrel 1.0 - Meter 3"));
+            QVERIFY(QFileInfo::exists(copy->filePath(QStringLiteral("METER3/METER.lock"))));
+        }
+        // Both windows die at once; each start after it takes a meter that is free again, with its run.
+        QCOMPARE(::kill(pid_t(one->process.processId()), SIGKILL), 0);
+        QCOMPARE(::kill(pid_t(two->process.processId()), SIGKILL), 0);
+        QVERIFY(one->process.waitForFinished(30000) && two->process.waitForFinished(30000));
+        one->read();
+        two->read();
+        QVERIFY(one->samples > two->samples + 1);  // so that a run offered to the wrong meter shows
+
+        Window first(window, QStringList{});
+        QVERIFY(first.waitFor([&] { return first.taken >= 0; }));
+        QCOMPARE(first.title, QStringLiteral("Vantrel 1.0"));
+        QVERIFY2(first.offered == one->samples || first.offered == one->samples + 1,
+                 qPrintable(QStringLiteral("offered %1, logged %2").arg(first.offered).arg(one->samples)));
+        QCOMPARE(first.taken, first.offered);
+        Window second(window, {QStringLiteral("--meter"), QStringLiteral("2")});
+        QVERIFY(second.waitFor([&] { return second.taken >= 0; }));
+        QVERIFY2(second.offered == two->samples || second.offered == two->samples + 1,
+                 qPrintable(QStringLiteral("offered %1, logged %2").arg(second.offered).arg(two->samples)));
+        QCOMPARE(second.taken, second.offered);
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> copy;
+    QString window, logger, meter2;
+    std::unique_ptr<MeterSim> sim1, sim2;
+};
+
+QTEST_GUILESS_MAIN(MetersTest)
+#include "meters_test.moc"

@@ -233,7 +233,10 @@ private slots:
         QVERIFY(!pty.isEmpty());
         PtyReader reader(pty);
         QVERIFY(reader.isOpen());
-        QTest::qSleep(1200);
+        // Sending first (a loaded machine may start the simulator late), then left unread for the time
+        // of several frames.
+        QVERIFY(QTest::qWaitFor([&] { return !reader.readWaiting().isEmpty(); }, 10000));
+        QTest::qSleep(2400);
         const QByteArray waiting = reader.readWaiting();
         stop(sim);
         QVERIFY2(waiting.size() > 0 && waiting.size() <= 2 * kFrameLength, qPrintable(QString::number(waiting.size())));

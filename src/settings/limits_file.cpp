@@ -82,12 +82,7 @@ AlarmLimits loadLimits(const QString &programDir)
 Outcome saveLimits(const QString &programDir, const AlarmLimits &limits)
 {
     const QString path = limitsFilePath(programDir);
-    SafeFileWriter file(path);
-    Outcome step = file.open();
-    if (step.ok)
-        step = file.write(limitsToBytes(limits));
-    if (step.ok)
-        step = file.commit();
+    const Outcome step = SafeFileWriter::writeWhole(path, limitsToBytes(limits));
     if (step.ok)
         return step;
     return Outcome::failure(

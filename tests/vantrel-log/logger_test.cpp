@@ -6,6 +6,7 @@
 #include "file_faults.h"
 #include "logger.h"
 #include "logger_options.h"
+#include "run_dump.h"
 
 #include "datalog/buffer_lock.h"
 #include "datalog/page_reader.h"
@@ -247,6 +248,81 @@ private slots:
         QCOMPARE(lines[1441], QByteArray("2027-01-01,23:59:58,1.234,V,1.234,\r"));
         QCOMPARE(lines[1442], QByteArray("2027-01-02,00:00:58,1.234,V,1.234,\r"));
         QCOMPARE(lines[2880], QByteArray("2027-01-02,23:58:58,1.234,V,1.234,\r"));
+    }
+
+    // A CSV output is appended to in the columns its header names: an older file's five keep their
+    // table whole, the header is written only into a file that holds nothing; a file that begins with
+    // anything else is refused before the port is touched, by a message naming it, and kept as it was.
+    // The logger and --dump follow the same rule.
+    void csvAppendsInTheFilesColumns_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("lines");  // what is appended; "" when the file is refused
+        QTest::addColumn<QString>("said");      // a part of what is said about the file, "" for nothing
+        const QByteArray six = "date,time,value,unit,display,utc_offset\r\n";
+        const QByteArray five = "date,time,value,unit,display\r\n";
+        const QByteArray sixRows = "2026-12-31,23:59:58,1.234,V,1.234,\r\n2026-12-31,23:59:59,0.567,V,0.567,\r\n";
+        const QByteArray fiveRows = "2026-12-31,23:59:58,1.234,V,1.234\r\n2026-12-31,23:59:59,0.567,V,0.567\r\n";
+        const QString refused = QStringLiteral("does not begin with the header of vantrel-log's CSV");
+        QTest::newRow("new file") << QByteArray() << six + sixRows << QString();
+        QTest::newRow("current header") << six + "2026-12-30,12:00:00,1.000,V,1.000,+01:00\r\n" << sixRows << QString();
+        QTest::newRow("header without utc_offset") << five + "2026-12-30,12:00:00,1.000,V,1.000\r\n"
+                                                   << fiveRows << QStringLiteral("without the offset");
+        QTest::newRow("header without utc_offset, LF")
+            << QByteArray("date,time,value,unit,display\n") << fiveRows << QStringLiteral("without the offset");
+        QTest::newRow("text lines") << QByteArray("11:59:58 PM        1.234V\r\n") << QByteArray() << refused;
+        QTest::newRow("header without its line end")
+            << QByteArray("date,time,value,unit,display") << QByteArray() << refused;
+        QTest::newRow("another program's CSV")
+            << QByteArray("time,volts\r\n12:00:00,1.5\r\n") << QByteArray() << refused;
+        QTest::newRow("a blank line first") << QByteArray("\r\n") + six << QByteArray() << refused;
+    }
+    void csvAppendsInTheFilesColumns()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, lines);
+        QFETCH(QString, said);
+        const auto put = [&before](const QString &path) {
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly | QIODevice::Append) && f.write(before) == before.size();
+        };
+        LoggerOptions options;
+        options.format = LogFormat::Csv;
+        options.samples = 2;
+        Rig rig(options);
+        options.buffer = rig.path(QStringLiteral("bench.swp"));
+        rig.logger = std::make_unique<Logger>(options, rig.link, rig.clock, *rig.output, *rig.console);
+        QObject::connect(rig.logger.get(), &Logger::finished, [&rig](int s) { rig.status = s; });
+        QVERIFY(put(rig.path(QStringLiteral("out"))));
+        const bool started = rig.logger->start();
+        QCOMPARE(started, !lines.isEmpty());
+        if (started) {
+            rig.sample(QStringLiteral("1.234"));
+            rig.sample(QStringLiteral("0.567"));
+            QCOMPARE(rig.status, 0);
+        } else {
+            QCOMPARE(rig.logger->exitStatus(), 1);
+            QVERIFY(!rig.link.isOpen());
+            QVERIFY(!QFile::exists(options.buffer));
+        }
+        QCOMPARE(rig.out(), before + lines);
+        // Named at the start of a sentence about it ("logging COM1 every 1 s to FILE" ends with it).
+        const QString aboutIt = rig.path(QStringLiteral("out")) + u' ';
+        QVERIFY2(said.isEmpty() ? !rig.err().contains(aboutIt)
+                                : rig.err().contains(aboutIt) && rig.err().contains(said),
+                 qPrintable(rig.err()));
+
+        // --dump of the run just logged, into a file of the same beginning.
+        rig.logger.reset();  // its lock with it
+        if (!started)
+            QVERIFY(put(options.buffer));  // the samples of some run, never reached
+        const QString dumped = rig.path(QStringLiteral("dumped"));
+        QVERIFY(put(dumped));
+        const auto output = LineOutput::append(dumped);
+        QVERIFY(output.ok);
+        QCOMPARE(dumpRun(options.buffer, LogFormat::Csv, *output.value, *rig.console), started ? 0 : 1);
+        QCOMPARE(fileBytes(dumped), before + lines);
+        QCOMPARE(rig.err().count(dumped + u' '), said.isEmpty() ? 0 : 1);
     }
 
     // 1003 samples into --buffer: block 0 whole and three records of block 1 at the end, each page

@@ -47,6 +47,30 @@ bool LineOutput::startsEmpty() const
     return ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0;
 }
 
+OutcomeOf<QByteArray> LineOutput::firstBytes(int limit) const
+{
+    using Read = OutcomeOf<QByteArray>;
+    if (startsEmpty())
+        return Read::success({});
+    // The file is open for writing only, and may have no name of its own (>> on standard output): it
+    // is read through the descriptor's entry, which is this very file whatever its name is now.
+    const QByteArray entry = "/proc/self/fd/" + QByteArray::number(fd_);
+    const int in = ::open(entry.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (in < 0)
+        return Read::failure(systemErrorText(errno));
+    QByteArray bytes(limit, Qt::Uninitialized);
+    ssize_t n;
+    do
+        n = ::pread(in, bytes.data(), size_t(limit), 0);
+    while (n < 0 && errno == EINTR);
+    const int failure = errno;
+    ::close(in);
+    if (n < 0)
+        return Read::failure(systemErrorText(failure));
+    bytes.truncate(n);
+    return Read::success(bytes);
+}
+
 Outcome LineOutput::write(const QByteArray &line)
 {
     struct stat st {};

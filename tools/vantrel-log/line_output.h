@@ -25,6 +25,9 @@ public:
 
     // True unless it is a file that already holds something: a header goes only at a file's start.
     bool startsEmpty() const;
+    // The first bytes of the file it appends to, up to `limit` of them: "" when it starts empty. A
+    // failure, with the system's reason, when they cannot be read.
+    OutcomeOf<QByteArray> firstBytes(int limit) const;
     // A failure with a message is the system's reason; one without means the reader of the pipe went
     // away, having all it wanted (| head), which is the end of the output and nothing to tell.
     Outcome write(const QByteArray &line);

@@ -75,6 +75,16 @@ bool Logger::start()
         exitStatus_ = 1;
         return false;
     };
+    // Before anything else is touched: an output that is not to be appended to is the whole run's.
+    if (options_.format == LogFormat::Csv) {
+        const std::optional<CsvColumns> columns = takeCsvColumns(output_, console_);
+        if (!columns) {
+            finished_ = true;
+            exitStatus_ = 1;
+            return false;
+        }
+        csvColumns_ = *columns;
+    }
     // Taken before the file is touched, so a copy that logs into it already keeps its blocks.
     const OutcomeOf<QString> taken = session_->takeBuffer(options_.takeOverLock);
     if (!taken.ok)
@@ -166,7 +176,7 @@ void Logger::sampleLogged(const LoggedSample &sample, std::optional<RunEnd> ende
         return;
     const SampleRecord &record = sample.record;
     if (options_.format == LogFormat::Csv) {
-        writeLine(csvSampleLine(record, sample.stamp.date, sample.stamp.utcOffset));
+        writeLine(csvSampleLineIn(csvColumns_, record, sample.stamp.date, sample.stamp.utcOffset));
     } else {
         char bytes[kMaxLineBytes];
         writeLine(QByteArray(bytes, writeExportLine(record, bytes) - bytes));

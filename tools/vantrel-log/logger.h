@@ -3,6 +3,7 @@
 // sample written as a line the moment it is logged instead of shown, and the window's questions
 // answered as a program without a window must.
 #include "console.h"
+#include "csv_columns.h"
 #include "line_output.h"
 #include "logger_options.h"
 
@@ -83,6 +84,7 @@ private:
     QTimer deadlineTimer_;
     QDeadlineTimer deadline_;
 
+    CsvColumns csvColumns_ = CsvColumns::WithUtcOffset;  // those of the file appended to
     qint64 written_ = 0;
     QString lastValue_;      // the last sample's value and unit, for the status line
     bool anyFrame_ = false;  // a frame of the meter was accepted in this run

@@ -1,4 +1,5 @@
 #include "run_dump.h"
+#include "csv_columns.h"
 
 #include "datalog/buffer_lock.h"
 #include "datalog/csv_export.h"
@@ -11,6 +12,9 @@ namespace vantrel {
 
 int dumpRun(const QString &bufferFile, LogFormat format, LineOutput &output, Console &console)
 {
+    std::optional<CsvColumns> columns;
+    if (format == LogFormat::Csv && !(columns = takeCsvColumns(output, console)))
+        return 1;
     // A copy that logs into the file now has no run left behind there: its samples are its own.
     const auto lock = BufferLock::besideFile(bufferFile);
     if (const Outcome locked = lock->tryLock(); !locked.ok) {
@@ -45,7 +49,7 @@ int dumpRun(const QString &bufferFile, LogFormat format, LineOutput &output, Con
         SampleRecord record;
         std::memcpy(record.bytes.data(), files.bufferBytes.constData() + n * kRecordBytes, kRecordBytes);
         if (format == LogFormat::Csv) {
-            status = put(csvSampleLine(record, dates.dateOf(n), dates.utcOffsetOf(n)));
+            status = put(csvSampleLineIn(*columns, record, dates.dateOf(n), dates.utcOffsetOf(n)));
         } else {
             char bytes[kMaxLineBytes];
             status = put(QByteArray(bytes, writeExportLine(record, bytes) - bytes));

@@ -175,8 +175,10 @@ void AcquisitionControl::onChunk(const QByteArray &chunk)
 void AcquisitionControl::onWatchdog()
 {
     holdWatchdog();
-    const MessageAnswer answer =
-        dialogs_.message(warning(QStringLiteral("No data for more than 10sec, Continue?"), MessageButtons::YesNo));
+    MessageRequest ask = warning(QString::fromLatin1(kNoDataQuestion), MessageButtons::YesNo);
+    // No ends the run; Yes only waits on, and logs again once the meter is back.
+    ask.unattendedAnswer = MessageAnswer::Yes;
+    const MessageAnswer answer = dialogs_.message(ask);
     releaseWatchdog();
     if (answer != MessageAnswer::Yes) {
         endRun();

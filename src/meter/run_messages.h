@@ -8,6 +8,9 @@ namespace vantrel {
 // A full buffer refuses Start and ends the run that fills it.
 inline constexpr char kBufferFullMessage[] = "Buffer Full! Please reset buffer before continue.";
 
+// The watchdog's question, which the command-line logger answers and retells in its own words.
+inline constexpr char kNoDataQuestion[] = "No data for more than 10sec, Continue?";
+
 // Start could not open the port; the command-line logger names its device in its place.
 inline QString cannotOpenComText(int comPort)
 {

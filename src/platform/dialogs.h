@@ -33,6 +33,9 @@ struct MessageRequest {
     QString detail;                                    // shown as the box's detailed text when not empty
     QString informative;                               // the box's informative text, under the question, when not empty
     MessageAnswer defaultAnswer = MessageAnswer::Yes;  // what Return answers to Yes and No
+    // What a front end with nobody to ask answers (vantrel-log): the answer that gives up no sample and
+    // overwrites and takes over nothing. No, unless the question says that Yes is that answer.
+    MessageAnswer unattendedAnswer = MessageAnswer::No;
     // When set, asked again and again while the box is open, and the informative text and the default
     // follow it: what a question puts at stake can grow while it waits (the run logs on under it).
     std::function<MessageUpdate()> update;

@@ -105,6 +105,7 @@ RecoveryReport LoggingSession::recoverRun(bool ask)
     if (ask) {
         MessageRequest request = question(report.text);
         request.informative = recoveryShortfall(plan);
+        request.unattendedAnswer = MessageAnswer::Yes;  // No gives the samples up
         if (heldDialogs_.message(request) != MessageAnswer::Yes) {
             report.lost += plan.recovered;
             keepJournal(journal_->endRun(buffer_, periodMs));

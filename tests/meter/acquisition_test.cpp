@@ -165,6 +165,7 @@ private slots:
             QCOMPARE(m.title, QStringLiteral("Warning"));
             QCOMPARE(m.icon, MessageIcon::Question);
             QCOMPARE(m.buttons, MessageButtons::YesNo);
+            QCOMPARE(m.unattendedAnswer, MessageAnswer::Yes);  // the answer that logs on
         }
         QVERIFY(!rig.window->runState().RUNNING);
         QVERIFY(!rig.link.isOpen());

@@ -101,6 +101,7 @@ private slots:
         const MessageRequest asked = rig.dialogs.messages[0];
         QCOMPARE(asked.buttons, MessageButtons::YesNo);
         QCOMPARE(asked.defaultAnswer, MessageAnswer::No);
+        QCOMPARE(asked.unattendedAnswer, MessageAnswer::No);  // vantrel-log takes over only when told to
         QVERIFY2(asked.text.startsWith(QStringLiteral("The sample buffer in %1 is locked by process 4242 (vantrel) on "
                                                       "the computer bench-pc, since ")
                                            .arg(QDir::toNativeSeparators(rig.dir.path()))),
@@ -188,6 +189,7 @@ private slots:
         QCOMPARE(rig.dialogs.messages.size(), 1);
         // The question says what Yes would lose, with No the default.
         QCOMPARE(rig.dialogs.messages[0].defaultAnswer, MessageAnswer::No);
+        QCOMPARE(rig.dialogs.messages[0].unattendedAnswer, MessageAnswer::No);
         if (answer == MessageAnswer::No) {
             QVERIFY(rig.view.calls.isEmpty());
             QCOMPARE(rig.session->buffer().samplesLogged(), 1);

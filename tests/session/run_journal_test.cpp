@@ -155,6 +155,7 @@ private slots:
         const MessageRequest &asked = rig.dialogs.messages.first();
         QCOMPARE(asked.buttons, MessageButtons::YesNo);
         QCOMPARE(asked.defaultAnswer, MessageAnswer::Yes);
+        QCOMPARE(asked.unattendedAnswer, MessageAnswer::Yes);  // No would give the samples up
         QCOMPARE(asked.text, QStringLiteral("The last run did not end: 2345 samples from 2026-12-18 11:43:20 PM to "
                                             "2026-12-19 12:22:24 AM are in the sample buffer. Recover them?"));
         QVERIFY(asked.informative.isEmpty());

@@ -25,7 +25,7 @@ using namespace vantrel;
 namespace {
 
 constexpr int kWatchdogMs = 400;
-const QString kNoDataQuestion = QStringLiteral("No data for more than 10sec, Continue?");
+const QString kWatchdogQuestionText = QStringLiteral("No data for more than 10sec, Continue?");
 
 QByteArray volts(const char *digits)
 {
@@ -58,7 +58,7 @@ struct PtyWindow {
     bool onlyNoDataQuestions() const
     {
         for (const QString &text : dialogs.texts())
-            if (text != kNoDataQuestion)
+            if (text != kWatchdogQuestionText)
                 return false;
         return true;
     }
@@ -215,7 +215,7 @@ private slots:
             QVERIFY(f.window->runState().RUNNING);
         } else {
             // Yes went on and the question came again; its No (the empty script) ended the run.
-            QCOMPARE(f.dialogs.texts(), QStringList({kNoDataQuestion, kNoDataQuestion}));
+            QCOMPARE(f.dialogs.texts(), QStringList({kWatchdogQuestionText, kWatchdogQuestionText}));
             QVERIFY(!f.window->runState().RUNNING);
             QVERIFY(!f.link.isOpen());
         }

@@ -1,5 +1,6 @@
 #include "logger.h"
 
+#include "datalog/buffer_lock.h"
 #include "datalog/csv_export.h"
 #include "datalog/sample_text.h"
 #include "meter/run_messages.h"
@@ -278,15 +279,24 @@ void Logger::showStatus()
 MessageAnswer Logger::message(const MessageRequest &request)
 {
     if (request.buttons == MessageButtons::YesNo) {
-        // The watchdog's question. Nobody is there to answer it: logging goes on, and the warning is
-        // given once for each silence, not every 15 s of it.
+        // Nobody is there to answer: each question gets the answer that loses and takes over nothing,
+        // and a lock is taken over only as --take-over-lock asks.
+        const bool takeOver = options_.takeOverLock && request.text.endsWith(QLatin1String(kTakeOverLockQuestion));
+        const MessageAnswer answer = takeOver ? MessageAnswer::Yes : request.unattendedAnswer;
+        if (request.text != QLatin1String(kNoDataQuestion)) {
+            console_.say(request.text
+                         + (answer == MessageAnswer::Yes ? QStringLiteral(" Yes.") : QStringLiteral(" No.")));
+            return answer;
+        }
+        // The watchdog's, whose Yes logs on: the warning is given once for each silence, not every 15 s
+        // of it.
         if (!silent_) {
             silent_ = true;
             console_.say(QStringLiteral("warning: no data from %1 for %2 s; logging goes on when it is back")
                              .arg(options_.portName())
                              .arg(AcquisitionControl::kWatchdogMs / 1000));
         }
-        return MessageAnswer::Yes;
+        return answer;
     }
     QString text = request.text;
     if (!options_.devicePath.isEmpty() && text == cannotOpenComText(session_->run().COM_PORT))

@@ -11,7 +11,9 @@ class QProcess;
 
 namespace vantrel {
 
-// Where the runner's trouble is told. Each kind is told once, until the command next runs well.
+// Where the runner's trouble is told. Each kind is told once, until the command next runs well. The
+// text is a clause in lower case without a full stop ("the alarm command notify ended with exit status
+// 1"), for a line after "warning: "; a front end that shows it alone makes it a sentence.
 class AlarmCommandReport {
 public:
     virtual ~AlarmCommandReport() = default;

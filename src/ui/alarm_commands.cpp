@@ -14,6 +14,22 @@
 
 namespace vantrel {
 
+namespace {
+
+// The runner tells its trouble as a clause, which vantrel-log writes after "warning: "; a box of the
+// window shows each as a sentence of its own.
+QString troubleSentence(const QString &clause)
+{
+    QString sentence = clause;
+    if (!sentence.isEmpty())
+        sentence[0] = sentence[0].toUpper();
+    if (!sentence.endsWith(u'.'))
+        sentence += u'.';
+    return sentence;
+}
+
+}  // namespace
+
 AlarmCommands::AlarmCommands(const AlarmWidgets &widgets, LoggingSession &session, ExportCommands &exports,
                              QWidget &window)
     : widgets_(widgets), session_(session), exports_(exports), window_(window)
@@ -109,8 +125,9 @@ void AlarmCommands::showAlarmsWindow()
     alarmsWindow_->activateWindow();
 }
 
-void AlarmCommands::commandTrouble(const QString &text)
+void AlarmCommands::commandTrouble(const QString &clause)
 {
+    const QString text = troubleSentence(clause);
     if (troubleBox_) {
         troubleBox_->setText(troubleBox_->text() + u'\n' + text);
         return;

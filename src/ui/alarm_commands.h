@@ -39,8 +39,9 @@ public:
     void alarmEnded(const AlarmRecord &alarm);
     // A sample of a lasting alarm may be its worst so far: the list shows it.
     void sampleLogged();
-    // Each trouble once: a box of its own beside the window, or a new line in the one still open.
-    void commandTrouble(const QString &text);
+    // Each trouble once, as a sentence: a box of its own beside the window, or a new line in the one
+    // still open. `clause` is the runner's text, in lower case and without a full stop.
+    void commandTrouble(const QString &clause);
     // The sound stops until the next alarm begins; the colour and the lines stay while the alarm lasts.
     // An alarm that stopped the run is over: silenced, nothing of it is shown any more.
     void silence();

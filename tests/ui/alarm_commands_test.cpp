@@ -258,20 +258,24 @@ private slots:
         QVERIFY(box->isVisible());
         QVERIFY(!box->isModal() && box->windowModality() == Qt::NonModal);
         QCOMPARE(box->windowTitle(), QStringLiteral("Vantrel"));
-        QVERIFY2(box->text().contains(QStringLiteral("/nonexistent/vantrel-alarm-program")), qPrintable(box->text()));
+        // A sentence of its own, though the runner's words are a clause for vantrel-log's "warning: ".
+        QVERIFY2(box->text().startsWith(QStringLiteral("The alarm command /nonexistent/vantrel-alarm-program cannot "
+                                                       "be started: "))
+                     && box->text().endsWith(u'.'),
+                 qPrintable(box->text()));
         QVERIFY(rig.dialogs.messages.isEmpty());
         QVERIFY(w.isEnabled());
         logVolts(rig, "5.310");  // the run logs on under it
 
         // Trouble while it is open joins it; after its OK the next has a box of its own.
         const QString first = box->text();
-        w.alarmCommands().commandTrouble(QStringLiteral("second"));
+        w.alarmCommands().commandTrouble(QStringLiteral("the alarm command x ended with exit status 3"));
         QCOMPARE(w.alarmCommands().troubleBox(), box);
-        QCOMPARE(box->text(), first + QStringLiteral("\nsecond"));
+        QCOMPARE(box->text(), first + QStringLiteral("\nThe alarm command x ended with exit status 3."));
         box->button(QMessageBox::Ok)->click();
         QTRY_VERIFY(!w.alarmCommands().troubleBox());
         w.alarmCommands().commandTrouble(QStringLiteral("third"));
-        QCOMPARE(w.alarmCommands().troubleBox()->text(), QStringLiteral("third"));
+        QCOMPARE(w.alarmCommands().troubleBox()->text(), QStringLiteral("Third."));
     }
 };
 

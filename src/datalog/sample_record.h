@@ -34,6 +34,13 @@ struct SampleRecord {
 };
 static_assert(sizeof(SampleRecord) == kRecordBytes, "records are stored back to back");
 
+// True when the record holds a message (" OF ", "OPEn") in place of a count.
+constexpr bool holdsMessage(const SampleRecord &record)
+{
+    const int code = record.bytes[3];
+    return (code > kNegativeOffset ? code - kNegativeOffset : code) == kMessageDecimalCode;
+}
+
 // True when STORE_SAMPLE could have written these bytes: a time of day to 23:59:59, a decimal code of
 // 1..5 or 11..15, a count of 0..9999 in its two bytes or a message of MSG_TABLE, a prefix code of 0..5
 // and a function code of 0..15. Anything else (a hole of zeros, bytes written over the file from

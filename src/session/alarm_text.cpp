@@ -21,7 +21,14 @@ QString sampleStampText(const LoggedSample &sample)
 
 QString sampleValueText(const LoggedSample &sample)
 {
-    return RECORD_VALUE_TEXT(sample.record) + RECORD_UNIT_TEXT(sample.record);
+    const QString value = RECORD_VALUE_TEXT(sample.record);
+    const QString unit = RECORD_UNIT_TEXT(sample.record);
+    if (!holdsMessage(sample.record))
+        return value + unit;
+    // A message is a word in a sentence, not four places of the display: its padding goes, and a blank
+    // parts it from the unit as it parts other words.
+    const QString word = value.simplified();
+    return unit.isEmpty() ? word : word + u' ' + unit;
 }
 
 QString alarmLimitText(const AlarmRecord &alarm)

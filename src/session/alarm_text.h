@@ -11,7 +11,7 @@ namespace vantrel {
 QString sampleTimeText(const LoggedSample &sample);
 // "2026-12-19 12:00:02": the date and time of a logged sample's stamp.
 QString sampleStampText(const LoggedSample &sample);
-// "5.261V": the value as the log writes it, with its unit.
+// "5.261V": the value as the log writes it, with its unit; a message as a word, "OF V", "- OF V".
 QString sampleValueText(const LoggedSample &sample);
 // "alarm at 2026-12-19 12:00:02: 5.261V above the high limit 5.25 V", and "; it stops the run" after
 // it for an alarm that stops the run.

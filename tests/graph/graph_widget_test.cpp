@@ -550,10 +550,11 @@ private slots:
         }
         if (cursors) {
             graph.setGraphMode(GraphMode::Cursor);
-            graph.setCursorVisible(0, true);
             graph.setCursorVisible(1, true);
-            graph.setCursorX(0, 50);
-            graph.setCursorX(1, 120);
+            graph.setCursorVisible(2, true);
+            graph.setCursorX(1, 50);
+            graph.setCursorX(2, 120);
+            QVERIFY(graph.cursorVisible(1) && graph.cursorVisible(2));
         }
         if (newBackground) {
             GraphColours colours = graph.colours();

@@ -199,14 +199,35 @@ void LoggingSession::stopSampler()
     }
 }
 
-void LoggingSession::keepJournal(const Outcome &kept)
+void LoggingSession::keepJournal(const Outcome &kept, QList<MessageRequest> *later)
 {
+    QList<MessageRequest> told;
     if (const QString notice = journal_->takeNotice(); !notice.isEmpty())
-        heldDialogs_.message(vantrel::notice(notice, MessageIcon::Information));
-    if (kept.ok || journalWarned_ || ending_)
+        told << vantrel::notice(notice, MessageIcon::Information);
+    if (!kept.ok && !journalWarned_ && !ending_) {
+        journalWarned_ = true;
+        told << notice(journalFailedMessage(journal_->path(), kept.message), MessageIcon::Exclamation);
+    }
+    if (later) {
+        *later += told;
         return;
-    journalWarned_ = true;
-    heldDialogs_.message(notice(journalFailedMessage(journal_->path(), kept.message), MessageIcon::Exclamation));
+    }
+    for (const MessageRequest &request : told)
+        heldDialogs_.message(request);
+}
+
+void LoggingSession::tellAfterTick(const QList<MessageRequest> &told)
+{
+    if (told.isEmpty() || ending_)
+        return;
+    // A box waits in a loop of its own, inside this tick. The toolkit does not run a timer again while
+    // its own timeout is still being handled, so SAMPLE_TIMER would wait with the box, for as long as
+    // nobody answers it, and the samples of that time would never be logged. Started afresh, the timer
+    // is a new one to the toolkit and goes on ticking while the box is open.
+    if (sampleTimer_.isActive())
+        sampleTimer_.start();
+    for (const MessageRequest &request : told)
+        heldDialogs_.message(request);
 }
 
 void LoggingSession::chooseRate(int periodMs)
@@ -244,6 +265,8 @@ void LoggingSession::SAMPLE_TIMER_Timer()
     if (ending_)
         return;
     const int blocksBefore = buffer_.BLOCK_COUNT;
+    // What is to be told while the run goes on waits for the end of the tick (tellAfterTick).
+    QList<MessageRequest> toldLater;
     const SampleTickResult tick =
         sampleTick(schedule_, {livePage_ ? &logView_ : nullptr, keepsBuffer_ ? &buffer_ : nullptr}, run_, reading_,
                    {sampling_.SAMPLE_PERIOD_MS, memoryBarTooltip_});
@@ -253,7 +276,8 @@ void LoggingSession::SAMPLE_TIMER_Timer()
         const auto &dates = buffer_.dates.entries();
         const bool newDate = !dates.empty() && dates.back().sample == buffer_.samplesLogged() - 1;
         keepJournal(journal_->sampleLogged(buffer_, int(sampling_.SAMPLE_PERIOD_MS),
-                                           buffer_.BLOCK_COUNT != blocksBefore, newDate));
+                                           buffer_.BLOCK_COUNT != blocksBefore, newDate),
+                    &toldLater);
     }
     if (tick.restartTimerMs) {
         sampleTimer_.stop();
@@ -272,7 +296,7 @@ void LoggingSession::SAMPLE_TIMER_Timer()
     if (tick.plot)
         view_.plotSample(reading_, run_, tick.sample);
     if (tick.rewriteNotice)
-        heldDialogs_.message(*tick.rewriteNotice);
+        toldLater << *tick.rewriteNotice;
     if (tick.stopRun)
         STOP_ACQUISITION();
     if (tick.writeFailedMessage)
@@ -291,6 +315,7 @@ void LoggingSession::SAMPLE_TIMER_Timer()
     }
     if (tick.sample && keepsBuffer_)
         emit sampleKept(*tick.sample, buffer_.samplesLogged());
+    tellAfterTick(toldLater);
 }
 
 // Each logged sample, not each frame: an alarm then begins and ends at samples of the log, its worst

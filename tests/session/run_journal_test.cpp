@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 
 using namespace vantrel;
 
@@ -139,6 +140,45 @@ private slots:
         logSamples(rig, log, 100);
         QCOMPARE(rig.dialogs.messages.size(), 1);
         QCOMPARE(rig.window->sampleBuffer().samplesLogged(), 1395);
+    }
+
+    // A box that a sample's checkpoint brings up while the run goes on (a folder where the record of the
+    // run belongs) waits for the user, perhaps for days on an unattended bench. The samples must not
+    // wait with it: the sampling timer whose tick brought it up has to go on ticking while it is open.
+    void boxFromTheTickLetsTheRunGoOn()
+    {
+        WindowRig rig;
+        ExpectedLog log;
+        rig.window->START_ACQUISITION();
+        logSamples(rig, log, 3);
+        const QString recordFile = rig.dir.filePath(QLatin1String(kRunRecordFileName));
+        QVERIFY(QFile::remove(recordFile));
+        QVERIFY(QDir(rig.dir.path()).mkdir(QLatin1String(kRunRecordFileName)));
+        // Up to the last sample before the minute's checkpoint (the first sample's new date had one) by
+        // hand; the checkpoint's own sample comes from the window's timer, as it does in a run.
+        logSamples(rig, log, 1 + kJournalSyncMs / 1000 - 1 - 3);
+        const SampleBuffer &buffer = rig.window->sampleBuffer();
+        qint64 sent = log.size();
+        const auto sendNext = [&] { rig.send(ExpectedSample::number(sent++, rig.clock.secondsOfDay()).display()); };
+        qint64 whileOpen = -1;
+        rig.dialogs.whileOpen = [&] {
+            const qint64 before = buffer.samplesLogged();
+            for (int i = 0; i < 3; ++i) {
+                rig.clock.advance(1);
+                sendNext();
+                QTest::qWait(150);
+            }
+            whileOpen = buffer.samplesLogged() - before;
+        };
+        auto *timer = rig.window->findChild<QTimer *>(QStringLiteral("SAMPLE_TIMER"));
+        QVERIFY(timer);
+        sendNext();
+        timer->start(5);
+        QTRY_VERIFY(!rig.dialogs.messages.isEmpty());
+        QCOMPARE(rig.dialogs.messages.size(), 1);
+        QVERIFY2(rig.dialogs.messages.first().text.startsWith(QStringLiteral("Cannot keep the record of the run in ")),
+                 qPrintable(rig.dialogs.messages.first().text));
+        QCOMPARE(whileOpen, 3);
     }
 
     // A copy killed in the middle of its third block; the next start offers the run back, and Yes

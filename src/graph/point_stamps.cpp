@@ -3,6 +3,8 @@
 #include "datalog/sample_tick.h"
 #include "platform/clock.h"
 
+#include <algorithm>
+
 namespace vantrel {
 
 namespace {
@@ -53,16 +55,42 @@ void PointStamps::stamp(int index, qint64 localSeconds)
 
 void PointStamps::clear()
 {
-    stamps_.clear();
+    runs_.clear();
     starts_.clear();
+    count_ = 0;
+    newest_ = kNoStamp;
     closestSpacing_ = 0;
+}
+
+const PointStamps::Run &PointStamps::runOf(int index) const
+{
+    const auto after =
+        std::upper_bound(runs_.begin(), runs_.end(), index, [](int i, const Run &run) { return i < run.index; });
+    return *(after - 1);
 }
 
 qint64 PointStamps::at(int index) const
 {
     if (index < 0 || index >= count())
         return kNoStamp;
-    return stamps_[static_cast<std::size_t>(index)];
+    const Run &run = runOf(index);
+    if (run.first == kNoStamp)
+        return kNoStamp;
+    return run.first + qint64(index - run.index) * run.step;
+}
+
+int PointStamps::firstAtOrAfter(int first, int last, qint64 localSeconds) const
+{
+    int lo = first;
+    int hi = last + 1;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (at(mid) < localSeconds)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
 }
 
 int PointStamps::stretchEnd(std::size_t n) const
@@ -72,9 +100,9 @@ int PointStamps::stretchEnd(std::size_t n) const
 
 void PointStamps::push(qint64 localSeconds)
 {
-    bool starts = stamps_.empty();
+    bool starts = count_ == 0;
     if (!starts) {
-        const qint64 before = stamps_.back();
+        const qint64 before = newest_;
         if (before == kNoStamp || localSeconds == kNoStamp) {
             starts = (before == kNoStamp) != (localSeconds == kNoStamp);
         } else {
@@ -86,8 +114,27 @@ void PointStamps::push(qint64 localSeconds)
         }
     }
     if (starts)
-        starts_.push_back(count());
-    stamps_.push_back(localSeconds);
+        starts_.push_back(count_);
+
+    bool continues = false;
+    if (!runs_.empty()) {
+        Run &run = runs_.back();
+        if (run.first == kNoStamp || localSeconds == kNoStamp) {
+            continues = run.first == localSeconds;
+        } else if (count_ - run.index == 1) {
+            // The second point of a run sets its step, if the step is one a clock could take.
+            const qint64 step = localSeconds - run.first;
+            continues = step >= std::numeric_limits<int>::min() && step <= std::numeric_limits<int>::max();
+            if (continues)
+                run.step = int(step);
+        } else {
+            continues = localSeconds - newest_ == run.step;
+        }
+    }
+    if (!continues)
+        runs_.push_back({localSeconds, count_, 0});
+    newest_ = localSeconds;
+    ++count_;
 }
 
 }  // namespace vantrel

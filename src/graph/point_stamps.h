@@ -36,20 +36,34 @@ public:
     void stamp(int index, qint64 localSeconds);
     void clear();
 
-    int count() const { return static_cast<int>(stamps_.size()); }
+    int count() const { return count_; }
     // kNoStamp for a point without a stamp and for any index outside 0..count()-1.
     qint64 at(int index) const;
+    // The first of the points first..last (inclusive, stamps ascending, as within a stretch) stamped at
+    // `localSeconds` or later; last + 1 when there is none.
+    int firstAtOrAfter(int first, int last, qint64 localSeconds) const;
     // The first point of every stretch, ascending; the first is 0 whenever there is a point.
-    const std::vector<qint64> &values() const { return stamps_; }
     const std::vector<int> &stretchStarts() const { return starts_; }
     // The last point of the stretch that begins at stretchStarts()[n].
     int stretchEnd(std::size_t n) const;
 
 private:
-    void push(qint64 localSeconds);
+    // Points `index` on, up to the next run, are stamped `first`, first + step, first + 2 step, ...: a
+    // schedule keeps one run from one restart to the next, so a full buffer takes a few runs, not a
+    // stamp per point. A run of unstamped points has `first` kNoStamp.
+    struct Run {
+        qint64 first;
+        int index;
+        int step;
+    };
 
-    std::vector<qint64> stamps_;
+    void push(qint64 localSeconds);
+    const Run &runOf(int index) const;
+
+    std::vector<Run> runs_;
     std::vector<int> starts_;
+    int count_ = 0;
+    qint64 newest_ = kNoStamp;   // the stamp of point count_ - 1
     qint64 closestSpacing_ = 0;  // the smallest step forward within a stretch so far; 0 before any
 };
 

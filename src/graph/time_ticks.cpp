@@ -66,18 +66,18 @@ double evenKeyStep(double span, int labels)
 
 void roundTimes(const PointStamps &stamps, const Visible &v, qint64 step, std::vector<Candidate> &out)
 {
-    const std::vector<qint64> &s = stamps.values();
-    const auto begin = s.begin() + v.first;
-    const auto end = s.begin() + v.last + 1;
-    for (qint64 t = ceilToMultiple(s[std::size_t(v.first)], step); t <= s[std::size_t(v.last)]; t += step) {
-        const auto at = std::lower_bound(begin, end, t);
-        const int i = int(at - s.begin());
+    const qint64 last = stamps.at(v.last);
+    int from = v.first;
+    for (qint64 t = ceilToMultiple(stamps.at(v.first), step); t <= last; t += step) {
+        const int i = stamps.firstAtOrAfter(from, v.last, t);
+        const qint64 at = stamps.at(i);
         double key = i;
-        if (*at != t) {
-            const qint64 before = s[std::size_t(i - 1)];
-            key = (i - 1) + double(t - before) / double(*at - before);
+        if (at != t) {
+            const qint64 before = stamps.at(i - 1);
+            key = (i - 1) + double(t - before) / double(at - before);
         }
         out.push_back({key, t, false});
+        from = i;
     }
 }
 

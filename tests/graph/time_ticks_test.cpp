@@ -1,8 +1,12 @@
 #include "datalog/sample_tick.h"
 #include "graph/point_stamps.h"
 #include "graph/time_ticks.h"
+#include "platform/clock.h"
 
 #include <QTest>
+
+#include <algorithm>
+#include <vector>
 
 using namespace vantrel;
 
@@ -25,6 +29,13 @@ PointStamps stampsOf(const QList<Run> &runs)
     return stamps;
 }
 
+// Points stamped `offset` (seconds from the day's start; kNoStamp for none), then `step` apart.
+struct Segment {
+    qint64 offset;
+    int count;
+    qint64 step;
+};
+
 constexpr int hms(int h, int m, int s)
 {
     return h * 3600 + m * 60 + s;
@@ -36,6 +47,7 @@ const QDate kAutumnChange{2026, 10, 25};
 }  // namespace
 
 Q_DECLARE_METATYPE(QList<Run>)
+Q_DECLARE_METATYPE(QList<Segment>)
 Q_DECLARE_METATYPE(std::vector<TimeTick>)
 
 namespace QTest {
@@ -80,6 +92,61 @@ private slots:
         QCOMPARE(QList<int>(stamps.stretchStarts().begin(), stamps.stretchStarts().end()), starts);
         for (int i = 0; i < offsets.size(); ++i)
             QCOMPARE(stamps.at(i), offsets[i] == kNoStamp ? kNoStamp : base + offsets[i]);
+    }
+
+    // A stamp is kept as "the one before plus the pace" from one change of pace to the next: every
+    // point must still read as it was stamped, and a search within a stretch land where a search of
+    // the plain list would.
+    void everyPointReadsAsStamped_data()
+    {
+        QTest::addColumn<QList<Segment>>("segments");
+        QTest::newRow("steady at 1 s") << QList<Segment>{{0, 500, 1}};
+        QTest::newRow("a gap, then on at 1 s") << QList<Segment>{{0, 100, 1}, {400, 100, 1}};
+        QTest::newRow("clock set back an hour") << QList<Segment>{{0, 50, 1}, {50 - 3600, 50, 1}};
+        QTest::newRow("midnight at 60 s") << QList<Segment>{{hms(23, 50, 17), 30, 60}};
+        QTest::newRow("schedule restarted at 2 s") << QList<Segment>{{0, 30, 2}, {61, 30, 2}};
+        QTest::newRow("a second step unlike the first") << QList<Segment>{{0, 1, 1}, {5, 1, 1}, {6, 10, 1}};
+        QTest::newRow("standing still") << QList<Segment>{{0, 3, 0}, {1, 3, 0}};
+        QTest::newRow("a wobble at every sample")
+            << QList<Segment>{{0, 1, 0}, {60, 1, 0}, {119, 1, 0}, {181, 1, 0}, {240, 1, 0}, {299, 2, 61}};
+        QTest::newRow("unstamped first") << QList<Segment>{{kNoStamp, 3, 0}, {0, 5, 1}};
+        QTest::newRow("unstamped between")
+            << QList<Segment>{{0, 5, 1}, {kNoStamp, 4, 0}, {9, 5, 1}, {kNoStamp, 1, 0}, {20, 1, 0}};
+        QTest::newRow("one stamp between unstamped points")
+            << QList<Segment>{{kNoStamp, 2, 0}, {0, 1, 0}, {kNoStamp, 2, 0}, {7, 2, 1}};
+        QTest::newRow("a clock set a century on") << QList<Segment>{{0, 3, 1}, {100LL * 365 * kDaySeconds, 3, 1}};
+    }
+    void everyPointReadsAsStamped()
+    {
+        QFETCH(QList<Segment>, segments);
+        const qint64 base = localStampSeconds(kDay, 0);
+        std::vector<qint64> plain;
+        for (const Segment &s : segments)
+            for (int i = 0; i < s.count; ++i)
+                plain.push_back(s.offset == kNoStamp ? kNoStamp : base + s.offset + i * s.step);
+        PointStamps stamps;
+        for (std::size_t i = 0; i < plain.size(); ++i)
+            if (plain[i] != kNoStamp)
+                stamps.stamp(int(i), plain[i]);
+        QCOMPARE(stamps.count(), int(plain.size()));
+        QCOMPARE(stamps.at(-1), kNoStamp);
+        QCOMPARE(stamps.at(stamps.count()), kNoStamp);
+        for (std::size_t i = 0; i < plain.size(); ++i)
+            QCOMPARE(stamps.at(int(i)), plain[i]);
+
+        const std::vector<int> &starts = stamps.stretchStarts();
+        for (std::size_t n = 0; n < starts.size(); ++n) {
+            const int first = starts[n];
+            const int last = stamps.stretchEnd(n);
+            if (plain[std::size_t(first)] == kNoStamp)
+                continue;
+            for (int i = first; i <= last; ++i) {
+                for (const qint64 t : {plain[std::size_t(i)] - 1, plain[std::size_t(i)], plain[std::size_t(i)] + 1}) {
+                    const auto at = std::lower_bound(plain.begin() + first, plain.begin() + last + 1, t);
+                    QCOMPARE(stamps.firstAtOrAfter(first, last, t), int(at - plain.begin()));
+                }
+            }
+        }
     }
 
     void stampsFromLoggedSamples()

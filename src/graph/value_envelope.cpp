@@ -42,15 +42,27 @@ void foldExtreme(double &extreme, std::int8_t &extremeStep, double v, int step, 
 
 }  // namespace
 
+void ValueEnvelope::ValueBlocks::push(std::size_t index, double value)
+{
+    if ((index >> kShift) == blocks_.size())
+        blocks_.emplace_back(new double[kMask + 1]);
+    blocks_[index >> kShift][index & kMask] = value;
+}
+
 void ValueEnvelope::append(double value, bool message, int step)
 {
-    const std::size_t index = values_.size();
-    values_.push_back(value);
-    messages_.push_back(message ? 1 : 0);
+    const std::size_t index = static_cast<std::size_t>(count_);
+    values_.push(index, value);
+    ++count_;
+    if ((index & 63) == 0)
+        messages_.push_back(0);
+    if (message)
+        messages_.back() |= std::uint64_t{1} << (index & 63);
     step = std::clamp(step, -128, int(kUnknownStep));
-    steps_.push_back(static_cast<std::int8_t>(step));
     const bool finite = std::isfinite(value);
     const bool measured = finite && !message;
+    if (measured && (steps_.empty() || steps_.back().step != step))
+        steps_.push_back({int(index), static_cast<std::int8_t>(step)});
     for (Level &level : levels_) {
         const std::size_t bucket = index >> level.shift;
         if (bucket == level.lowest.size()) {
@@ -87,6 +99,7 @@ void ValueEnvelope::append(double value, bool message, int step)
 void ValueEnvelope::clear()
 {
     values_.clear();
+    count_ = 0;
     messages_.clear();
     steps_.clear();
     for (Level &level : levels_) {
@@ -113,7 +126,15 @@ bool ValueEnvelope::finiteRange(double &lowest, double &highest) const
 
 bool ValueEnvelope::measuredAt(std::size_t index) const
 {
-    return !messages_[index] && std::isfinite(values_[index]);
+    return !messageAt(index) && std::isfinite(values_.at(index));
+}
+
+int ValueEnvelope::stepAt(std::size_t index) const
+{
+    const auto after =
+        std::upper_bound(steps_.begin(), steps_.end(), index,
+                         [](std::size_t i, const StepChange &change) { return i < std::size_t(change.index); });
+    return (after - 1)->step;
 }
 
 template <typename Unit> void ValueEnvelope::cover(int first, int last, Unit unit) const
@@ -148,7 +169,7 @@ bool ValueEnvelope::rangeOf(int first, int last, double &lowest, double &highest
     cover(first, last, [&](int level, std::size_t from, std::size_t to) {
         if (level < 0) {
             for (; from < to; ++from) {
-                const double v = values_[from];
+                const double v = values_.at(from);
                 if (std::isfinite(v)) {
                     lo = std::min(lo, v);
                     hi = std::max(hi, v);
@@ -225,13 +246,14 @@ SpanSummary ValueEnvelope::summary(int first, int last) const
     cover(first, last, [&](int level, std::size_t a, std::size_t b) {
         if (level < 0) {
             for (; a < b; ++a) {
-                if (messages_[a])
+                if (messageAt(a))
                     ++s.messages;
                 if (!measuredAt(a))
                     continue;
-                const double v = values_[a];
-                foldExtreme(lo, s.lowestStep, v, steps_[a], std::less<>());
-                foldExtreme(hi, s.highestStep, v, steps_[a], std::greater<>());
+                const double v = values_.at(a);
+                const int step = stepAt(a);
+                foldExtreme(lo, s.lowestStep, v, step, std::less<>());
+                foldExtreme(hi, s.highestStep, v, step, std::greater<>());
                 s.sum += v;
                 ++s.measured;
             }
@@ -253,8 +275,8 @@ SpanSummary ValueEnvelope::summary(int first, int last) const
         s.highest = hi;
         s.firstMeasured = firstMeasuredIn(from, to);
         s.lastMeasured = lastMeasuredIn(from, to);
-        s.firstValue = values_[std::size_t(s.firstMeasured)];
-        s.lastValue = values_[std::size_t(s.lastMeasured)];
+        s.firstValue = values_.at(std::size_t(s.firstMeasured));
+        s.lastValue = values_.at(std::size_t(s.lastMeasured));
     }
     return s;
 }
@@ -271,7 +293,7 @@ std::vector<EnvelopePoint> ValueEnvelope::visiblePoints(double lo, double hi, in
     const int last = static_cast<int>(std::clamp(std::floor(hi), -1.0, double(n - 1)));
     const int before = std::min(first - 1, n - 1);
     const int after = std::max(last + 1, 0);
-    auto emitRaw = [&](int index) { out.push_back({double(index), drawable(values_[std::size_t(index)])}); };
+    auto emitRaw = [&](int index) { out.push_back({double(index), drawable(values_.at(std::size_t(index)))}); };
 
     if (last < first || last - first + 1 <= kRawPointsPerColumn * columns) {
         for (int i = std::max(before, 0); i <= std::min(after, n - 1); ++i)
@@ -300,8 +322,8 @@ std::vector<EnvelopePoint> ValueEnvelope::visiblePoints(double lo, double hi, in
                 emitRaw(i);
         } else {
             double mn = 0, mx = 0;
-            const double firstValue = drawable(values_[std::size_t(s)]);
-            const double lastValue = drawable(values_[std::size_t(e)]);
+            const double firstValue = drawable(values_.at(std::size_t(s)));
+            const double lastValue = drawable(values_.at(std::size_t(e)));
             out.push_back({double(s), firstValue});
             if (rangeOf(s, e, mn, mx)) {
                 // Rising columns go down first, falling ones up first, so the line never doubles back.

@@ -1,10 +1,16 @@
 #pragma once
-// Every value of the plot, with min/max summaries of buckets of 16, 256 and 4096 points,
+// Every value of the plot, with min/max summaries of buckets of 64, 1024 and 16384 points,
 // so that a view of any part of 432,000 points is reduced to a few points per pixel column
 // without losing the minimum or maximum of any column.
+//
+// A full buffer is kept in little more than its values' own 8 bytes each: the values in blocks of a
+// fixed size (a growing chart never copies what it holds nor leaves a freed, doubled array behind), the
+// message flags as bits, the display steps only where they change, and summaries of 64 points at the
+// finest, where a column of a full chart holds a few hundred.
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace vantrel {
@@ -41,9 +47,9 @@ public:
     void append(double value, bool message = false, int step = kUnknownStep);
     void clear();
 
-    int count() const { return static_cast<int>(values_.size()); }
-    double value(int index) const { return values_[static_cast<std::size_t>(index)]; }
-    bool empty() const { return values_.empty(); }
+    int count() const { return count_; }
+    double value(int index) const { return values_.at(static_cast<std::size_t>(index)); }
+    bool empty() const { return count_ == 0; }
 
     // Smallest and largest finite value; false when there is none.
     bool finiteRange(double &lowest, double &highest) const;
@@ -59,6 +65,25 @@ public:
     std::vector<EnvelopePoint> visiblePoints(double lo, double hi, int columns) const;
 
 private:
+    // Values in blocks of 8192 (64 KiB) that stay where they are once made.
+    class ValueBlocks {
+    public:
+        double at(std::size_t index) const { return blocks_[index >> kShift][index & kMask]; }
+        void push(std::size_t index, double value);
+        void clear() { blocks_.clear(); }
+
+    private:
+        static constexpr int kShift = 13;
+        static constexpr std::size_t kMask = (std::size_t{1} << kShift) - 1;
+        std::vector<std::unique_ptr<double[]>> blocks_;
+    };
+
+    // Where the display step changes: points `index` on take `step`, up to the next change.
+    struct StepChange {
+        int index;
+        std::int8_t step;
+    };
+
     struct Level {
         int shift;
         std::vector<double> lowest;  // of every finite value: what is drawn
@@ -70,23 +95,29 @@ private:
         // Sums per bucket keep the rounding of a mean to the size of its own values, where one running
         // sum from the first point would lose small values behind a large total.
         std::vector<double> sum;
-        std::vector<int> measured;
-        std::vector<int> messages;
+        std::vector<std::uint16_t> measured;  // a bucket holds at most 16384 points
+        std::vector<std::uint16_t> messages;
     };
 
+    bool messageAt(std::size_t index) const { return (messages_[index >> 6] >> (index & 63)) & 1U; }
     bool measuredAt(std::size_t index) const;
+    // The display step of a measured point.
+    int stepAt(std::size_t index) const;
     // Calls unit(level, from, to) for a cover of first..last (inclusive, clipped) by whole buckets of
     // the coarsest levels that fit and single values (level -1) at the ragged ends.
     template <typename Unit> void cover(int first, int last, Unit unit) const;
     int firstMeasuredIn(std::size_t from, std::size_t to) const;
     int lastMeasuredIn(std::size_t from, std::size_t to) const;
 
-    std::vector<double> values_;
-    std::vector<unsigned char> messages_;
-    std::vector<std::int8_t> steps_;
-    std::array<Level, 3> levels_{{{4, {}, {}, {}, {}, {}, {}, {}, {}, {}},
-                                  {8, {}, {}, {}, {}, {}, {}, {}, {}, {}},
-                                  {12, {}, {}, {}, {}, {}, {}, {}, {}, {}}}};
+    ValueBlocks values_;
+    int count_ = 0;
+    std::vector<std::uint64_t> messages_;  // bit i % 64 of word i / 64: point i is a message
+    // The steps of the measured points only: a message or a gap between two points of one step
+    // leaves their run whole.
+    std::vector<StepChange> steps_;
+    std::array<Level, 3> levels_{{{6, {}, {}, {}, {}, {}, {}, {}, {}, {}},
+                                  {10, {}, {}, {}, {}, {}, {}, {}, {}, {}},
+                                  {14, {}, {}, {}, {}, {}, {}, {}, {}, {}}}};
     double lowest_ = 0;
     double highest_ = 0;
     bool anyFinite_ = false;

@@ -39,6 +39,8 @@ private slots:
         QTest::newRow("everything") << 0 << 9999;
         QTest::newRow("open last bucket") << 9990 << 9999;
         QTest::newRow("clipped to the data") << -5 << 20000;
+        QTest::newRow("across the 64 and 1024 edges") << 63 << 2049;
+        QTest::newRow("inside one bucket of 64") << 129 << 190;
     }
     void rangeOfMatchesEveryPoint()
     {
@@ -72,6 +74,8 @@ private slots:
         QTest::newRow("everything") << 0 << 19999;
         QTest::newRow("clipped to the data") << -5 << 30000;
         QTest::newRow("outside the data") << 25000 << 26000;
+        QTest::newRow("across the 64 and 1024 edges") << 63 << 2049;
+        QTest::newRow("a whole 16384 and the ragged ends") << 1 << 16400;
     }
     void summaryMatchesEveryPoint()
     {
@@ -131,6 +135,45 @@ private slots:
             QCOMPARE(got.lastValue, values[std::size_t(want.lastMeasured)]);
         }
         QVERIFY(std::abs(got.sum - sum) <= 1e-9 * std::max(1.0, std::abs(sum)) + 1e-6);
+    }
+
+    // The display steps are kept where they change: a long run of one step, messages and gaps (with
+    // no step of their own) inside it, and a change of range in the middle of a bucket.
+    void extremesTakeTheirStepAcrossRuns_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<double>("lowest");
+        QTest::addColumn<int>("lowestStep");
+        QTest::addColumn<double>("highest");
+        QTest::addColumn<int>("highestStep");
+        QTest::newRow("the first range only") << 0 << 99 << 0.5 << -3 << 1.5 << -3;
+        QTest::newRow("a message inside the run") << 40 << 60 << 0.5 << -3 << 1.5 << -3;
+        QTest::newRow("the second range only") << 100 << 199 << 1.5 << -1 << 30.0 << -1;
+        QTest::newRow("equals in both, at the finer step") << 98 << 120 << 1.5 << -3 << 10.0 << -1;
+        QTest::newRow("after a gap, back to the first range") << 201 << 5000 << 0.5 << -3 << 1.5 << -3;
+        QTest::newRow("everything") << 0 << 5000 << 0.5 << -3 << 30.0 << -1;
+    }
+    void extremesTakeTheirStepAcrossRuns()
+    {
+        QFETCH(int, first);
+        QFETCH(int, last);
+        ValueEnvelope envelope;
+        for (int i = 0; i <= 5000; ++i) {
+            if (i == 50)
+                envelope.append(999, true);  // a message, drawn at its stand-in but never measured
+            else if (i == 200)
+                envelope.append(std::numeric_limits<double>::quiet_NaN(), false, 0);
+            else if (i >= 100 && i < 200)
+                envelope.append(i == 150 ? 30.0 : i == 120 ? 1.5 : 10.0, false, -1);
+            else
+                envelope.append(i % 3 == 1 ? 0.5 : 1.5, false, -3);
+        }
+        const SpanSummary s = envelope.summary(first, last);
+        QTEST(s.lowest, "lowest");
+        QTEST(s.lowestStep, "lowestStep");
+        QTEST(s.highest, "highest");
+        QTEST(s.highestStep, "highestStep");
     }
 
     // Millivolt samples after a day at 400 V: their mean must not drown in the day's total.

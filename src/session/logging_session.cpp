@@ -409,6 +409,11 @@ void LoggingSession::CLEAR_MEMORY()
     view_.showLogWindow(cleared);  // the window emptied, both page buttons off
     showTimeRemaining();
     view_.clearGraph();
+    // Each alarm was told at samples of the emptied log: the list goes with them, and a run that goes
+    // on starts an alarm anew at its next sample beyond a limit.
+    alarmState_ = {};
+    alarms_.clear();
+    view_.alarmsCleared();
 }
 
 }  // namespace vantrel

@@ -58,8 +58,8 @@ public:
 
     void START_ACQUISITION();
     void STOP_ACQUISITION();
-    // CLEAR_MEMORY: asks, then empties the buffer, the log and the graph in the rules' order. A run
-    // goes on into the emptied buffer.
+    // CLEAR_MEMORY: asks, then empties the buffer, the log and the graph in the rules' order, and the
+    // alarms after them. A run goes on into the emptied buffer.
     void CLEAR_MEMORY();
     void choosePort(int comPort) { run_.COM_PORT = static_cast<std::int16_t>(comPort); }
     void chooseRate(int periodMs);

@@ -48,6 +48,9 @@ public:
     virtual void alarmEnded(const AlarmRecord &alarm) = 0;
     // The alarm's command could not start, failed, or still ran at the next alarm: each told once.
     virtual void showAlarmCommandTrouble(const QString &text) = 0;
+    // Clear memory, after the graph: the alarms were those of the emptied log and went with it, a
+    // lasting one too, so nothing of them is shown or heard any more (alarms() is empty).
+    virtual void alarmsCleared() = 0;
 };
 
 }  // namespace vantrel

@@ -74,7 +74,8 @@ void AlarmCommands::showNoAlarm()
 {
     widgets_.lcd->setAlarm(false);
     widgets_.graph->setLimitLines({});
-    sound().stop();
+    if (sound_)  // none is made to be stopped: a sound never made is not heard
+        sound_->stop();
     widgets_.silence->setEnabled(false);
     stoppedRunShown_ = false;
 }
@@ -83,6 +84,12 @@ void AlarmCommands::runStarted()
 {
     if (stoppedRunShown_)
         showNoAlarm();
+}
+
+void AlarmCommands::alarmsCleared()
+{
+    showNoAlarm();
+    showList();
 }
 
 void AlarmCommands::sampleLogged()

@@ -47,6 +47,8 @@ public:
     void silence();
     // Start: an alarm that stopped the last run is no longer told.
     void runStarted();
+    // Clear memory took the alarms with the log: none is shown, heard or listed, whatever it was.
+    void alarmsCleared();
     void showAlarmsWindow();
 
     AlarmsWindow *alarmsWindow() const { return alarmsWindow_; }  // none until first opened

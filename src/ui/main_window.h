@@ -179,6 +179,7 @@ private:
     void alarmStarted(const AlarmRecord &alarm) override;
     void alarmEnded(const AlarmRecord &alarm) override;
     void showAlarmCommandTrouble(const QString &text) override;
+    void alarmsCleared() override;
     bool quitConfirmed();  // the quit question: Yes, or the program ended while it was open
     void endProgram();
     HelpViewer &madeHelpViewer();  // made when help is first asked for

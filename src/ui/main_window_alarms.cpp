@@ -71,6 +71,12 @@ void MainWindow::sampleLogged(const LoggedSample &, std::optional<RunEnd>)
     alarmCommands_->sampleLogged();
 }
 
+void MainWindow::alarmsCleared()
+{
+    alarmCommands_->alarmsCleared();
+    showLargeAlarm();
+}
+
 void MainWindow::showAlarmCommandTrouble(const QString &text)
 {
     alarmCommands_->commandTrouble(text);

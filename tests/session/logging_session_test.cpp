@@ -51,6 +51,7 @@ public:
     }
     void showAlarmCommandTrouble(const QString &text) override { calls << QStringLiteral("trouble ") + text; }
     void alarmEnded(const AlarmRecord &a) override { calls << QStringLiteral("alarmEnded %1").arg(a.worstValue); }
+    void alarmsCleared() override { calls << QStringLiteral("alarmsCleared"); }
 };
 
 struct SessionRig {
@@ -195,8 +196,9 @@ private slots:
             QCOMPARE(rig.session->buffer().samplesLogged(), 1);
             return;
         }
-        QCOMPARE(rig.view.calls, QStringList({"hideReading", QStringLiteral("caption ") + kProgramCaption,
-                                              "logWindow clear=1 text=0", "memoryBar 100", "clearGraph"}));
+        QCOMPARE(rig.view.calls,
+                 QStringList({"hideReading", QStringLiteral("caption ") + kProgramCaption, "logWindow clear=1 text=0",
+                              "memoryBar 100", "clearGraph", "alarmsCleared"}));
         QCOMPARE(rig.session->buffer().samplesLogged(), 0);
         QVERIFY(rig.session->textNames().TEXT_FILE_NAME.isEmpty());
         QVERIFY(rig.session->run().RUNNING);  // a run goes on into the emptied buffer

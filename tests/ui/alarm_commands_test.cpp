@@ -3,12 +3,14 @@
 // command's trouble told beside the window without holding it.
 #include "window_rig.h"
 
+#include "display/widgets/large_reading_panel.h"
 #include "display/widgets/lcd_panel.h"
 #include "graph/widgets/graph_widget.h"
 #include "session/alarm_csv.h"
 #include "settings/limits_file.h"
 #include "ui/alarm_commands.h"
 #include "ui/alarms_window.h"
+#include "ui/large_reading_window.h"
 #include "ui/limits_dialog.h"
 
 #include <QCheckBox>
@@ -244,6 +246,55 @@ private slots:
         QCOMPARE(graph->limitLines(), LimitLines{});
         QCOMPARE(w.runState().RUNNING, !silenced);
         QCOMPARE(rig.sound.starts, 1);
+    }
+
+    // Clear memory empties the log the alarms were told at, and takes them with it: after it nothing
+    // of an alarm is seen or heard, on the LCD, the large reading, the graph or the Alarms window,
+    // whether it had stopped the run or still lasted; a run that goes on starts a new one.
+    void clearMemoryTakesTheAlarmsWithTheLog_data()
+    {
+        QTest::addColumn<bool>("stopRun");
+        QTest::newRow("an alarm that stopped the run") << true;
+        QTest::newRow("an alarm that lasts") << false;
+    }
+    void clearMemoryTakesTheAlarmsWithTheLog()
+    {
+        QFETCH(bool, stopRun);
+        WindowRig rig;
+        MainWindow &w = *rig.window;
+        GraphWidget *graph = rig.widget<GraphWidget>("GRAPH_CWGraph");
+        QAction *silence = rig.item("silenceAlarm");
+        setLimits(rig, "5.25", "", "", stopRun);
+        const QColor green = digitColour(rig);
+        logVolts(rig, "5.000");
+        logVolts(rig, "5.300");
+        QCOMPARE(w.runState().RUNNING, !stopRun);
+        w.showAlarms();
+        w.showLargeReading();
+        AlarmsWindow *alarms = w.alarmCommands().alarmsWindow();
+        const LargeReadingPanel *large = w.largeReadingWindow()->panel();
+        QVERIFY(large->inAlarm() && rig.sound.playing && alarms->alarmList->topLevelItemCount() == 1);
+
+        rig.dialogs.answers = {MessageAnswer::Yes};
+        w.CLEAR_MEMORY();
+        QCOMPARE(w.sampleBuffer().samplesLogged(), 0);
+        QCOMPARE(digitColour(rig), green);
+        QVERIFY(!large->inAlarm());
+        QCOMPARE(graph->limitLines(), LimitLines{});
+        QVERIFY(!rig.sound.playing && !silence->isEnabled() && !alarms->silenceButton->isEnabled());
+        QCOMPARE(alarms->alarmList->topLevelItemCount(), 0);
+        QVERIFY(!alarms->saveButton->isEnabled());
+        QVERIFY(w.session().alarms().isEmpty());
+
+        // The next reading shows green; the next sample beyond the limit is an alarm of its own.
+        logVolts(rig, "5.100");
+        QCOMPARE(digitColour(rig), green);
+        QVERIFY(!large->inAlarm() && !rig.sound.playing);
+        logVolts(rig, "5.300");
+        QCOMPARE(digitColour(rig), QColor(255, 48, 48));
+        QCOMPARE(rig.sound.starts, 2);
+        QCOMPARE(alarms->alarmList->topLevelItemCount(), 1);
+        QCOMPARE(w.session().alarms().first().start.record, w.session().alarms().first().worst.record);
     }
 
     // A command that cannot start is said once, in a box that does not hold the window or the run.

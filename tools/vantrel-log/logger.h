@@ -72,6 +72,7 @@ private:
     void alarmStarted(const AlarmRecord &alarm) override;
     void alarmEnded(const AlarmRecord &alarm) override;
     void showAlarmCommandTrouble(const QString &text) override;
+    void alarmsCleared() override {}
 
     LoggerOptions options_;
     SerialLink &link_;

@@ -16,13 +16,17 @@ constexpr QSize kFirstSize{800, 450};
 LargeReadingWindow::LargeReadingWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("largeReadingWindow"));
-    setWindowTitle(
-        QStringLiteral("%1 - %2").arg(QLatin1StringView(kLargeReadingTitle), QLatin1StringView(kProgramCaption)));
+    showProgramTitle(QString::fromLatin1(kProgramCaption));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     panel_ = new LargeReadingPanel(this);
     layout->addWidget(panel_);
     resizeWithinScreen(this, kFirstSize);
+}
+
+void LargeReadingWindow::showProgramTitle(const QString &programTitle)
+{
+    setWindowTitle(QStringLiteral("%1 - %2").arg(QLatin1StringView(kLargeReadingTitle), programTitle));
 }
 
 void LargeReadingWindow::present()

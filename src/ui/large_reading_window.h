@@ -16,6 +16,9 @@ public:
     explicit LargeReadingWindow(QWidget *parent);
 
     LargeReadingPanel *panel() const { return panel_; }
+    // "Large Reading - " and the program's part of the main window's title: "Vantrel 1.0", or
+    // "Vantrel 1.0 - Meter 2" where the main window names its meter.
+    void showProgramTitle(const QString &programTitle);
     // Shown (in the size it had, or full screen as it was) and brought to the front.
     void present();
     void toggleFullScreen();

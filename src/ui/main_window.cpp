@@ -315,6 +315,7 @@ void MainWindow::showLargeReading()
 {
     if (!largeReading_) {
         largeReading_ = new LargeReadingWindow(this);
+        showLargeTitle();
         if (shownReading_)
             largeReading_->panel()->apply(*shownReading_);
         showLargeFigures();
@@ -545,7 +546,17 @@ void MainWindow::showMetersOpen()
     if (!folders_.metersDir.isEmpty())
         for (const int meter : openMeters(folders_.metersDir))
             otherOpen = otherOpen || meter != folders_.meter;
+    otherMeterOpen_ = otherOpen;
     setWindowTitle(meterWindowTitle(caption_, folders_.meter, otherOpen));
+    showLargeTitle();
+}
+
+// The large reading names its meter as the main window does, without the file the log was saved in.
+void MainWindow::showLargeTitle()
+{
+    if (largeReading_)
+        largeReading_->showProgramTitle(
+            meterWindowTitle(QString::fromLatin1(kProgramCaption), folders_.meter, otherMeterOpen_));
 }
 
 void MainWindow::openNewMeterWindow()

@@ -157,6 +157,7 @@ private:
     void SHOW_LCD();
     void showLargeFigures();
     void showLargeAlarm();
+    void showLargeTitle();
     void onExportCsv();
     void onSaveGraphImage();
 
@@ -186,7 +187,8 @@ private:
 
     ProgramFolders folders_;
     QString programDir_;
-    QString caption_;  // the title without the meter, as the session and the exports tell it
+    QString caption_;              // the title without the meter, as the session and the exports tell it
+    bool otherMeterOpen_ = false;  // another meter's window or logger was open at the last look
     std::function<bool()> newMeterWindowStarter_;
     std::unique_ptr<SerialLink> ownLink_;
     std::unique_ptr<WidgetDialogs> ownDialogs_;

@@ -26,6 +26,17 @@ constexpr char kLicenceText[] =
     "Public License, version 3 or (at your option) any later version. It comes with no warranty. It is "
     "built on Qt and QCustomPlot (GNU GPL 3).";
 
+// The own files of the folder by name, every one the program keeps there, and the entries that are
+// many or only there while a copy runs by kind: "BUFFER.SWP, BUFFER.RUN, ..., the COM links, the locks".
+QString ownFilesText()
+{
+    QStringList names;
+    for (const char *name : kOwnFileNames)
+        if (qstrcmp(name, kBufferLockFileName) != 0 && qstrcmp(name, kMeterLockFileName) != 0)
+            names << QLatin1String(name);
+    return names.join(QStringLiteral(", ")) + QStringLiteral(", the COM links, the locks");
+}
+
 QFont labelFont()
 {
     QFont font(QStringLiteral("Times New Roman"));
@@ -103,9 +114,9 @@ void AboutBox::setFilesFolder(const QString &folder, int meter)
     const QString whole = QDir::toNativeSeparators(folder);
     const QString shown = detailsLabel->fontMetrics().elidedText(whole, Qt::ElideMiddle, detailsLabel->width());
     if (!folder.isEmpty())
-        text += QStringLiteral("\n\n%1 (%2, %3, the COM links):\n")
+        text += QStringLiteral("\n\n%1 (%2):\n")
                     .arg(meter > 1 ? QStringLiteral("Meter %1's files").arg(meter) : QStringLiteral("Your files"),
-                         QLatin1StringView(kBufferFileName), QLatin1StringView(kSettingsFileName))
+                         ownFilesText())
                 + shown;
     detailsLabel->setText(text);
     detailsLabel->setToolTip(shown == whole ? QString() : whole);

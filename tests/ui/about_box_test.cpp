@@ -55,7 +55,8 @@ private slots:
         box.setFilesFolder(QStringLiteral("/tmp/vantrel-about"));
         QCOMPARE(details->text(),
                  licence
-                     + QStringLiteral("\n\nYour files (BUFFER.SWP, DEFAULT.CFG, the COM links):\n/tmp/vantrel-about"));
+                     + QStringLiteral("\n\nYour files (BUFFER.SWP, BUFFER.RUN, DEFAULT.CFG, LIMITS.CFG, OPTIONS.CFG, "
+                                      "the COM links, the locks):\n/tmp/vantrel-about"));
     }
 
     // A folder name longer than the box is wide shows its ends on one line, the whole of it as the

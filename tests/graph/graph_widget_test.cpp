@@ -38,6 +38,26 @@ struct ShownGraph {
     QCPGraph *plot1() const { return graph.plot()->graph(0); }
 };
 
+// Counts the paints a widget gets.
+struct PaintCount : QObject {
+    int count = 0;
+    explicit PaintCount(QWidget &widget) { widget.installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+bool hasColour(const QImage &image, const QColor &colour)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (QColor(image.pixel(x, y)) == colour)
+                return true;
+    return false;
+}
+
 void appendAll(GraphWidget &graph, std::initializer_list<double> values)
 {
     for (double v : values)
@@ -514,6 +534,23 @@ private slots:
         }
         QVERIFY(green);
         QVERIFY(yellow);
+    }
+
+    // A paint of the whole plot that comes before the queued redraw (the window's first frame, an exposure)
+    // shows the new picture, and no second paint follows it once the queued redraw's turn comes.
+    void aPaintBeforeTheQueuedRedrawShowsItOnce()
+    {
+        ShownGraph shown(400, 300);
+        GraphWidget &graph = shown.graph;
+        QTest::qWait(20);
+        PaintCount paints(*graph.plot());
+        for (int i = 0; i < 200; ++i)
+            graph.appendValue(std::sin(i / 10.0));
+        graph.plot()->repaint();
+        QCOMPARE(paints.count, 1);
+        QTest::qWait(50);
+        QCOMPARE(paints.count, 1);
+        QVERIFY(hasColour(graph.plot()->grab().toImage(), QColor(0, 255, 0)));
     }
 
     // The screen is drawn through the plot's own paint buffers, the image straight onto a picture: the two

@@ -6,6 +6,7 @@
 #include "graph/widgets/time_label_ticker.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <qcustomplot.h>
@@ -166,6 +167,7 @@ GraphWidget::GraphWidget(QWidget *parent) : QWidget(parent)
             [this] { onRangeChanged(GraphAxis::X); });
     connect(plot_->yAxis, qOverload<const QCPRange &>(&QCPAxis::rangeChanged), this,
             [this] { onRangeChanged(GraphAxis::Y); });
+    connect(plot_, &QCustomPlot::beforeReplot, this, [this] { replotPending_ = false; });
     connect(plot_, &QCustomPlot::afterLayout, this, &GraphWidget::refeedIfNeeded);
     connect(plot_, &QCustomPlot::mousePress, this, &GraphWidget::onMousePress);
     connect(plot_, &QCustomPlot::mouseMove, this, &GraphWidget::onMouseMove);
@@ -702,8 +704,31 @@ void GraphWidget::replotCursors()
 
 void GraphWidget::scheduleReplot()
 {
-    if (plot_)
-        plot_->replot(QCustomPlot::rpQueuedReplot);
+    // One redraw for every change made before the event loop comes round again; any redraw that comes
+    // sooner (a resize, a paint that finds it pending) serves it as well.
+    if (!plot_ || replotPending_)
+        return;
+    replotPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (replotPending_)
+                plot_->replot();
+        },
+        Qt::QueuedConnection);
+}
+
+void GraphWidget::replotBeforePaint(const QPaintEvent &event)
+{
+    // A paint of the whole plot that comes before the queued redraw (the window's first frame, an
+    // exposure) draws it first: it would otherwise show the old picture, a picture of the plot's old size
+    // in the first frame, and paint everything again as soon as the redraw had run. The redraw's own
+    // request for a paint is not needed, as this paint is that one.
+    if (!replotPending_ || !QRegion(plot_->rect()).subtracted(event.region()).isEmpty())
+        return;
+    plot_->setAttribute(Qt::WA_UpdatesDisabled, true);
+    plot_->replot(QCustomPlot::rpQueuedRefresh);
+    plot_->setAttribute(Qt::WA_UpdatesDisabled, false);
 }
 
 void GraphWidget::redraw()
@@ -732,6 +757,8 @@ bool GraphWidget::eventFilter(QObject *watched, QEvent *event)
             emit wheelTurned(plot_->xAxis->pixelToCoord(wheel->position().x()), notches);
         return true;
     }
+    if (watched == plot_ && event->type() == QEvent::Paint)
+        replotBeforePaint(*static_cast<QPaintEvent *>(event));
     if (watched == plot_ && !painted_) {
         if (event->type() == QEvent::Paint) {
             painted_ = true;

@@ -34,6 +34,7 @@ class QCPItemText;
 class QCPItemTracer;
 class QCPLayer;
 class QMouseEvent;
+class QPaintEvent;
 class QPaintDevice;
 
 namespace vantrel {
@@ -165,6 +166,7 @@ private:
     bool bufferCursorLayerIfShown();
     void replotCursors();
     void scheduleReplot();
+    void replotBeforePaint(const QPaintEvent &event);
 
     QCustomPlot *plot_ = nullptr;
     QCPGraph *graph_ = nullptr;
@@ -192,6 +194,7 @@ private:
     int dragging_ = 0;                                         // cursor number being dragged, 0 for none
     int inCursorMove_ = 0;                                     // > 0 while the cursor-moved signal is out
     bool painted_ = false;                                     // the plot has been on screen once
+    bool replotPending_ = false;                               // a redraw is queued and none has run since
     bool zoomBox_ = false;                                     // a zoom drag is on
     ZoomView viewAtPress_;                                     // the view as the zoom drag began
     bool boxZoomArmed_ = false;                                // from a zoom drag's press until the range it sets

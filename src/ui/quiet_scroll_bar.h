@@ -7,9 +7,9 @@ namespace vantrel {
 
 // A scroll bar that repaints only when what it shows changes. A long log grows by a line a sample, and a
 // plain bar repaints at every change of its range, although past a few hundred lines the slider moves by
-// less than a pixel; the bar's gradients are tall fills, which Qt spreads over its thread pool. The look
-// is compared once the changes in hand are done: a new range comes before the value that keeps the bar
-// at its end, and that moment between the two is never shown.
+// less than a pixel. The look is compared once the changes in hand are done: a new range comes before the
+// value that keeps the bar at its end, and that moment between the two is never shown. The bar's
+// gradients are tall fills, which Qt would spread over its thread pool; it draws them in bands instead.
 class QuietScrollBar : public QScrollBar {
     Q_OBJECT
 public:

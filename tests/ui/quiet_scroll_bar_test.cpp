@@ -26,6 +26,9 @@ struct LogBar {
     PaintCounter counter;
     LogBar()
     {
+        // As the log's, and away from the pointer, which would light the part under it.
+        bar.setAutoFillBackground(true);
+        bar.move(100, 50);
         bar.resize(17, 300);
         bar.setRange(0, 0);
         bar.show();
@@ -65,8 +68,8 @@ private slots:
         QVERIFY2(late > 0 && late < 50, qPrintable(QString::number(late)));
     }
 
-    // Whatever it skipped, the screen shows what a plain bar at the same range and value draws, at either
-    // end and between, after a resize and with nothing left to scroll.
+    // Whatever it skipped, and drawn as it is, the screen shows what a plain bar at the same range and
+    // value draws, at either end and between, after a resize and with nothing left to scroll.
     void showsWhatAPlainBarShows_data()
     {
         QTest::addColumn<int>("maximum");
@@ -77,6 +80,9 @@ private slots:
         QTest::newRow("between") << 21000 << 7000 << 300;
         QTest::newRow("resized") << 21000 << 21000 << 180;
         QTest::newRow("nothing to scroll") << 0 << 0 << 300;
+        // The bar is drawn in bands of rows: as tall as the log's on a large screen, and a band and a row.
+        QTest::newRow("tall") << 21000 << 7000 << 841;
+        QTest::newRow("a band and a row") << 21000 << 21000 << 96;
     }
     void showsWhatAPlainBarShows()
     {
@@ -89,7 +95,10 @@ private slots:
         log.bar.setValue(value);
         log.bar.resize(17, height);
         QScrollBar plain(Qt::Vertical);
+        // Beside the other: a screen grab takes whatever window is uppermost there.
+        plain.move(log.bar.geometry().right() + 50, log.bar.y());
         plain.resize(17, height);
+        plain.setAutoFillBackground(true);
         plain.setRange(0, maximum);
         plain.setValue(value);
         plain.show();

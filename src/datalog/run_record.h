@@ -27,7 +27,10 @@ enum class RunRecordState {
     Missing,  // no record beside the buffer
     Valid,
     Damaged,  // cut short, changed or not a run record: nothing in it can be trusted
-    Newer,    // written by a newer version: left alone
+    Newer,    // written by a newer version: its dates are not read
+    // Something at the record's name that no record can be read from: a folder, a FIFO, a device, a link
+    // to nothing. Not a missing record: a run had one there and may have been cut off since.
+    Unreadable,
 };
 
 struct ParsedRunRecord {

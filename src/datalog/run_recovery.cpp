@@ -7,6 +7,7 @@
 #include "platform/regular_file.h"
 
 #include <QFile>
+#include <sys/stat.h>
 
 namespace vantrel {
 
@@ -73,10 +74,14 @@ QString stampText(const RunRecovery &recovery, const QByteArray &bytes, qint64 n
 RunFiles readRunFiles(const QString &bufferFile)
 {
     RunFiles files;
-    QFile record(runRecordPath(bufferFile));
+    const QString recordPath = runRecordPath(bufferFile);
+    QFile record(recordPath);
+    struct stat st {};
     // A run record is a few lines per date; anything much longer is no record of ours.
     if (openRegularFile(record, QIODevice::ReadOnly).ok)
         files.record = parseRunRecord(record.read(1 << 20));
+    else if (::lstat(QFile::encodeName(recordPath).constData(), &st) == 0)
+        files.record.state = RunRecordState::Unreadable;
     QFile buffer(bufferFile);
     if (openRegularFile(buffer, QIODevice::ReadOnly).ok) {
         files.haveBuffer = true;
@@ -89,8 +94,11 @@ RunRecovery planRecovery(const ParsedRunRecord &parsed, const QByteArray *buffer
 {
     RunRecovery plan;
     const bool anyRun = scope == RecoveryScope::AnyRun;
-    if (!anyRun && (parsed.state == RunRecordState::Missing || parsed.state == RunRecordState::Newer))
-        return plan;  // an older program's buffer, or a newer one's run: neither is ours to take up
+    // An older program's buffer, which no record counts, was never to be taken up. A newer program's run,
+    // or one whose record was put out of reach, may not have ended: its samples are offered, since the
+    // first Start would empty the buffer.
+    if (!anyRun && parsed.state == RunRecordState::Missing)
+        return plan;
     if (!anyRun && parsed.state == RunRecordState::Valid && parsed.record.endedCleanly)
         return plan;
     plan.leftBehind = true;
@@ -106,6 +114,10 @@ RunRecovery planRecovery(const ParsedRunRecord &parsed, const QByteArray *buffer
         case RunRecordState::Newer:
             plan.problem = QStringLiteral("the record of the run is from a newer version, so the dates of the "
                                           "samples are not known");
+            break;
+        case RunRecordState::Unreadable:
+            plan.problem =
+                QStringLiteral("the record of the run cannot be read, so the dates of the samples are not known");
             break;
         default:
             plan.problem =

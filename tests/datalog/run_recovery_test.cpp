@@ -1,11 +1,17 @@
 // What a start takes up of a run left behind: the record of the run beside what the buffer file holds.
 // Only records the file holds whole and written are ever taken; the record may lag behind the file,
 // never the other way round.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "buffer_fixture.h"
 #include "datalog/run_recovery.h"
 #include "datalog/sample_text.h"
+#include "fifo_guard.h"
 
 using namespace vantrel;
 
@@ -87,7 +93,10 @@ private slots:
 
         QTest::newRow("no record: an older program's buffer")
             << QByteArray() << 500 << -1 << 0 << false << 0 << 0 << "";
-        QTest::newRow("a newer version's run is left alone") << newer << 1500 << -1 << 0 << false << 0 << 0 << "";
+        // A newer version's run is not known to have ended, and the first Start would empty its buffer.
+        QTest::newRow("a newer version's run: the written records, no dates")
+            << newer << 1500 << -1 << 0 << true << 1500 << 0
+            << "the record of the run is from a newer version, so the dates of the samples are not known";
         QTest::newRow("ended cleanly") << recordOf(1500, true) << 1500 << -1 << 0 << false << 0 << 0 << "";
         QTest::newRow("cut off, file as counted")
             << recordOf(1500, false) << 1500 << -1 << 0 << true << 1500 << 0 << "";
@@ -141,6 +150,51 @@ private slots:
         QCOMPARE(plan.record.samples, plan.recovered);
         for (const SampleDateEntry &e : plan.record.dates)
             QVERIFY(e.sample < plan.recovered);
+    }
+
+    // Something at the record's name that no record can be read from, put there during a run (the run
+    // could not keep its record since, and says so) or before a start: what the buffer holds written is
+    // offered, without dates, instead of being emptied by the first Start as an older program's buffer is.
+    void recordNameHoldsNoFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("a named pipe") << "fifo";
+        QTest::newRow("a link to nothing") << "dangling";
+        QTest::newRow("a link to a device") << "device";
+    }
+    void recordNameHoldsNoFile()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString bufferFile = dir.filePath(QLatin1String(kBufferFileName));
+        const QString recordFile = dir.filePath(QLatin1String(kRunRecordFileName));
+        const QByteArray written = recordBytes(0, 700);
+        QFile buffer(bufferFile);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && buffer.write(written) == written.size());
+        buffer.close();
+        const QByteArray name = QFile::encodeName(recordFile);
+        if (kind == u"folder")
+            QVERIFY(QDir(dir.path()).mkdir(QLatin1String(kRunRecordFileName)));
+        else if (kind == u"fifo")
+            QCOMPARE(::mkfifo(name.constData(), 0644), 0);
+        else
+            QCOMPARE(::symlink(kind == u"device" ? "/dev/zero" : "nothing here", name.constData()), 0);
+        FifoGuard guard(recordFile);
+
+        const RunFiles files = readRunFiles(bufferFile);
+        QCOMPARE(files.record.state, RunRecordState::Unreadable);
+        const RunRecovery plan = planRecovery(files.record, &files.bufferBytes);
+        QVERIFY(plan.leftBehind);
+        QCOMPARE(plan.recovered, 700);
+        QCOMPARE(plan.lost, 0);
+        QCOMPARE(plan.problem,
+                 QStringLiteral("the record of the run cannot be read, so the dates of the samples are not known"));
+        QVERIFY(plan.record.dates.empty());
+        // Nothing at the name is no record at all: an older program's buffer.
+        QVERIFY(kind != u"folder" || QDir(dir.path()).rmdir(QLatin1String(kRunRecordFileName)));
+        QVERIFY(kind == u"folder" || QFile::remove(recordFile));
+        QCOMPARE(readRunFiles(bufferFile).record.state, RunRecordState::Missing);
     }
 
     // Records past the counted ones (the record could not keep up: a kill, a full disk) take the record's

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <vector>
 
 #include "datalog/block_source.h"
 #include "datalog/sample_text.h"
@@ -44,16 +46,6 @@ bool isMessageRecord(const SampleRecord &r)
     return (d > kNegativeOffset ? d - kNegativeOffset : d) == kMessageDecimalCode;
 }
 
-// At least two digits, three for a damaged byte: the time field as stored.
-char *writeTwoDigits(int v, char *out)
-{
-    if (v >= 100)
-        *out++ = char('0' + v / 100);
-    *out++ = char('0' + v / 10 % 10);
-    *out++ = char('0' + v % 10);
-    return out;
-}
-
 // csvValueText in bytes: the same digits, zeros and point, with no QString made for them.
 char *writeValueField(const SampleRecord &r, char *out)
 {
@@ -68,36 +60,43 @@ char *writeValueField(const SampleRecord &r, char *out)
     const int exponent = (prefix < kUnitPrefixes.size() ? kUnitPrefixes[prefix].exponent : 0) - decimals;
 
     char digits[8];
-    int len = 0;
-    for (int v = r.bytes[4] * 100 + r.bytes[5]; v > 0 || len == 0; v /= 10)
-        digits[len++] = char('0' + v % 10);
+    const int len = int(writeRecordCount(r, digits) - digits);
     if (negative)
         *out++ = '-';
     if (exponent >= 0) {
-        for (int i = len - 1; i >= 0; --i)
-            *out++ = digits[i];
+        out = std::copy(digits, digits + len, out);
         if (len > 1 || digits[0] != '0')
-            out = static_cast<char *>(std::memset(out, '0', std::size_t(exponent))) + exponent;
+            out = std::fill_n(out, exponent, '0');
         return out;
     }
     const int places = -exponent;
-    for (int i = std::max(len, places + 1) - 1; i >= 0; --i) {
-        *out++ = i < len ? digits[i] : '0';
-        if (i == places)
-            *out++ = '.';
+    if (len <= places) {
+        *out++ = '0';
+        *out++ = '.';
+        out = std::fill_n(out, places - len, '0');
+        return std::copy(digits, digits + len, out);
     }
-    return out;
+    out = std::copy(digits, digits + len - places, out);
+    *out++ = '.';
+    return std::copy(digits + len - places, digits + len, out);
 }
 
-// The unit field of every function code, quoted and encoded once as csvRow does it.
-const std::array<QByteArray, 256> &unitFields()
+// The unit field of every function code, quoted and encoded once as csvRow does it. It is made at
+// its first use: the unit texts it is made from are themselves made as the program starts.
+struct UnitField {
+    std::array<char, 16> text{};
+    std::size_t length = 0;
+};
+const std::array<UnitField, 256> &unitFields()
 {
-    static const std::array<QByteArray, 256> fields = [] {
-        std::array<QByteArray, 256> f;
+    static const std::array<UnitField, 256> fields = [] {
+        std::array<UnitField, 256> f;
         for (std::size_t code = 0; code < f.size(); ++code) {
             SampleRecord r;
             r.bytes[7] = std::uint8_t(code);
-            f[code] = csvRow({csvUnitText(r)}).chopped(2);
+            const QByteArray field = csvRow({csvUnitText(r)}).chopped(2);
+            f[code].length = std::min(std::size_t(field.size()), f[code].text.size());
+            std::memcpy(f[code].text.data(), field.constData(), f[code].length);
         }
         return f;
     }();
@@ -144,9 +143,8 @@ char *writeCsvSampleLine(const SampleRecord &record, QByteArrayView dateField, Q
     *out++ = ',';
     out = writeValueField(record, out);
     *out++ = ',';
-    const QByteArray &unit = unitFields()[record.bytes[7]];
-    std::memcpy(out, unit.constData(), std::size_t(unit.size()));
-    out += unit.size();
+    const UnitField &unit = unitFields()[record.bytes[7]];
+    out = std::copy_n(unit.text.data(), unit.length, out);
     *out++ = ',';
     // A number on the display is digits, sign and point: nothing in it is quoted or encoded. Only a
     // message goes through the field writer.
@@ -261,8 +259,10 @@ Outcome writeCsvLog(const SampleBuffer &buffer, SafeFileWriter &out, qint64 *ski
     if (const Outcome header = fileWriteOutcome(out.write(csvHeaderLine())); !header.ok)
         return header;
     QByteArray chunk(qsizetype(kBlockRecords) * kMaxCsvLineBytes, Qt::Uninitialized);
-    // The date and offset change once a day at most: their texts are made when they do, not for every line.
-    const SampleDateEntry *day = nullptr;
+    // The date and offset change once a day at most: their texts are made when they do, not for every
+    // line, and the next sample at which they change is looked up with them.
+    qint64 dayFrom = 0;
+    qint64 dayUntil = -1;  // samples dayFrom to dayUntil - 1 take the two fields
     QByteArray dateField;
     QByteArray offsetField;
     return forEachExportedBlock(
@@ -270,8 +270,12 @@ Outcome writeCsvLog(const SampleBuffer &buffer, SafeFileWriter &out, qint64 *ski
         [&](qint64 first, const SampleRecord *records, int count) {
             char *end = chunk.data();
             for (int i = 0; i < count; ++i) {
-                if (const SampleDateEntry *e = buffer.dates.entryOf(first + i); e != day) {
-                    day = e;
+                if (const qint64 n = first + i; n < dayFrom || n >= dayUntil) {
+                    const SampleDateEntry *e = buffer.dates.entryOf(n);
+                    const std::vector<SampleDateEntry> &all = buffer.dates.entries();
+                    const std::size_t next = e ? std::size_t(e - all.data()) + 1 : 0;
+                    dayFrom = e ? e->sample : std::numeric_limits<qint64>::min();
+                    dayUntil = next < all.size() ? all[next].sample : std::numeric_limits<qint64>::max();
                     dateField = csvDateField(e ? e->date : QDate());
                     offsetField = csvUtcOffsetText(e ? e->utcOffset : std::nullopt).toLatin1();
                 }

@@ -19,20 +19,32 @@ struct UnitEntry {
 };
 // A record's unit by its function code, the FUNC_INDEX it was logged with or kFahrenheitCode, in
 // Latin-1: the display's own spelling, made once, as the decoders run for every line of a page or an
-// export.
-const std::array<UnitEntry, kFahrenheitCode + 1> &recordUnits()
+// export. It is made from constant tables only, so it is ready before anything can read it.
+const std::array<UnitEntry, kFahrenheitCode + 1> kRecordUnits = [] {
+    std::array<UnitEntry, kFahrenheitCode + 1> u;
+    for (std::size_t code = 0; code < u.size(); ++code) {
+        const QStringView text =
+            code == kFahrenheitCode ? kFahrenheitUnit : displayUnitOf(static_cast<FuncIndex>(code));
+        for (const QChar c : text)
+            u[code].text[std::size_t(u[code].length++)] = char(c.unicode());
+    }
+    return u;
+}();
+
+// "00" to "99" back to back: two digits are copied, not divided out, for every number of every line.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int v = 0; v < 100; ++v) {
+        pairs[std::size_t(2 * v)] = char('0' + v / 10);
+        pairs[std::size_t(2 * v + 1)] = char('0' + v % 10);
+    }
+    return pairs;
+}();
+
+char *writeDigitPair(int v, char *out)
 {
-    static const std::array<UnitEntry, kFahrenheitCode + 1> units = [] {
-        std::array<UnitEntry, kFahrenheitCode + 1> u;
-        for (std::size_t code = 0; code < u.size(); ++code) {
-            const QStringView text =
-                code == kFahrenheitCode ? kFahrenheitUnit : displayUnitOf(static_cast<FuncIndex>(code));
-            for (const QChar c : text)
-                u[code].text[std::size_t(u[code].length++)] = char(c.unicode());
-        }
-        return u;
-    }();
-    return units;
+    std::memcpy(out, &kDigitPairs[std::size_t(2 * v)], 2);
+    return out + 2;
 }
 
 // MSG_TABLE as Latin-1 bytes, made once: the decoders run for every line of a page or an export.
@@ -56,16 +68,6 @@ char *writeWholeNumber(int v, char *out)
     return out + len;
 }
 
-// At least two digits; up to three for a damaged byte.
-char *writeNumber2(int v, char *out)
-{
-    if (v >= 100)
-        *out++ = char('0' + v / 100);
-    *out++ = char('0' + v / 10 % 10);
-    *out++ = char('0' + v % 10);
-    return out;
-}
-
 char *writeRecordTime(const SampleRecord &r, char *out)
 {
     int h = r.bytes[0];
@@ -80,11 +82,11 @@ char *writeRecordTime(const SampleRecord &r, char *out)
         h -= 12;
         suffix = "PM";
     }
-    out = writeNumber2(h, out);
+    out = writeTwoDigits(h, out);
     *out++ = ':';
-    out = writeNumber2(r.bytes[1], out);
+    out = writeTwoDigits(r.bytes[1], out);
     *out++ = ':';
-    out = writeNumber2(r.bytes[2], out);
+    out = writeTwoDigits(r.bytes[2], out);
     if (suffix) {
         *out++ = ' ';
         *out++ = suffix[0];
@@ -101,8 +103,8 @@ char *writeRecordUnit(const SampleRecord &r, char *out)
         *out++ = char(kUnitPrefixes[prefix].letter);
     // Codes past the end have no unit.
     const std::uint8_t function = r.bytes[7];
-    if (function < recordUnits().size()) {
-        const UnitEntry &unit = recordUnits()[function];
+    if (function < kRecordUnits.size()) {
+        const UnitEntry &unit = kRecordUnits[function];
         std::memcpy(out, unit.text.data(), static_cast<std::size_t>(unit.length));
         out += unit.length;
     }
@@ -144,6 +146,27 @@ char *writeLineEnd(char *out)
 
 }  // namespace
 
+char *writeTwoDigits(int v, char *out)
+{
+    if (v < 100)
+        return writeDigitPair(v, out);
+    *out++ = char('0' + v / 100);
+    return writeDigitPair(v % 100, out);
+}
+
+char *writeRecordCount(const SampleRecord &r, char *out)
+{
+    if (r.bytes[4] >= 100 || r.bytes[5] >= 100)
+        return writeWholeNumber(r.bytes[4] * 100 + r.bytes[5], out);
+    char digits[4];
+    writeDigitPair(r.bytes[5], writeDigitPair(r.bytes[4], digits));
+    int lead = 0;
+    while (lead < 3 && digits[lead] == '0')
+        ++lead;
+    std::memcpy(out, digits + lead, std::size_t(4 - lead));
+    return out + 4 - lead;
+}
+
 char *writeRecordValue(const SampleRecord &r, char *out)
 {
     int d = r.bytes[3];
@@ -163,9 +186,26 @@ char *writeRecordValue(const SampleRecord &r, char *out)
 
     // The display's four digits (five for a damaged count, at most 25,755) with the point before the
     // last `decimals` of them, leading zeros dropped but one before the point: the whole part without
-    // its zeros, then the fraction with all of its own. Written straight to `out`, digit by digit.
-    static constexpr int kPowers[] = {1, 10, 100, 1000};
+    // its zeros, then the fraction with all of its own.
     const int decimals = decimalPlaces(d);
+    if (r.bytes[4] < 100 && r.bytes[5] < 100) {
+        // The record holds the four digits as two pairs: they are copied, and the zeros in front skipped.
+        char digits[4];
+        writeDigitPair(r.bytes[5], writeDigitPair(r.bytes[4], digits));
+        const int whole = 4 - decimals;
+        int lead = 0;
+        while (lead < whole - 1 && digits[lead] == '0')
+            ++lead;
+        std::memcpy(out, digits + lead, std::size_t(whole - lead));
+        out += whole - lead;
+        if (decimals) {
+            *out++ = '.';
+            std::memcpy(out, digits + whole, std::size_t(decimals));
+            out += decimals;
+        }
+        return out;
+    }
+    static constexpr int kPowers[] = {1, 10, 100, 1000};
     out = writeWholeNumber(n / kPowers[decimals], out);
     if (decimals) {
         *out++ = '.';

@@ -37,5 +37,9 @@ char *writePageLine(const SampleRecord &record, char *out);
 char *writeExportLine(const SampleRecord &record, char *out);
 // RECORD_VALUE_TEXT as Latin-1 bytes, for lines built in bulk.
 char *writeRecordValue(const SampleRecord &record, char *out);
+// A byte of a record as the lines write a time field: at least two digits, three for a damaged byte.
+char *writeTwoDigits(int v, char *out);
+// The count of a record (bytes 4 and 5) as digits without leading zeros, "0" for none; at most 5 bytes.
+char *writeRecordCount(const SampleRecord &record, char *out);
 
 }  // namespace vantrel

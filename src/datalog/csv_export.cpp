@@ -1,6 +1,7 @@
 #include "datalog/csv_export.h"
 
 #include "platform/safe_file_writer.h"
+#include "platform/write_behind.h"
 
 #include <algorithm>
 #include <array>
@@ -252,23 +253,26 @@ QByteArray csvFieldsLine(const SampleRecord &record, QDate date, std::optional<i
                    csvUnitText(record), RECORD_VALUE_TEXT(record), csvUtcOffsetText(utcOffset)});
 }
 
-Outcome writeCsvLog(const SampleBuffer &buffer, SafeFileWriter &out, qint64 *skipped, ExportProgress &progress)
+Outcome writeCsvLog(const SampleBuffer &buffer, SafeFileWriter &file, qint64 *skipped, ExportProgress &progress)
 {
     if (skipped)
         *skipped = 0;
+    WriteBehind out(file);
     if (const Outcome header = fileWriteOutcome(out.write(csvHeaderLine())); !header.ok)
         return header;
-    QByteArray chunk(qsizetype(kBlockRecords) * kMaxCsvLineBytes, Qt::Uninitialized);
     // The date and offset change once a day at most: their texts are made when they do, not for every
     // line, and the next sample at which they change is looked up with them.
     qint64 dayFrom = 0;
     qint64 dayUntil = -1;  // samples dayFrom to dayUntil - 1 take the two fields
     QByteArray dateField;
     QByteArray offsetField;
-    return forEachExportedBlock(
+    const Outcome lines = forEachExportedBlock(
         buffer, progress,
         [&](qint64 first, const SampleRecord *records, int count) {
-            char *end = chunk.data();
+            const OutcomeOf<char *> room = out.room(qint64(count) * kMaxCsvLineBytes);
+            if (!room.ok)
+                return fileWriteOutcome(room);
+            char *end = room.value;
             for (int i = 0; i < count; ++i) {
                 if (const qint64 n = first + i; n < dayFrom || n >= dayUntil) {
                     const SampleDateEntry *e = buffer.dates.entryOf(n);
@@ -281,7 +285,8 @@ Outcome writeCsvLog(const SampleBuffer &buffer, SafeFileWriter &out, qint64 *ski
                 }
                 end = writeCsvSampleLine(records[i], dateField, offsetField, end);
             }
-            return fileWriteOutcome(out.write(chunk.constData(), end - chunk.constData()));
+            out.filled(end);
+            return Outcome::success();
         },
         [&](qint64, qint64 count) {
             if (skipped)
@@ -289,6 +294,7 @@ Outcome writeCsvLog(const SampleBuffer &buffer, SafeFileWriter &out, qint64 *ski
             // The same six fields, so that a reader by column keeps its place.
             return fileWriteOutcome(out.write(csvRow({{}, {}, {}, {}, skippedRecordsText(count), {}})));
         });
+    return lines.ok ? fileWriteOutcome(out.finish()) : lines;
 }
 
 OutcomeOf<QString> exportCsvLog(const SampleBuffer &buffer, const QString &target, const QString &programDir,

@@ -51,12 +51,13 @@ QString csvValueText(const SampleRecord &record);  // "0.001234", "-1.234", "123
 QString csvUnitText(const SampleRecord &record);   // "V", "ohm", "°F", "" for no function
 
 // Writes the header and every logged sample, oldest first (complete blocks from the pending copies
-// or the buffer file, then the current block), each with the date of `buffer.dates`, in writes of a
-// block at a time. Each run of records that are no samples is one row with only its display field,
-// skippedRecordsText(...), where it lies; `skipped`, when given, counts them. A failure says why a write
-// failed, as the save-failure message ends; what was written before is then incomplete, and the caller
-// must not commit it. `progress` is asked after each block; a stop ends the writing with exportStopped().
-Outcome writeCsvLog(const SampleBuffer &buffer, SafeFileWriter &out, qint64 *skipped = nullptr,
+// or the buffer file, then the current block), each with the date of `buffer.dates`; the lines are
+// written behind on a thread of their own while the next ones are made (WriteBehind). Each run of
+// records that are no samples is one row with only its display field, skippedRecordsText(...), where
+// it lies; `skipped`, when given, counts them. A failure says why a write failed, as the save-failure
+// message ends; what was written before is then incomplete, and the caller must not commit it.
+// `progress` is asked after each block; a stop ends the writing with exportStopped().
+Outcome writeCsvLog(const SampleBuffer &buffer, SafeFileWriter &file, qint64 *skipped = nullptr,
                     ExportProgress &progress = unwatchedExport());
 
 // "Export CSV...": its dialog, and the suffix a bare name is given.

@@ -9,6 +9,7 @@
 #include "datalog/sample_text.h"
 #include "platform/program_files.h"
 #include "platform/safe_file_writer.h"
+#include "platform/write_behind.h"
 
 namespace vantrel {
 
@@ -25,13 +26,17 @@ OutcomeOf<QString> failure(const QString &target, const QString &reason)
         QStringLiteral("Cannot save the data log to %1: %2").arg(nativeName(target), reason));
 }
 
-Outcome writeLines(SafeFileWriter &file, const SampleRecord *records, int count, QByteArray &scratch)
+// The lines of `count` records, made straight into the chunk the writer takes next.
+Outcome writeLines(WriteBehind &out, const SampleRecord *records, int count)
 {
-    char *out = scratch.data();
+    const OutcomeOf<char *> room = out.room(qint64(count) * kMaxLineBytes);
+    if (!room.ok)
+        return room;
+    char *end = room.value;
     for (int i = 0; i < count; ++i)
-        out = writeExportLine(records[i], out);
-    const qint64 size = out - scratch.constData();
-    return file.write(scratch.constData(), size);
+        end = writeExportLine(records[i], end);
+    out.filled(end);
+    return Outcome::success();
 }
 
 }  // namespace
@@ -158,16 +163,17 @@ OutcomeOf<QString> WRITE_TEXT_LOG(const SampleBuffer &buffer, const QString &tar
 {
     qint64 left = 0;
     OutcomeOf<QString> result = writeExport(target, programDir, kTextExport, [&](SafeFileWriter &file) {
-        QByteArray scratch(qsizetype(kBlockRecords) * kMaxLineBytes, Qt::Uninitialized);
-        return forEachExportedBlock(
+        WriteBehind out(file);
+        const Outcome lines = forEachExportedBlock(
             buffer, progress,
             [&](qint64, const SampleRecord *records, int count) {
-                return fileWriteOutcome(writeLines(file, records, count, scratch));
+                return fileWriteOutcome(writeLines(out, records, count));
             },
             [&](qint64, qint64 count) {
                 left += count;
-                return fileWriteOutcome(file.write(skippedRecordsText(count).toLatin1() + "\r\n"));
+                return fileWriteOutcome(out.write(skippedRecordsText(count).toLatin1() + "\r\n"));
             });
+        return lines.ok ? fileWriteOutcome(out.finish()) : lines;
     });
     if (skipped)
         *skipped = result.ok ? left : 0;

@@ -92,7 +92,8 @@ Outcome forEachExportedBlock(const SampleBuffer &buffer, ExportProgress &progres
                              const std::function<Outcome(qint64 first, qint64 count)> &skip);
 
 // Writes every record (complete blocks from the pending copies or the file, then the current block)
-// as export lines with CR LF, Latin-1, through writeExport. Each run of records that are no samples is
+// as export lines with CR LF, Latin-1, through writeExport; the lines are written behind on a thread of
+// their own while the next ones are made (WriteBehind). Each run of records that are no samples is
 // one line skippedRecordsText(...) where it lies; `skipped`, when given, is set to how many there were.
 OutcomeOf<QString> WRITE_TEXT_LOG(const SampleBuffer &buffer, const QString &target, const QString &programDir,
                                   qint64 *skipped = nullptr, ExportProgress &progress = unwatchedExport());

@@ -5,7 +5,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <optional>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -20,6 +22,7 @@
 #include "graph/widgets/graph_image.h"
 #include "line_text.h"
 #include "platform/safe_file_writer.h"
+#include "platform/system_error.h"
 
 using namespace vantrel;
 
@@ -331,6 +334,65 @@ private slots:
             r.message.startsWith(QStringLiteral("Cannot save the data log to ") + QDir::toNativeSeparators(target)),
             qPrintable(r.message));
         QCOMPARE(fileBytes(target), old);
+        QCOMPARE(filesIn(folder), before);  // no temporary left
+    }
+
+    // A log of several chunks is written behind the lines being made: a write that fails there, or a
+    // stop while a chunk is being written, ends the export at once, says the system's reason for a
+    // failure, and leaves the old file with no temporary.
+    void longExportFailsOrStopsWhole_data()
+    {
+        QTest::addColumn<Export>("kind");
+        QTest::addColumn<int>("stopAt");     // the block after which the progress stops it, 0 for never
+        QTest::addColumn<bool>("fullDisk");  // else a size limit when not stopped
+        QTest::newRow("text, stopped") << Export::Text << 60 << false;
+        QTest::newRow("CSV, stopped") << Export::Csv << 40 << false;
+        QTest::newRow("text, size limit") << Export::Text << 0 << false;
+        QTest::newRow("CSV, size limit") << Export::Csv << 0 << false;
+        QTest::newRow("text, full disk") << Export::Text << 0 << true;
+        QTest::newRow("CSV, full disk") << Export::Csv << 0 << true;
+    }
+    void longExportFailsOrStopsWhole()
+    {
+        QFETCH(Export, kind);
+        QFETCH(int, stopAt);
+        QFETCH(bool, fullDisk);
+        static LoggedBuffer log(100000);  // some 3 MB of text, 4 MB of CSV
+        FullFilesystem disk;
+        QString folder = log.dir.path();
+        if (fullDisk) {
+            SKIP_UNLESS_MOUNTED(disk);
+            folder = disk.path();
+        }
+        const QString target = QDir(folder).filePath(QStringLiteral("log.out"));
+        QVERIFY(writeFile(target, "old contents\r\n"));
+        if (fullDisk)
+            QVERIFY(disk.fill());
+        const QStringList before = filesIn(folder);
+        struct Stopping final : ExportProgress {
+            int stopAt = 0;
+            int told = 0;
+            bool carryOn(qint64, qint64) override { return ++told != stopAt; }
+        } progress;
+        progress.stopAt = stopAt;
+        std::optional<FileSizeLimit> limit;
+        if (!stopAt && !fullDisk)
+            limit.emplace(1500000);
+        const OutcomeOf<QString> r = kind == Export::Text
+                                         ? WRITE_TEXT_LOG(log.buffer, target, log.dir.path(), nullptr, progress)
+                                         : exportCsvLog(log.buffer, target, log.dir.path(), nullptr, progress);
+        limit.reset();
+        QVERIFY(!r.ok);
+        if (stopAt) {
+            QCOMPARE(r.message, QString());
+            QCOMPARE(progress.told, stopAt);
+        } else {
+            const QString reason = systemErrorText(fullDisk ? ENOSPC : EFBIG);
+            QCOMPARE(r.message, QStringLiteral("Cannot save the data log to %1: the file could not be written (%2).")
+                                    .arg(QDir::toNativeSeparators(target), reason));
+            QVERIFY2(progress.told < 100, "the export went on after the write failed");
+        }
+        QCOMPARE(fileBytes(target), QByteArray("old contents\r\n"));
         QCOMPARE(filesIn(folder), before);  // no temporary left
     }
 

@@ -60,26 +60,46 @@ char *writeValueField(const SampleRecord &r, char *out)
     const std::uint8_t prefix = r.bytes[6];
     const int exponent = (prefix < kUnitPrefixes.size() ? kUnitPrefixes[prefix].exponent : 0) - decimals;
 
-    char digits[8];
+    // The copies below are of a fixed size, past the bytes they bring: the line has room for
+    // kMaxCsvLineBytes, far more than any line takes, and what follows writes over the rest. A call to
+    // the library's copy for a few bytes costs more than the bytes, and this runs for every line.
+    char digits[16];
     const int len = int(writeRecordCount(r, digits) - digits);
     if (negative)
         *out++ = '-';
     if (exponent >= 0) {
-        out = std::copy(digits, digits + len, out);
-        if (len > 1 || digits[0] != '0')
-            out = std::fill_n(out, exponent, '0');
+        std::memcpy(out, digits, 8);
+        out += len;
+        if (len > 1 || digits[0] != '0') {
+            std::memset(out, '0', 8);
+            out += exponent;
+        }
         return out;
     }
     const int places = -exponent;
     if (len <= places) {
-        *out++ = '0';
-        *out++ = '.';
-        out = std::fill_n(out, places - len, '0');
-        return std::copy(digits, digits + len, out);
+        std::memset(out, '0', 16);
+        out[1] = '.';
+        out += 2 + places - len;
+        std::memcpy(out, digits, 8);
+        return out + len;
     }
-    out = std::copy(digits, digits + len - places, out);
+    std::memcpy(out, digits, 8);
+    out += len - places;
     *out++ = '.';
-    return std::copy(digits + len - places, digits + len, out);
+    std::memcpy(out, digits + len - places, 8);
+    return out + places;
+}
+
+// A field of a few bytes, copied in a copy of fixed size when it has its usual length.
+template <qsizetype Usual> char *copyField(QByteArrayView field, char *out)
+{
+    if (field.size() == Usual) {
+        std::memcpy(out, field.data(), Usual);
+        return out + Usual;
+    }
+    // A sample with no date has an empty field, whose view may hold no pointer at all.
+    return std::copy(field.begin(), field.end(), out);
 }
 
 // The unit field of every function code, quoted and encoded once as csvRow does it. It is made at
@@ -133,8 +153,7 @@ char *writeCsvField(QByteArrayView latin1, char *out)
 
 char *writeCsvSampleLine(const SampleRecord &record, QByteArrayView dateField, QByteArrayView offsetField, char *out)
 {
-    // A sample with no date has an empty field, whose view may hold no pointer at all.
-    out = std::copy(dateField.begin(), dateField.end(), out);
+    out = copyField<10>(dateField, out);  // 2026-12-18
     *out++ = ',';
     out = writeTwoDigits(record.bytes[0], out);
     *out++ = ':';
@@ -145,7 +164,9 @@ char *writeCsvSampleLine(const SampleRecord &record, QByteArrayView dateField, Q
     out = writeValueField(record, out);
     *out++ = ',';
     const UnitField &unit = unitFields()[record.bytes[7]];
-    out = std::copy_n(unit.text.data(), unit.length, out);
+    // As the value's digits: the whole padded text is copied, the line's room takes it.
+    std::memcpy(out, unit.text.data(), unit.text.size());
+    out += unit.length;
     *out++ = ',';
     // A number on the display is digits, sign and point: nothing in it is quoted or encoded. Only a
     // message goes through the field writer.
@@ -156,7 +177,7 @@ char *writeCsvSampleLine(const SampleRecord &record, QByteArrayView dateField, Q
         out = writeRecordValue(record, out);
     }
     *out++ = ',';
-    out = std::copy(offsetField.begin(), offsetField.end(), out);
+    out = copyField<6>(offsetField, out);  // +01:00
     *out++ = '\r';
     *out++ = '\n';
     return out;

@@ -47,6 +47,27 @@ char *writeDigitPair(int v, char *out)
     return out + 2;
 }
 
+// One to four digits, each length a copy of its own fixed size: a call to the library's copy for so few
+// bytes costs more than the bytes, and this runs for every line.
+char *writeDigits(const char *digits, int count, char *out)
+{
+    switch (count) {
+    case 4:
+        std::memcpy(out, digits, 4);
+        break;
+    case 3:
+        std::memcpy(out, digits, 3);
+        break;
+    case 2:
+        std::memcpy(out, digits, 2);
+        break;
+    default:
+        *out = *digits;
+        break;
+    }
+    return out + count;
+}
+
 // MSG_TABLE as Latin-1 bytes, made once: the decoders run for every line of a page or an export.
 const std::array<QByteArray, kMsgTableSize> &messageBytes()
 {
@@ -163,8 +184,7 @@ char *writeRecordCount(const SampleRecord &r, char *out)
     int lead = 0;
     while (lead < 3 && digits[lead] == '0')
         ++lead;
-    std::memcpy(out, digits + lead, std::size_t(4 - lead));
-    return out + 4 - lead;
+    return writeDigits(digits + lead, 4 - lead, out);
 }
 
 char *writeRecordValue(const SampleRecord &r, char *out)
@@ -196,12 +216,10 @@ char *writeRecordValue(const SampleRecord &r, char *out)
         int lead = 0;
         while (lead < whole - 1 && digits[lead] == '0')
             ++lead;
-        std::memcpy(out, digits + lead, std::size_t(whole - lead));
-        out += whole - lead;
+        out = writeDigits(digits + lead, whole - lead, out);
         if (decimals) {
             *out++ = '.';
-            std::memcpy(out, digits + whole, std::size_t(decimals));
-            out += decimals;
+            out = writeDigits(digits + whole, decimals, out);
         }
         return out;
     }

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -50,6 +52,18 @@ void syncFolderOf(const QByteArray &path)
     if (fd >= 0) {
         (void)::fsync(fd);
         ::close(fd);
+    }
+}
+
+// Lets go of the replaced file `fd` holds on a thread of its own: the last close frees its blocks, and a
+// disk that is told of every freed block makes that wait for the disk. Nothing waits for that thread;
+// should the program end first, the system closes the file all the same.
+void letGoBehind(int fd)
+{
+    try {
+        std::thread([fd] { ::close(fd); }).detach();
+    } catch (const std::system_error &) {
+        ::close(fd);  // no thread to be had: the caller waits, as without one
     }
 }
 
@@ -123,6 +137,7 @@ Outcome SafeFileWriter::open()
 {
     cancel();
     refused_ = false;
+    replacedBytes_ = 0;
     error_.clear();
     const QString finalName = followLinks(target_);
     if (finalName.isEmpty())
@@ -147,6 +162,7 @@ Outcome SafeFileWriter::open()
         }
         // The new file takes the old one's place: it keeps its permissions and, where allowed, its owner.
         mode = st.st_mode & 07777;
+        replacedBytes_ = st.st_size;
         uid = st.st_uid;
         gid = st.st_gid;
     } else if (errno != ENOENT) {
@@ -216,10 +232,19 @@ Outcome SafeFileWriter::sync()
 
 Outcome SafeFileWriter::putInPlace()
 {
-    if (::rename(tempPath_.constData(), finalPath_.constData()) != 0)
-        return failErrno(errno);
+    // A large file that is replaced is held open over the rename, so that freeing its blocks is not part
+    // of the rename: the new file is in place, and the caller done, without waiting for it.
+    const int replaced = replacedBytes_ >= kWritebackBytes ? ::open(finalPath_.constData(), O_PATH | O_CLOEXEC) : -1;
+    if (::rename(tempPath_.constData(), finalPath_.constData()) != 0) {
+        const int err = errno;
+        if (replaced >= 0)
+            ::close(replaced);
+        return failErrno(err);
+    }
     tempPath_.clear();
     syncFolderOf(finalPath_);
+    if (replaced >= 0)
+        letGoBehind(replaced);
     return Outcome::success();
 }
 

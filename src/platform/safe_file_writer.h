@@ -33,7 +33,8 @@ public:
     // a gap before it reads as zeros. Where write() goes on is not moved.
     Outcome writeAt(qint64 offset, const char *data, qint64 size);
 
-    // Syncs the bytes to disk, closes the temporary and gives it the target's name.
+    // Syncs the bytes to disk, closes the temporary and gives it the target's name. A large file it
+    // replaces is let go on a thread of its own, so that freeing its blocks is not waited for.
     Outcome commit();
     // A small file written whole in one go: open, write `bytes`, commit; the first failure's outcome.
     static Outcome writeWhole(const QString &target, const QByteArray &bytes);
@@ -59,6 +60,7 @@ private:
     static constexpr qint64 kWritebackBytes = qint64(1) << 20;
     qint64 written_ = 0;
     qint64 handedToDisk_ = 0;
+    qint64 replacedBytes_ = 0;  // the size of the file at the target when it was opened
 };
 
 // Writes all `size` bytes at `offset` of the open `fd`, going on after partial writes; a write that

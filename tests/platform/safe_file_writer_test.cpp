@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -110,6 +111,32 @@ private slots:
         QCOMPARE(QFileInfo(link).isSymLink(), throughLink);
         const QStringList expected = throughLink ? QStringList{"BUFFER.SWP", "link"} : QStringList{"BUFFER.SWP"};
         QCOMPARE(entriesOf(dir.path()), expected);
+    }
+
+    // A large file replaced is let go after the rename, on a thread of its own: the new file is in
+    // place at once, and in a moment no descriptor of the process holds the old one any more.
+    void replacedLargeFileIsLetGo()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("log.txt"));
+        QVERIFY(writeFile(target, QByteArray(3 << 20, 'o')));
+        QVERIFY(SafeFileWriter::writeWhole(target, "new").ok);
+        QCOMPARE(fileBytes(target), QByteArray("new"));
+        QCOMPARE(entriesOf(dir.path()), QStringList{"log.txt"});
+        const QByteArray replaced = QFile::encodeName(target) + " (deleted)";
+        const auto holdsReplaced = [&] {
+            DIR *fds = ::opendir("/proc/self/fd");
+            bool held = false;
+            while (const dirent *fd = fds ? ::readdir(fds) : nullptr) {
+                char name[4096];
+                const ssize_t n = ::readlinkat(::dirfd(fds), fd->d_name, name, sizeof name);
+                held = held || (n > 0 && QByteArray(name, n) == replaced);
+            }
+            if (fds)
+                ::closedir(fds);
+            return held;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!holdsReplaced(), 5000);
     }
 
     void failureKeepsTheOldFile_data()

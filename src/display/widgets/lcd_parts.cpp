@@ -24,9 +24,10 @@ QFont lcdFont(int pixelSize)
     return font;
 }
 
-// Each size measured loads a font of its own, so the size is guessed from one measurement (a text's
-// width grows about in proportion to the font's size) and the guess is then corrected a pixel at a
-// time: two or three measurements instead of one per pixel size.
+// Each size measured loads a font of its own, which costs about a millisecond. A text's width grows
+// about in proportion to the font's size, so the size is guessed from the width at one size shared by
+// every call, and the guess is then corrected a pixel at a time: two or three fonts loaded for a fit,
+// one of them the font it returns.
 QFont fittingFont(const QLabel *label, const QStringList &widest, int maxPixels)
 {
     const int room = label->width() - 2;
@@ -41,13 +42,12 @@ QFont fittingFont(const QLabel *label, const QStringList &widest, int maxPixels)
     const int pixels = std::max(1, maxPixels);
     if (pixels <= 6)
         return lcdFont(pixels);
-    const int atMost = widestAdvance(pixels);
-    if (atMost <= room)
-        return lcdFont(pixels);
-    // Below pixels, which does not fit.
-    int size = std::clamp(int(double(pixels) * std::max(room, 0) / atMost), 6, pixels - 1);
+    constexpr int kGuessPixels = 100;
+    const int atGuess = std::max(widestAdvance(kGuessPixels), 1);
+    int size = std::clamp(int(double(kGuessPixels) * std::max(room, 0) / atGuess), 6, pixels);
+    // 6 pixels is the floor, whether it fits or not.
     if (size == 6 || fits(size)) {
-        while (size + 1 < pixels && fits(size + 1))
+        while (size < pixels && fits(size + 1))
             ++size;
     } else {
         do

@@ -1,5 +1,5 @@
-// The shipped alarm sound: built into the program as a WAV Qt Multimedia plays, and its player started
-// and stopped as the alarm asks, with or without a sound device.
+// The shipped alarm sound: built into the program as a WAV Qt Multimedia plays, and its player, a module
+// of its own, loaded, started and stopped as the alarm asks, with or without a sound device.
 #include "ui/alarm_sound.h"
 
 #include <QFile>
@@ -13,7 +13,8 @@ class AlarmSoundTest : public QObject {
 private slots:
     void soundIsInTheProgram()
     {
-        const std::unique_ptr<AlarmSound> sound = makeShippedAlarmSound();  // registers it
+        const std::unique_ptr<AlarmSound> sound =
+            makeShippedAlarmSound(QStringLiteral(VANTREL_BIN_DIR));  // registers it
         QFile wav(QStringLiteral(":/sounds/alarm.wav"));
         QVERIFY(wav.open(QIODevice::ReadOnly));
         const QByteArray bytes = wav.readAll();
@@ -29,7 +30,10 @@ private slots:
 
     void playerFollowsTheAlarm()
     {
-        const std::unique_ptr<AlarmSound> sound = makeShippedAlarmSound();
+        const std::unique_ptr<AlarmSound> sound = makeShippedAlarmSound(QStringLiteral(VANTREL_BIN_DIR));
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        QVERIFY2(maps.readAll().contains("/vantrel-alarm-player"), "the player's module was not loaded");
         QVERIFY(!sound->isPlaying());
         sound->start();
         sound->start();  // a second start goes on as it is

@@ -179,6 +179,18 @@ QStringList startUpState(const WindowRig &rig)
 class MainWindowStartUpTest : public QObject {
     Q_OBJECT
 private slots:
+    // Qt Multimedia comes with the alarm's player, at the first alarm: the window is made and shown
+    // without it.
+    void soundLibrariesWaitForTheFirstAlarm()
+    {
+        WindowRig rig;
+        rig.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        QVERIFY(!maps.readAll().contains("libQt6Multimedia"));
+    }
+
     void stateAfterStartUpIsUnchanged()
     {
         WindowRig rig;

@@ -9,16 +9,17 @@
 
 namespace vantrel {
 
-QString deviceAccessProblem(const QString &device, const QString &hint)
+Outcome checkDeviceAccess(const QString &device, const QString &hint)
 {
     const auto withHint = [&hint](const QString &text) {
-        return hint.isEmpty() ? text : text + QLatin1Char(' ') + hint;
+        return Outcome::failure(hint.isEmpty() ? text : text + QLatin1Char(' ') + hint);
     };
     struct stat st {};
     const QByteArray path = QFile::encodeName(device);
     if (::stat(path.constData(), &st) != 0) {
         if (errno == EACCES)
-            return QStringLiteral("Cannot reach %1: permission denied on a folder on its way.").arg(device);
+            return Outcome::failure(
+                QStringLiteral("Cannot reach %1: permission denied on a folder on its way.").arg(device));
         return withHint(QStringLiteral("No such device: %1.").arg(device));
     }
     if (S_ISDIR(st.st_mode))
@@ -31,11 +32,13 @@ QString deviceAccessProblem(const QString &device, const QString &hint)
         // The group named is the device's own, so the remedy fits this machine (dialout, uucp, ...).
         const QString group = QFileInfo(device).group();
         if (group.isEmpty() || group == QLatin1String("root"))
-            return QStringLiteral("Permission denied on %1. Ask the administrator for read access to it.").arg(device);
-        return QStringLiteral("Permission denied on %1. Add your user to the group '%2' and log in again.")
-            .arg(device, group);
+            return Outcome::failure(
+                QStringLiteral("Permission denied on %1. Ask the administrator for read access to it.").arg(device));
+        return Outcome::failure(
+            QStringLiteral("Permission denied on %1. Add your user to the group '%2' and log in again.")
+                .arg(device, group));
     }
-    return {};
+    return Outcome::success();
 }
 
 }  // namespace vantrel

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include "platform/outcome.h"
+
 namespace vantrel {
 
 struct SerialPortEntry {
@@ -24,8 +26,8 @@ class SerialPortList {
 public:
     virtual ~SerialPortList() = default;
     virtual QList<SerialPortEntry> ports() const = 0;
-    // Why this user may not open device, with the remedy; empty when it may be opened.
-    virtual QString accessProblem(const QString &device) const = 0;
+    // Success when this user may open device; a failure says why not, with the remedy.
+    virtual Outcome checkAccess(const QString &device) const = 0;
 };
 
 }  // namespace vantrel

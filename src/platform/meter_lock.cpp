@@ -114,10 +114,10 @@ MeterClaim claimMeter(const ProgramFolders &located, std::optional<int> wanted)
 {
     MeterClaim claim;
     const QString metersDir = metersDirOf(located);
-    if (!located.refusal.isEmpty() || metersDir.isEmpty()) {
+    if (!located.usable.ok || metersDir.isEmpty()) {
         claim.folders = located;
         claim.refusal =
-            located.refusal.isEmpty() ? QStringLiteral("This program has no folder for your files.") : located.refusal;
+            located.usable.ok ? QStringLiteral("This program has no folder for your files.") : located.usable.message;
         return claim;
     }
     if (wanted) {

@@ -40,7 +40,7 @@ QString unspelledFolderText(const QString &which, const QByteArray &bytes)
 ProgramFolders refusedFolders(QString why)
 {
     ProgramFolders folders;
-    folders.refusal = std::move(why);
+    folders.usable = Outcome::failure(std::move(why));
     return folders;
 }
 
@@ -155,7 +155,7 @@ ProgramFolders locateProgramFolders(const FolderBytes &given)
             why = QStringLiteral("HOME is not set, so this program has no folder for your files and does not log.");
         if (!why.isEmpty()) {
             folders.programDir.clear();
-            folders.refusal = why;
+            folders.usable = Outcome::failure(why);
         }
         if (!home)
             folders.firstSaveFolder = folders.programDir;
@@ -191,8 +191,8 @@ bool isOwnFile(const QString &path, const QString &programDir)
 
 Outcome makeProgramDir(const ProgramFolders &folders)
 {
-    if (!folders.refusal.isEmpty())
-        return Outcome::failure(folders.refusal);
+    if (!folders.usable.ok)
+        return folders.usable;
     if (folders.programDir.isEmpty())
         return Outcome::failure(QStringLiteral("This program has no folder for your files."));
     const QFileInfo info(folders.programDir);

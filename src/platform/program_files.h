@@ -65,10 +65,10 @@ struct ProgramFolders {
     QString helpFolder;       // the VANTREL.HLP folder
     QString scenarioFolder;   // the simulator's shipped scenarios
     QString firstSaveFolder;  // where the save dialog opens while no file has been chosen
-    // Why this copy has no folder for its files: the folder it would use has a name it cannot spell
-    // (see spelledFileName). Then programDir is empty, and no front end may log or touch a file of its
-    // own. Empty when the folders are sound.
-    QString refusal;
+    // A failure when this copy has no folder for its files: the folder it would use has a name it cannot
+    // spell (see spelledFileName), or is not to be found. Then programDir is empty, and no front end may
+    // log or touch a file of its own; the message is the whole refusal, for the user.
+    Outcome usable = Outcome::success();
     // Which meter this copy logs: 1 in programDir as located, 2 and on in folders of their own inside
     // it (see meter_folders.h). metersDir is meter 1's folder; empty means programDir.
     int meter = 1;
@@ -102,7 +102,7 @@ QString printableFileName(const QByteArray &bytes);
 // ../share/vantrel/VANTREL.HLP is there. Everything else, a missing help included, is portable.
 ProgramFolders locateProgramFolders(const QString &executableDir, const UserFolders &user);
 ProgramFolders locateProgramFolders(const QString &executableDir);
-// From the bytes: refused (ProgramFolders::refusal) when a folder the layout uses cannot be spelled.
+// From the bytes: refused (ProgramFolders::usable) when a folder the layout uses cannot be spelled.
 ProgramFolders locateProgramFolders(const FolderBytes &given);
 // This running copy's folders, from its executable and its environment.
 ProgramFolders locateThisProgramsFolders();

@@ -206,9 +206,9 @@ QString PortAssignDialog::chosenDevice() const
 void PortAssignDialog::showAccess()
 {
     const QString device = chosenDevice();
-    const QString problem = device.isEmpty() ? QString() : ports_.accessProblem(device);
-    setCutText(accessLabel, problem);
-    accessLabel->setStyleSheet(problem.isEmpty() ? QString() : QStringLiteral("color: #b00000;"));
+    const Outcome access = device.isEmpty() ? Outcome::success() : ports_.checkAccess(device);
+    setCutText(accessLabel, access.message);
+    accessLabel->setStyleSheet(access.ok ? QString() : QStringLiteral("color: #b00000;"));
     for (QPushButton *b : assignButtons_)
         b->setEnabled(!device.isEmpty());
 }
@@ -224,12 +224,12 @@ void PortAssignDialog::assign(int comPort)
     }
     emit linksChanged();
     // The link is made all the same: the user may be on the way to the group, or plug the adapter in later.
-    const QString problem = ports_.accessProblem(device);
-    tellOutcome(
-        problem.isEmpty()
-            ? QStringLiteral("COM %1 now opens %2.").arg(comPort).arg(device)
-            : QStringLiteral("COM %1 now opens %2, but it cannot be opened yet: %3").arg(comPort).arg(device, problem),
-        !problem.isEmpty());
+    const Outcome access = ports_.checkAccess(device);
+    tellOutcome(access.ok ? QStringLiteral("COM %1 now opens %2.").arg(comPort).arg(device)
+                          : QStringLiteral("COM %1 now opens %2, but it cannot be opened yet: %3")
+                                .arg(comPort)
+                                .arg(device, access.message),
+                !access.ok);
 }
 
 void PortAssignDialog::clear(int comPort)

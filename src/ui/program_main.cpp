@@ -56,8 +56,8 @@ std::optional<int> answer(const ProgramCommandLine &cl)
 std::optional<ProgramFolders> startUpFolders(const FolderBytes &given, Dialogs &dialogs)
 {
     const ProgramFolders folders = locateProgramFolders(given);
-    if (!folders.refusal.isEmpty()) {
-        dialogs.message(notice(folders.refusal, MessageIcon::Critical));
+    if (!folders.usable.ok) {
+        dialogs.message(notice(folders.usable.message, MessageIcon::Critical));
         return std::nullopt;
     }
     // Without the folder each file says its own failure later; the user should know why up front.

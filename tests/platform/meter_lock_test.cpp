@@ -130,8 +130,8 @@ private slots:
     void aCopyWithoutAFolderTakesNoMeter()
     {
         ProgramFolders refused;
-        refused.refusal = QStringLiteral("HOME is not set.");
-        QCOMPARE(claimMeter(refused).refusal, refused.refusal);
+        refused.usable = Outcome::failure(QStringLiteral("HOME is not set."));
+        QCOMPARE(claimMeter(refused).refusal, refused.usable.message);
         QVERIFY(!claimMeter(ProgramFolders{}).taken());
     }
 };

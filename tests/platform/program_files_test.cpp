@@ -126,9 +126,9 @@ private slots:
         QTemporaryDir root;
         const QByteArray bad = QFile::encodeName(root.path()) + "/x\xff";
         const ProgramFolders f = locateProgramFolders(FolderBytes{bad, QByteArray(), QByteArray("/home/me")});
-        QVERIFY(!f.refusal.isEmpty());
+        QVERIFY(!f.usable.ok && !f.usable.message.isEmpty());
         QVERIFY(f.programDir.isEmpty());
-        QCOMPARE(makeProgramDir(f).message, f.refusal);
+        QCOMPARE(makeProgramDir(f).message, f.usable.message);
         QCOMPARE(ownFilePath(f.programDir, kBufferFileName), QString());
         QCOMPARE(comLinkPath(f.programDir, 1), QString());
         QVERIFY(!isOwnFile(QStringLiteral("BUFFER.SWP"), f.programDir));

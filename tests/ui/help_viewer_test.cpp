@@ -441,7 +441,7 @@ private slots:
                                                                                "folder");
         QTest::newRow("folder not spelled")
             << locateProgramFolders(FolderBytes{QFile::encodeName(dir.path()) + "/\xff", {}, {}})
-                   .refusal.replace(folder + QStringLiteral("/\\xFF"), "folder");
+                   .usable.message.replace(folder + QStringLiteral("/\\xFF"), "folder");
         QTest::newRow("lock of another computer")
             << lockHolderText(QStringLiteral("folder"), {true, 4242, QStringLiteral("host"), QStringLiteral("program"),
                                                          QDateTime(QDate(2026, 12, 18), QTime(22, 5))})

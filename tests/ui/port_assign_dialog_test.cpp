@@ -36,7 +36,10 @@ struct FakePorts : SerialPortList {
     QList<SerialPortEntry> list{kAdapter, kBuiltIn};
     QHash<QString, QString> refused;  // device -> why the user may not open it
     QList<SerialPortEntry> ports() const override { return list; }
-    QString accessProblem(const QString &device) const override { return refused.value(device); }
+    Outcome checkAccess(const QString &device) const override
+    {
+        return refused.contains(device) ? Outcome::failure(refused.value(device)) : Outcome::success();
+    }
 };
 
 const QString kNoGroup = QStringLiteral("Permission denied on /dev/ttyUSB0. Add your user to the group 'dialout' "

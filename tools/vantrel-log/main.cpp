@@ -59,8 +59,8 @@ int main(int argc, char *argv[])
     // the user's data folder when installed), or the folder of the meter asked for. Its own files are
     // never an output.
     ProgramFolders folders = locateThisProgramsFolders();
-    if (!folders.refusal.isEmpty()) {
-        console.say(folders.refusal);
+    if (!folders.usable.ok) {
+        console.say(folders.usable.message);
         return 1;
     }
     // Held until the logger ends, as a window holds its meter.

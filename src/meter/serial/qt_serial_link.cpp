@@ -59,9 +59,9 @@ QString linkHint(int comPort)
 
 // What is wrong with the device file itself, found before the port is asked to open it: QSerialPort
 // folds all of these into a few error codes that do not tell the user what to fix.
-QString deviceFileProblem(const QString &device, int comPort)
+Outcome checkDeviceFile(const QString &device, int comPort)
 {
-    return deviceAccessProblem(device, linkHint(comPort));
+    return checkDeviceAccess(device, linkHint(comPort));
 }
 
 // The device file was fine, so a refusal now comes from the port itself.
@@ -185,8 +185,8 @@ Outcome QtSerialLink::open()
 Outcome QtSerialLink::openDevice(const QString &source)
 {
     const QString device = deviceAt(source);
-    if (const QString problem = deviceFileProblem(device, devicePath_.isEmpty() ? comPort_ : 0); !problem.isEmpty())
-        return Outcome::failure(problem);
+    if (const Outcome usable = checkDeviceFile(device, devicePath_.isEmpty() ? comPort_ : 0); !usable.ok)
+        return usable;
 
     port_.setPortName(device);
     applySettings();

@@ -46,9 +46,9 @@ QList<SerialPortEntry> QtSerialPortList::ports() const
     return out;
 }
 
-QString QtSerialPortList::accessProblem(const QString &device) const
+Outcome QtSerialPortList::checkAccess(const QString &device) const
 {
-    return deviceAccessProblem(device);
+    return checkDeviceAccess(device);
 }
 
 }  // namespace vantrel

@@ -7,7 +7,7 @@ namespace vantrel {
 class QtSerialPortList : public SerialPortList {
 public:
     QList<SerialPortEntry> ports() const override;
-    QString accessProblem(const QString &device) const override;
+    Outcome checkAccess(const QString &device) const override;
 
     // The link in byIdFolder that leads to device, empty when none does.
     static QString stableNameOf(const QString &device, const QString &byIdFolder);

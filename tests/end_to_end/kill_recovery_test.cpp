@@ -4,6 +4,7 @@
 // on after them. At the end the buffer holds every sample any of the runs logged, in its place, with
 // its stamp and date, and nothing else.
 #include "meter_sim.h"
+#include "running_output.h"
 
 #include "buffer_fixture.h"
 #include "datalog/run_recovery.h"
@@ -14,7 +15,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -32,10 +32,8 @@ struct Logged {
 };
 
 // One start of the program in its folder: what it said of the run it found and of each sample.
-struct Round {
+struct Round : RunningOutput {
     QProcess vantrel;
-    QByteArray out;
-    qint64 offered = -1, taken = -1, last = 0;
 
     Round(const QString &program, const QByteArray &killAt)
     {
@@ -50,22 +48,8 @@ struct Round {
     }
     void read(std::map<qint64, Logged> &logged)
     {
-        static const QRegularExpression sampleLine(QStringLiteral("^sample (\\d+) ([0-9a-f]{16}) (\\S+)$"));
-        static const QRegularExpression question(QStringLiteral("^box: The last run did not end: (\\d+) sample"));
-        out += vantrel.readAllStandardOutput();
-        qsizetype end;
-        while ((end = out.indexOf('\n')) >= 0) {
-            const QString line = QString::fromUtf8(out.left(end));
-            out.remove(0, end + 1);
-            if (const auto m = question.match(line); m.hasMatch())
-                offered = m.captured(1).toLongLong();
-            else if (line.startsWith(QLatin1String("buffer ")))
-                taken = line.mid(7).toLongLong();
-            else if (const auto s = sampleLine.match(line); s.hasMatch()) {
-                last = s.captured(1).toLongLong();
-                logged[last - 1] = {s.captured(2).toLatin1(), s.captured(3)};
-            }
-        }
+        for (const KeptSample &s : readFrom(vantrel))
+            logged[s.count - 1] = {s.record, s.date};
     }
     bool waitTaken(std::map<qint64, Logged> &logged)
     {
@@ -116,14 +100,14 @@ private slots:
             QVERIFY(QTest::qWaitFor(
                 [&] {
                     vantrel.read(logged);
-                    return vantrel.last > vantrel.taken;
+                    return vantrel.samples > vantrel.taken;
                 },
                 60000));
             QTest::qWait(int(random.bounded(2500)));
             QCOMPARE(::kill(pid_t(vantrel.vantrel.processId()), SIGKILL), 0);
             QVERIFY(vantrel.vantrel.waitForFinished(30000));
             vantrel.read(logged);
-            known = vantrel.last;
+            known = vantrel.samples;
         }
 
         // What the files hold now: every reported sample in its place, with its date.
@@ -169,10 +153,10 @@ private slots:
                 return stopped.vantrel.state() == QProcess::NotRunning;
             },
             120000);
-        QVERIFY2(stoppedItself, qPrintable(QStringLiteral("still running after sample %1").arg(stopped.last)));
+        QVERIFY2(stoppedItself, qPrintable(QStringLiteral("still running after sample %1").arg(stopped.samples)));
         QCOMPARE(stopped.vantrel.exitStatus(), QProcess::CrashExit);
         stopped.read(logged);
-        QVERIFY(stopped.last >= 999);
+        QVERIFY(stopped.samples >= 999);
         const QStringList halfWritten =
             QDir(dir.path()).entryList({QStringLiteral(".BUFFER.RUN.*")}, QDir::Files | QDir::Hidden);
         QCOMPARE(halfWritten.size(), killAt == "record" ? 1 : 0);
@@ -187,7 +171,7 @@ private slots:
         QCOMPARE(::kill(pid_t(again.vantrel.processId()), SIGKILL), 0);
         QVERIFY(again.vantrel.waitForFinished(30000));
         again.read(logged);
-        checkFiles(dir.path(), logged, std::max<qint64>(1000, again.last));
+        checkFiles(dir.path(), logged, std::max<qint64>(1000, again.samples));
     }
 
 private:

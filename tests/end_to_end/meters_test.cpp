@@ -2,6 +2,7 @@
 // or one vantrel-log's at a time, a second start of an open meter brings its window to the front, and
 // after a crash with two meters logging each start takes up its own meter's run.
 #include "meter_sim.h"
+#include "running_output.h"
 
 #include "settings/settings_record.h"
 
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -31,12 +31,8 @@ QProcessEnvironment programEnvironment()
 }
 
 // A window of the copy, started Start pressed, and what it has said so far.
-struct Window {
+struct Window : RunningOutput {
     QProcess process;
-    QByteArray out;
-    QString title;
-    qint64 offered = -1, taken = -1, samples = 0;
-    bool forward = false;
 
     Window(const QString &program, const QStringList &args)
     {
@@ -51,27 +47,7 @@ struct Window {
             process.waitForFinished();
         }
     }
-    void read()
-    {
-        static const QRegularExpression question(QStringLiteral("^box: The last run did not end: (\\d+) sample"));
-        static const QRegularExpression sample(QStringLiteral("^sample (\\d+) "));
-        out += process.readAllStandardOutput();
-        qsizetype end;
-        while ((end = out.indexOf('\n')) >= 0) {
-            const QString line = QString::fromUtf8(out.left(end));
-            out.remove(0, end + 1);
-            if (const auto m = question.match(line); m.hasMatch())
-                offered = m.captured(1).toLongLong();
-            else if (line.startsWith(QLatin1String("title ")))
-                title = line.mid(6);
-            else if (line.startsWith(QLatin1String("buffer ")))
-                taken = line.mid(7).toLongLong();
-            else if (line == u"forward")
-                forward = true;
-            else if (const auto s = sample.match(line); s.hasMatch())
-                samples = s.captured(1).toLongLong();
-        }
-    }
+    void read() { (void)readFrom(process); }
     bool waitFor(const std::function<bool()> &done)
     {
         return QTest::qWaitFor(

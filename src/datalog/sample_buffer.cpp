@@ -166,24 +166,21 @@ StoreResult STORE_SAMPLE(SampleBuffer &buffer, const SampleRecord &record)
     return result;
 }
 
-Outcome writePendingBlocks(SampleBuffer &buffer, QString *rewriteNotice)
+BufferWrite writePendingBlocks(SampleBuffer &buffer)
 {
+    BufferWrite result;
     if (buffer.pendingBlocks.empty())
-        return Outcome::success();
-    QString notice;
-    const Outcome written = writeBlocks(buffer, nullptr, notice);
+        return result;
+    result.written = writeBlocks(buffer, nullptr, result.rewriteNotice);
     noteBlocksInFile(buffer, buffer.BLOCK_COUNT);
-    if (rewriteNotice)
-        *rewriteNotice = notice;
-    return written;
+    return result;
 }
 
-Outcome writeWholeLog(SampleBuffer &buffer, QString *rewriteNotice)
+BufferWrite writeWholeLog(SampleBuffer &buffer)
 {
-    QString notice;
-    Outcome written = writeBlocks(buffer, nullptr, notice);
-    if (rewriteNotice)
-        *rewriteNotice = notice;
+    BufferWrite result;
+    Outcome &written = result.written;
+    written = writeBlocks(buffer, nullptr, result.rewriteNotice);
     const int filled = std::clamp<int>(buffer.BLOCK_POS - 1, 0, kBlockRecords);
     if (written.ok && filled > 0 && buffer.BLOCK_COUNT < kBufferBlocks)
         written = buffer.file.write(qint64(buffer.BLOCK_COUNT) * kBlockBytes,
@@ -193,7 +190,7 @@ Outcome writeWholeLog(SampleBuffer &buffer, QString *rewriteNotice)
         written = buffer.file.truncate(buffer.samplesLogged() * kRecordBytes);
     if (written.ok)
         buffer.recordsInFile = buffer.samplesLogged();
-    return written;
+    return result;
 }
 
 void clearSampleBuffer(SampleBuffer &buffer)

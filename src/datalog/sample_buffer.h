@@ -72,15 +72,20 @@ struct StoreResult {
 // 8000 bytes (after any pending blocks) through the held file, which is never truncated.
 StoreResult STORE_SAMPLE(SampleBuffer &buffer, const SampleRecord &record);
 
-// Tries the pending blocks again now; ok when none is left, else the message is the reason for
-// blockWriteFailedMessage. `rewriteNotice` as in StoreResult.
-Outcome writePendingBlocks(SampleBuffer &buffer, QString *rewriteNotice = nullptr);
+// A write of the buffer's blocks outside a tick: whether it was written, and the notice of a file that
+// had to be made anew on the way, which is told even when a later step of the write failed.
+struct BufferWrite {
+    Outcome written = Outcome::success();  // a failure's message is the reason for blockWriteFailedMessage
+    QString rewriteNotice;                 // as in StoreResult; empty when the file was not made anew
+};
+
+// Tries the pending blocks again now; written when none is left.
+BufferWrite writePendingBlocks(SampleBuffer &buffer);
 
 // The pending blocks, then the records of the current block so far at BLOCK_COUNT × 8000, and the file
 // cut after them: when a logger without a window ends, the file holds every sample of its run and
-// nothing left over from an older, longer one. The counters do not move. Ok when all is written, else
-// the message is the reason for blockWriteFailedMessage; `rewriteNotice` as in StoreResult.
-Outcome writeWholeLog(SampleBuffer &buffer, QString *rewriteNotice = nullptr);
+// nothing left over from an older, longer one. The counters do not move. Written when all is.
+BufferWrite writeWholeLog(SampleBuffer &buffer);
 
 // When the buffer's name no longer leads to the file the run holds (removed or replaced from outside),
 // every record logged so far, the current block's too, is written afresh at the name, and the new file

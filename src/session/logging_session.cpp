@@ -165,12 +165,11 @@ OutcomeOf<QString> LoggingSession::takeBuffer(bool takeOverForeignLock)
     return OutcomeOf<QString>::success(tookOver);
 }
 
-WholeBufferWrite LoggingSession::writeWholeBuffer()
+BufferWrite LoggingSession::writeWholeBuffer()
 {
-    WholeBufferWrite result{Outcome::success(), {}};
     if (!keepsBuffer_)
-        return result;
-    result.written = writeWholeLog(buffer_, &result.rewriteNotice);
+        return {};
+    const BufferWrite result = writeWholeLog(buffer_);
     // The run has ended: the record counts the records the file holds now.
     (void)journal_->endRun(buffer_, int(sampling_.SAMPLE_PERIOD_MS));
     return result;

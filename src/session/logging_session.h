@@ -36,13 +36,6 @@ struct RecoveryReport {
     QString text;          // what was asked or said of it; "" when no run was left behind
 };
 
-// Writing the whole buffer at the end of a run: whether it was written, and the notice of a file that
-// had to be made anew on the way, which is told even when a later step of the write failed.
-struct WholeBufferWrite {
-    Outcome written;
-    QString rewriteNotice;  // empty when the file was not made anew
-};
-
 struct SessionSetup {
     QString bufferFile;     // BUFFER.SWP with its lock beside it; "" for none (the samples are the front end's)
     bool livePage = false;  // keep the data log's live page, for a front end that shows it
@@ -83,7 +76,7 @@ public:
     // The last claim of the buffer failed on such a lock.
     bool bufferLockedElsewhere() const { return bufferLock_ && bufferLock_->foreignHolder().has_value(); }
     // Every logged sample into the file and the file cut after them (see writeWholeLog).
-    WholeBufferWrite writeWholeBuffer();
+    BufferWrite writeWholeBuffer();
 
     // The end of the program begins: from now on a question that returns finds the program ending.
     // Then shutDown closes the port and stops every timer, asking nothing.

@@ -131,7 +131,7 @@ private slots:
                  parentIsFile ? QString::fromLocal8Bit(std::strerror(ENOTDIR)) : notRegularFileReason());
         QVERIFY(blockWriteFailedMessage(buffer.filePath, failed.writeError).contains(buffer.filePath));
 
-        QVERIFY(!writePendingBlocks(buffer).ok);  // still in the way
+        QVERIFY(!writePendingBlocks(buffer).written.ok);  // still in the way
         QCOMPARE(buffer.pendingBlocks.size(), std::size_t(1));
 
         if (parentIsFile) {
@@ -296,7 +296,7 @@ private slots:
         if (fullDisk)
             QVERIFY(QFile::remove(fs.path() + QStringLiteral("/filler")));
         // Room again; the old file is let go once the new one holds everything.
-        QVERIFY(writePendingBlocks(buffer).ok);
+        QVERIFY(writePendingBlocks(buffer).written.ok);
         QCOMPARE(fileBytes(buffer.filePath), recordBytes(0, 4000));
     }
 

@@ -213,7 +213,7 @@ private slots:
             rig.logOne();
         QCOMPARE(rig.view.calls.count(QStringLiteral("sampleLogged -1")), 3);
         QCOMPARE(rig.session->buffer().samplesLogged(), 0);
-        const WholeBufferWrite whole = rig.session->writeWholeBuffer();
+        const BufferWrite whole = rig.session->writeWholeBuffer();
         QVERIFY(whole.written.ok && whole.rewriteNotice.isEmpty());
         QVERIFY(QDir(rig.dir.path()).isEmpty());
     }

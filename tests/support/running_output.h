@@ -11,7 +11,7 @@ namespace vantrel {
 
 // A "sample <count> <record in hex> <date>" line: a sample kept in the buffer.
 struct KeptSample {
-    qint64 count = 0;  // the samples the buffer holds with it
+    qint64 count = 0;   // the samples the buffer holds with it
     QByteArray record;  // its 8 bytes in hex
     QString date;       // ISO 8601
 };

@@ -142,7 +142,7 @@ void Logger::finish(int status)
     statusTimer_.stop();
     deadlineTimer_.stop();
     console_.clearStatus();
-    const WholeBufferWrite whole = session_->writeWholeBuffer();
+    const BufferWrite whole = session_->writeWholeBuffer();
     if (!whole.rewriteNotice.isEmpty())
         console_.say(whole.rewriteNotice);
     if (!whole.written.ok) {

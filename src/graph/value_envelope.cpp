@@ -42,18 +42,10 @@ void foldExtreme(double &extreme, std::int8_t &extremeStep, double v, int step, 
 
 }  // namespace
 
-void ValueEnvelope::ValueBlocks::push(std::size_t index, double value)
-{
-    if ((index >> kShift) == blocks_.size())
-        blocks_.emplace_back(new double[kMask + 1]);
-    blocks_[index >> kShift][index & kMask] = value;
-}
-
 void ValueEnvelope::append(double value, bool message, int step)
 {
-    const std::size_t index = static_cast<std::size_t>(count_);
-    values_.push(index, value);
-    ++count_;
+    const std::size_t index = values_.size();
+    values_.push_back(value);
     if ((index & 63) == 0)
         messages_.push_back(0);
     if (message)
@@ -65,29 +57,21 @@ void ValueEnvelope::append(double value, bool message, int step)
         steps_.push_back({int(index), static_cast<std::int8_t>(step)});
     for (Level &level : levels_) {
         const std::size_t bucket = index >> level.shift;
-        if (bucket == level.lowest.size()) {
-            level.lowest.push_back(kInf);
-            level.highest.push_back(-kInf);
-            level.measuredLowest.push_back(kInf);
-            level.measuredHighest.push_back(-kInf);
-            level.lowestStep.push_back(kUnknownStep);
-            level.highestStep.push_back(kUnknownStep);
-            level.sum.push_back(0);
-            level.measured.push_back(0);
-            level.messages.push_back(0);
-        }
+        if (bucket == level.buckets.size())
+            level.buckets.push_back({kInf, -kInf, kInf, -kInf, 0, 0, 0, kUnknownStep, kUnknownStep});
+        Bucket &b = level.buckets[bucket];
         if (finite) {
-            level.lowest[bucket] = std::min(level.lowest[bucket], value);
-            level.highest[bucket] = std::max(level.highest[bucket], value);
+            b.lowest = std::min(b.lowest, value);
+            b.highest = std::max(b.highest, value);
         }
         if (measured) {
-            foldExtreme(level.measuredLowest[bucket], level.lowestStep[bucket], value, step, std::less<>());
-            foldExtreme(level.measuredHighest[bucket], level.highestStep[bucket], value, step, std::greater<>());
-            level.sum[bucket] += value;
-            ++level.measured[bucket];
+            foldExtreme(b.measuredLowest, b.lowestStep, value, step, std::less<>());
+            foldExtreme(b.measuredHighest, b.highestStep, value, step, std::greater<>());
+            b.sum += value;
+            ++b.measured;
         }
         if (message)
-            ++level.messages[bucket];
+            ++b.messages;
     }
     if (finite) {
         lowest_ = anyFinite_ ? std::min(lowest_, value) : value;
@@ -99,20 +83,10 @@ void ValueEnvelope::append(double value, bool message, int step)
 void ValueEnvelope::clear()
 {
     values_.clear();
-    count_ = 0;
     messages_.clear();
     steps_.clear();
-    for (Level &level : levels_) {
-        level.lowest.clear();
-        level.highest.clear();
-        level.measuredLowest.clear();
-        level.measuredHighest.clear();
-        level.lowestStep.clear();
-        level.highestStep.clear();
-        level.sum.clear();
-        level.measured.clear();
-        level.messages.clear();
-    }
+    for (Level &level : levels_)
+        level.buckets.clear();
     anyFinite_ = false;
     lowest_ = highest_ = 0;
 }
@@ -126,7 +100,7 @@ bool ValueEnvelope::finiteRange(double &lowest, double &highest) const
 
 bool ValueEnvelope::measuredAt(std::size_t index) const
 {
-    return !messageAt(index) && std::isfinite(values_.at(index));
+    return !messageAt(index) && std::isfinite(values_[index]);
 }
 
 int ValueEnvelope::stepAt(std::size_t index) const
@@ -169,7 +143,7 @@ bool ValueEnvelope::rangeOf(int first, int last, double &lowest, double &highest
     cover(first, last, [&](int level, std::size_t from, std::size_t to) {
         if (level < 0) {
             for (; from < to; ++from) {
-                const double v = values_.at(from);
+                const double v = values_[from];
                 if (std::isfinite(v)) {
                     lo = std::min(lo, v);
                     hi = std::max(hi, v);
@@ -179,8 +153,8 @@ bool ValueEnvelope::rangeOf(int first, int last, double &lowest, double &highest
         }
         const Level &l = levels_[std::size_t(level)];
         for (std::size_t b = from >> l.shift, stop = to >> l.shift; b < stop; ++b) {
-            lo = std::min(lo, l.lowest[b]);
-            hi = std::max(hi, l.highest[b]);
+            lo = std::min(lo, l.buckets[b].lowest);
+            hi = std::max(hi, l.buckets[b].highest);
         }
     });
     lowest = lo;
@@ -196,7 +170,7 @@ int ValueEnvelope::firstMeasuredIn(std::size_t from, std::size_t to) const
         // The largest bucket starting here that holds no measured value is passed over whole.
         for (auto level = levels_.rbegin(); level != levels_.rend(); ++level) {
             const std::size_t size = std::size_t{1} << level->shift;
-            if (i % size == 0 && i + size <= to && level->measured[i >> level->shift] == 0) {
+            if (i % size == 0 && i + size <= to && level->buckets[i >> level->shift].measured == 0) {
                 i += size;
                 skipped = true;
                 break;
@@ -218,7 +192,7 @@ int ValueEnvelope::lastMeasuredIn(std::size_t from, std::size_t to) const
         bool skipped = false;
         for (auto level = levels_.rbegin(); level != levels_.rend(); ++level) {
             const std::size_t size = std::size_t{1} << level->shift;
-            if (i % size == 0 && i >= from + size && level->measured[(i - size) >> level->shift] == 0) {
+            if (i % size == 0 && i >= from + size && level->buckets[(i - size) >> level->shift].measured == 0) {
                 i -= size;
                 skipped = true;
                 break;
@@ -250,7 +224,7 @@ SpanSummary ValueEnvelope::summary(int first, int last) const
                     ++s.messages;
                 if (!measuredAt(a))
                     continue;
-                const double v = values_.at(a);
+                const double v = values_[a];
                 const int step = stepAt(a);
                 foldExtreme(lo, s.lowestStep, v, step, std::less<>());
                 foldExtreme(hi, s.highestStep, v, step, std::greater<>());
@@ -261,13 +235,14 @@ SpanSummary ValueEnvelope::summary(int first, int last) const
         }
         const Level &l = levels_[std::size_t(level)];
         for (std::size_t k = a >> l.shift, stop = b >> l.shift; k < stop; ++k) {
-            if (l.measured[k] > 0) {
-                foldExtreme(lo, s.lowestStep, l.measuredLowest[k], l.lowestStep[k], std::less<>());
-                foldExtreme(hi, s.highestStep, l.measuredHighest[k], l.highestStep[k], std::greater<>());
+            const Bucket &bucket = l.buckets[k];
+            if (bucket.measured > 0) {
+                foldExtreme(lo, s.lowestStep, bucket.measuredLowest, bucket.lowestStep, std::less<>());
+                foldExtreme(hi, s.highestStep, bucket.measuredHighest, bucket.highestStep, std::greater<>());
             }
-            s.sum += l.sum[k];
-            s.measured += l.measured[k];
-            s.messages += l.messages[k];
+            s.sum += bucket.sum;
+            s.measured += bucket.measured;
+            s.messages += bucket.messages;
         }
     });
     if (s.measured > 0) {
@@ -275,8 +250,8 @@ SpanSummary ValueEnvelope::summary(int first, int last) const
         s.highest = hi;
         s.firstMeasured = firstMeasuredIn(from, to);
         s.lastMeasured = lastMeasuredIn(from, to);
-        s.firstValue = values_.at(std::size_t(s.firstMeasured));
-        s.lastValue = values_.at(std::size_t(s.lastMeasured));
+        s.firstValue = values_[std::size_t(s.firstMeasured)];
+        s.lastValue = values_[std::size_t(s.lastMeasured)];
     }
     return s;
 }
@@ -293,7 +268,7 @@ std::vector<EnvelopePoint> ValueEnvelope::visiblePoints(double lo, double hi, in
     const int last = static_cast<int>(std::clamp(std::floor(hi), -1.0, double(n - 1)));
     const int before = std::min(first - 1, n - 1);
     const int after = std::max(last + 1, 0);
-    auto emitRaw = [&](int index) { out.push_back({double(index), drawable(values_.at(std::size_t(index)))}); };
+    auto emitRaw = [&](int index) { out.push_back({double(index), drawable(values_[std::size_t(index)])}); };
 
     if (last < first || last - first + 1 <= kRawPointsPerColumn * columns) {
         for (int i = std::max(before, 0); i <= std::min(after, n - 1); ++i)
@@ -322,8 +297,8 @@ std::vector<EnvelopePoint> ValueEnvelope::visiblePoints(double lo, double hi, in
                 emitRaw(i);
         } else {
             double mn = 0, mx = 0;
-            const double firstValue = drawable(values_.at(std::size_t(s)));
-            const double lastValue = drawable(values_.at(std::size_t(e)));
+            const double firstValue = drawable(values_[std::size_t(s)]);
+            const double lastValue = drawable(values_[std::size_t(e)]);
             out.push_back({double(s), firstValue});
             if (rangeOf(s, e, mn, mx)) {
                 // Rising columns go down first, falling ones up first, so the line never doubles back.

@@ -3,8 +3,9 @@
 // so that a view of any part of 432,000 points is reduced to a few points per pixel column
 // without losing the minimum or maximum of any column.
 //
-// A full buffer is kept in little more than its values' own 8 bytes each: the values in blocks of a
-// fixed size (a growing chart never copies what it holds nor leaves a freed, doubled array behind), the
+// A full buffer is kept in little more than its values' own 8 bytes each: the values and summaries in
+// blocks of a fixed size (a growing chart never copies what it holds nor leaves a freed, doubled array
+// behind), the
 // message flags as bits, the display steps only where they change, and summaries of 64 points at the
 // finest, where a column of a full chart holds a few hundred.
 #include <array>
@@ -47,9 +48,9 @@ public:
     void append(double value, bool message = false, int step = kUnknownStep);
     void clear();
 
-    int count() const { return count_; }
-    double value(int index) const { return values_.at(static_cast<std::size_t>(index)); }
-    bool empty() const { return count_ == 0; }
+    int count() const { return static_cast<int>(values_.size()); }
+    double value(int index) const { return values_[static_cast<std::size_t>(index)]; }
+    bool empty() const { return values_.size() == 0; }
 
     // Smallest and largest finite value; false when there is none.
     bool finiteRange(double &lowest, double &highest) const;
@@ -65,17 +66,29 @@ public:
     std::vector<EnvelopePoint> visiblePoints(double lo, double hi, int columns) const;
 
 private:
-    // Values in blocks of 8192 (64 KiB) that stay where they are once made.
-    class ValueBlocks {
+    // Items in blocks of 2^Shift that stay where they are once made: a growing chart never copies what
+    // it holds nor leaves a freed, doubled array behind, and a block's untouched end takes no memory.
+    template <typename T, int Shift> class Blocks {
     public:
-        double at(std::size_t index) const { return blocks_[index >> kShift][index & kMask]; }
-        void push(std::size_t index, double value);
-        void clear() { blocks_.clear(); }
+        std::size_t size() const { return size_; }
+        const T &operator[](std::size_t index) const { return blocks_[index >> Shift][index & kMask]; }
+        T &operator[](std::size_t index) { return blocks_[index >> Shift][index & kMask]; }
+        void push_back(const T &item)
+        {
+            if ((size_ & kMask) == 0)
+                blocks_.push_back(std::make_unique_for_overwrite<T[]>(kMask + 1));
+            (*this)[size_++] = item;
+        }
+        void clear()
+        {
+            blocks_.clear();
+            size_ = 0;
+        }
 
     private:
-        static constexpr int kShift = 13;
-        static constexpr std::size_t kMask = (std::size_t{1} << kShift) - 1;
-        std::vector<std::unique_ptr<double[]>> blocks_;
+        static constexpr std::size_t kMask = (std::size_t{1} << Shift) - 1;
+        std::vector<std::unique_ptr<T[]>> blocks_;
+        std::size_t size_ = 0;
     };
 
     // Where the display step changes: points `index` on take `step`, up to the next change.
@@ -84,19 +97,23 @@ private:
         std::int8_t step;
     };
 
-    struct Level {
-        int shift;
-        std::vector<double> lowest;  // of every finite value: what is drawn
-        std::vector<double> highest;
-        std::vector<double> measuredLowest;  // of the measured values only
-        std::vector<double> measuredHighest;
-        std::vector<std::int8_t> lowestStep;  // the display step of measuredLowest and measuredHighest
-        std::vector<std::int8_t> highestStep;
+    struct Bucket {
+        double lowest;  // of every finite value: what is drawn
+        double highest;
+        double measuredLowest;  // of the measured values only
+        double measuredHighest;
         // Sums per bucket keep the rounding of a mean to the size of its own values, where one running
         // sum from the first point would lose small values behind a large total.
-        std::vector<double> sum;
-        std::vector<std::uint16_t> measured;  // a bucket holds at most 16384 points
-        std::vector<std::uint16_t> messages;
+        double sum;
+        std::uint16_t measured;  // a bucket holds at most 16384 points
+        std::uint16_t messages;
+        std::int8_t lowestStep;  // the display step of measuredLowest and measuredHighest
+        std::int8_t highestStep;
+    };
+
+    struct Level {
+        int shift;
+        Blocks<Bucket, 10> buckets;
     };
 
     bool messageAt(std::size_t index) const { return (messages_[index >> 6] >> (index & 63)) & 1U; }
@@ -109,15 +126,12 @@ private:
     int firstMeasuredIn(std::size_t from, std::size_t to) const;
     int lastMeasuredIn(std::size_t from, std::size_t to) const;
 
-    ValueBlocks values_;
-    int count_ = 0;
+    Blocks<double, 13> values_;            // 64 KiB a block
     std::vector<std::uint64_t> messages_;  // bit i % 64 of word i / 64: point i is a message
     // The steps of the measured points only: a message or a gap between two points of one step
     // leaves their run whole.
     std::vector<StepChange> steps_;
-    std::array<Level, 3> levels_{{{6, {}, {}, {}, {}, {}, {}, {}, {}, {}},
-                                  {10, {}, {}, {}, {}, {}, {}, {}, {}, {}},
-                                  {14, {}, {}, {}, {}, {}, {}, {}, {}, {}}}};
+    std::array<Level, 3> levels_{{{6, {}}, {10, {}}, {14, {}}}};
     double lowest_ = 0;
     double highest_ = 0;
     bool anyFinite_ = false;

@@ -71,13 +71,16 @@ LogWindowUpdate PAGE_DOWN(DataLogView &view, const SampleBuffer &buffer)
 
 LogWindowUpdate showTakenUpRun(DataLogView &view, const SampleBuffer &buffer)
 {
-    view.LOG_TEXT = readPage(buffer, buffer.BLOCK_COUNT).text;
+    // A run that ended as a block completed left that block on the live page, as LOG_SAMPLE does: the new
+    // block's page begins only with its first sample.
+    const int shown = buffer.BLOCK_POS == 1 && buffer.BLOCK_COUNT > 0 ? buffer.BLOCK_COUNT - 1 : buffer.BLOCK_COUNT;
+    view.LOG_TEXT = readPage(buffer, shown).text;
     view.liveTextShown = true;
-    view.VIEW_BLOCK = buffer.BLOCK_COUNT;
+    view.VIEW_BLOCK = static_cast<std::int16_t>(shown);
     LogWindowUpdate update;
     update.clearWindow = true;
     update.appendText = view.LOG_TEXT;
-    update.CMD_PAGEUP_enabled = buffer.BLOCK_COUNT != 0;
+    update.CMD_PAGEUP_enabled = shown != 0;
     update.CMD_PAGEDOWN_enabled = false;
     return update;
 }

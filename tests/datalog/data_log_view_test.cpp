@@ -125,6 +125,37 @@ private slots:
         QVERIFY(u.clearWindow && u.appendText.isEmpty() && !u.CMD_PAGEDOWN_enabled);
     }
 
+    // A run taken up after a crash shows the log as a Stop left it: the page the live log showed last,
+    // also when the run ended just as a block completed (the live log then still shows that block).
+    void takenUpRunShowsWhatAStopLeft_data()
+    {
+        QTest::addColumn<int>("samples");
+        QTest::newRow("within the first block") << 5;
+        QTest::newRow("just as the first block completed") << 1000;
+        QTest::newRow("within the third block") << 2345;
+        QTest::newRow("just as the third block completed") << 3000;
+    }
+    void takenUpRunShowsWhatAStopLeft()
+    {
+        QFETCH(int, samples);
+        ViewedLog log(samples);
+        DataLogView view;
+        const LogWindowUpdate u = showTakenUpRun(view, log.buffer);
+        const int shown = samples % kBlockRecords == 0 ? samples / kBlockRecords - 1 : samples / kBlockRecords;
+        QVERIFY(u.clearWindow);
+        QCOMPARE(u.appendText, pageOf(qint64(shown) * kBlockRecords, samples));
+        QCOMPARE(view.LOG_TEXT, u.appendText);
+        QCOMPARE(view.VIEW_BLOCK, log.view.VIEW_BLOCK);
+        QCOMPARE(u.CMD_PAGEUP_enabled, shown != 0);
+        QVERIFY(!u.CMD_PAGEDOWN_enabled);
+        // The next sample goes on with the page as it does after a Stop: a new block's page begins afresh.
+        const LogWindowUpdate next = logOne(view, log.buffer, samples);
+        const bool newBlock = samples % kBlockRecords == 0;
+        QCOMPARE(next.clearWindow, newBlock);
+        QCOMPARE(view.LOG_TEXT,
+                 (newBlock ? QString() : pageOf(qint64(shown) * kBlockRecords, samples)) + liveText(samples) + kCrLf);
+    }
+
     // Another program cut the file, or cut it and let it grow again (a hole): only what is really there
     // is shown, and the page says so. A file removed is still read whole, through the handle held.
     void shortFileShowsOnlyWhatWasRead_data()

@@ -92,12 +92,16 @@ RecoveryReport LoggingSession::recoverRun(bool ask)
         return report;
     report.lost = plan.lost;
     if (plan.recovered == 0) {
-        if (plan.lost > 0) {
-            report.text = QStringLiteral("None of the %1 samples of the last run could be recovered: %2.")
-                              .arg(plan.lost)
-                              .arg(plan.problem);
-            heldDialogs_.message(notice(report.text, MessageIcon::Exclamation));
+        if (plan.lost == 0) {
+            // Nothing was there to take up. A record that cannot be kept is told at Start, when samples
+            // come to depend on it.
+            (void)journal_->endRun(buffer_, periodMs);
+            return report;
         }
+        report.text = QStringLiteral("None of the %1 samples of the last run could be recovered: %2.")
+                          .arg(plan.lost)
+                          .arg(plan.problem);
+        heldDialogs_.message(notice(report.text, MessageIcon::Exclamation));
         keepJournal(journal_->endRun(buffer_, periodMs));  // told once, not at every start
         return report;
     }

@@ -181,6 +181,23 @@ private slots:
         QCOMPARE(whileOpen, 3);
     }
 
+    // Something that is no record at BUFFER.RUN, and no sample in the buffer: nothing to offer, and the
+    // record that cannot be kept is told once, at Start, when samples are about to depend on it.
+    void recordThatCannotBeKeptIsToldAtStart()
+    {
+        WindowRig rig;
+        rig.window.reset();
+        QVERIFY(QDir(rig.dir.path()).mkdir(QLatin1String(kRunRecordFileName)));
+        startWindow(rig);
+        QVERIFY2(rig.dialogs.messages.isEmpty(), qPrintable(rig.dialogs.texts().join(u'|')));
+        ExpectedLog log;
+        rig.window->START_ACQUISITION();
+        logSamples(rig, log, 3);
+        QCOMPARE(rig.dialogs.messages.size(), 1);
+        QVERIFY2(rig.dialogs.messages.first().text.startsWith(QStringLiteral("Cannot keep the record of the run in ")),
+                 qPrintable(rig.dialogs.messages.first().text));
+    }
+
     // A copy killed in the middle of its third block; the next start offers the run back, and Yes
     // leaves the buffer as a Stop would: log pages, the unsaved count, Save As, and Start goes on.
     void runLeftBehindIsOfferedBack()

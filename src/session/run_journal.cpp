@@ -17,12 +17,17 @@ Outcome RunJournal::beginRun(SampleBuffer &buffer, int periodMs, QDate today)
     uncut_ = false;
     startDate_ = today;
     if (buffer.samplesLogged() == 0) {
-        // A file that cannot be cut cannot be written either, and its block writes say so. Its record
+        // A file that cannot be cut cannot be written either: its block writes say so and stop the run,
+        // but only at the first block, and until then every sample would be in memory alone. Its record
         // is not replaced: one that said "running" would make left-overs pass for samples.
-        uncut_ = !buffer.file.isOpen() && !buffer.file.open(buffer.filePath).ok;
-        uncut_ = uncut_ || !buffer.file.truncate(0).ok || !buffer.file.sync().ok;
+        Outcome cut = buffer.file.isOpen() ? Outcome::success() : buffer.file.open(buffer.filePath);
+        if (cut.ok)
+            cut = buffer.file.truncate(0);
+        if (cut.ok)
+            cut = buffer.file.sync();
+        uncut_ = !cut.ok;
         if (uncut_)
-            return Outcome::success();
+            return Outcome::failure(bufferUnusableReason(buffer.filePath, cut.message));
         buffer.recordsInFile = 0;
     }
     return checkpoint(buffer, periodMs, false);
@@ -109,6 +114,11 @@ QString bufferGoneMessage(const QString &bufferFile, const QString &reason)
 {
     return QStringLiteral("%1 was removed or replaced during the run and cannot be written again at its name: %2")
         .arg(bufferFile, reason);
+}
+
+QString bufferUnusableReason(const QString &bufferFile, const QString &reason)
+{
+    return QStringLiteral("the sample buffer file %1 cannot be written: %2").arg(bufferFile, reason);
 }
 
 QString journalFailedMessage(const QString &path, const QString &reason)

@@ -74,5 +74,7 @@ private:
 QString journalFailedMessage(const QString &path, const QString &reason);
 // The reason of that message when BUFFER.SWP went from its name and cannot be put back there.
 QString bufferGoneMessage(const QString &bufferFile, const QString &reason);
+// The reason of that message when a new run cannot open and empty BUFFER.SWP.
+QString bufferUnusableReason(const QString &bufferFile, const QString &reason);
 
 }  // namespace vantrel

@@ -94,7 +94,13 @@ private slots:
         QCOMPARE(log.size(), failsAt);
         QVERIFY(!w.runState().RUNNING);
         const QString reason = diskFull ? QString::fromLocal8Bit(std::strerror(EFBIG)) : notRegularFileReason();
-        QCOMPARE(rig.dialogs.texts(), QStringList{blockWriteFailedMessage(bufferFile, reason)});
+        // A buffer file that cannot even be emptied for the run is told at Start: until the first block
+        // write fails, up to 999 samples (16 hours at 60 s) would be in memory alone, lost to a crash.
+        QStringList told;
+        if (!diskFull)
+            told << journalFailedMessage(runRecordPath(bufferFile), bufferUnusableReason(bufferFile, reason));
+        told << blockWriteFailedMessage(bufferFile, reason);
+        QCOMPARE(rig.dialogs.texts(), told);
         QCOMPARE(rig.dialogs.messages.first().title, QStringLiteral("Vantrel"));
         QCOMPARE(w.sampleBuffer().samplesLogged(), qint64(failsAt));
         QCOMPARE(panel<GraphWidget>(w, "GRAPH_CWGraph")->pointCount(), int(failsAt));
@@ -122,7 +128,7 @@ private slots:
         // With the way clear again, the next block write brings the file up to date.
         w.START_ACQUISITION();
         logWhileRunning(rig, log, 1000);
-        QCOMPARE(rig.dialogs.messages.size(), 1);
+        QCOMPARE(rig.dialogs.messages.size(), told.size());
         QVERIFY(w.runState().RUNNING);
         QCOMPARE(fileBytes(bufferFile), expectedFile(log, 0, failsAt + 1000));
         w.SAVE_LOG();

@@ -98,9 +98,11 @@ RecoveryReport LoggingSession::recoverRun(bool ask)
             (void)journal_->endRun(buffer_, periodMs);
             return report;
         }
-        report.text = QStringLiteral("None of the %1 samples of the last run could be recovered: %2.")
-                          .arg(plan.lost)
-                          .arg(plan.problem);
+        report.text = plan.lost == 1
+                          ? QStringLiteral("The 1 sample of the last run could not be recovered: %1.").arg(plan.problem)
+                          : QStringLiteral("None of the %1 samples of the last run could be recovered: %2.")
+                                .arg(plan.lost)
+                                .arg(plan.problem);
         heldDialogs_.message(notice(report.text, MessageIcon::Exclamation));
         keepJournal(journal_->endRun(buffer_, periodMs));  // told once, not at every start
         return report;

@@ -198,6 +198,37 @@ private slots:
                  qPrintable(rig.dialogs.messages.first().text));
     }
 
+    // A record that counts samples the buffer file does not hold: told once, in words that fit the count.
+    void nothingRecoveredIsTold_data()
+    {
+        QTest::addColumn<int>("counted");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("one sample") << 1
+                                    << "The 1 sample of the last run could not be recovered: the buffer file is "
+                                       "missing.";
+        QTest::newRow("several") << 40
+                                 << "None of the 40 samples of the last run could be recovered: the buffer file is "
+                                    "missing.";
+    }
+    void nothingRecoveredIsTold()
+    {
+        QFETCH(int, counted);
+        QFETCH(QString, told);
+        WindowRig rig;
+        rig.window.reset();
+        RunRecord record;
+        record.samples = counted;
+        record.dates = {{0, rig.clock.date()}};
+        QFile file(rig.dir.filePath(QLatin1String(kRunRecordFileName)));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(encodeRunRecord(record)) > 0);
+        file.close();
+        startWindow(rig);
+        QCOMPARE(rig.dialogs.texts(), QStringList{told});
+        rig.window.reset();
+        startWindow(rig);
+        QCOMPARE(rig.dialogs.texts(), QStringList{told});
+    }
+
     // A copy killed in the middle of its third block; the next start offers the run back, and Yes
     // leaves the buffer as a Stop would: log pages, the unsaved count, Save As, and Start goes on.
     void runLeftBehindIsOfferedBack()

@@ -56,8 +56,9 @@ private slots:
         QCOMPARE(hi, *std::max_element(begin, end));
     }
 
-    // Messages sprinkled every 7th point and filling two whole buckets (4096..8191 and a 256 inside
-    // 12288..), so the first and last measured point must be found past buckets of messages only.
+    // Messages sprinkled every 7th point and filling whole buckets (4096..8191, four of 1024 points, and
+    // 12288..12543, four of 64), so the first and last measured point must be found past buckets of
+    // messages only.
     // Whole values with many equals, each with its own display step: an extreme takes the finest step
     // among the points that hold it.
     void summaryMatchesEveryPoint_data()

@@ -118,6 +118,8 @@ void AlarmCommands::showAlarmsWindow()
 {
     if (!alarmsWindow_) {
         alarmsWindow_ = new AlarmsWindow(&window_);
+        if (!programTitle_.isEmpty())
+            alarmsWindow_->showProgramTitle(programTitle_);
         QObject::connect(alarmsWindow_, &AlarmsWindow::saveRequested, alarmsWindow_, [this] { exports_.saveAlarms(); });
         QObject::connect(alarmsWindow_, &AlarmsWindow::silenceRequested, alarmsWindow_, [this] { silence(); });
         QAction *silence = widgets_.silence;
@@ -130,6 +132,13 @@ void AlarmCommands::showAlarmsWindow()
     alarmsWindow_->show();
     alarmsWindow_->raise();
     alarmsWindow_->activateWindow();
+}
+
+void AlarmCommands::showProgramTitle(const QString &programTitle)
+{
+    programTitle_ = programTitle;
+    if (alarmsWindow_)
+        alarmsWindow_->showProgramTitle(programTitle);
 }
 
 void AlarmCommands::commandTrouble(const QString &clause)

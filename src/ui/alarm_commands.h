@@ -50,6 +50,8 @@ public:
     // Clear memory took the alarms with the log: none is shown, heard or listed, whatever it was.
     void alarmsCleared();
     void showAlarmsWindow();
+    // The program's part of the main window's title, for the Alarms window's title, now or once opened.
+    void showProgramTitle(const QString &programTitle);
 
     AlarmsWindow *alarmsWindow() const { return alarmsWindow_; }  // none until first opened
     QMessageBox *troubleBox() const { return troubleBox_; }       // none while no trouble is shown
@@ -66,6 +68,7 @@ private:
     std::unique_ptr<AlarmSound> ownSound_;
     AlarmSound *sound_ = nullptr;
     AlarmsWindow *alarmsWindow_ = nullptr;
+    QString programTitle_;              // empty until the main window names itself
     QPointer<QMessageBox> troubleBox_;  // gone once its OK closed it
     bool stoppedRunShown_ = false;      // an alarm that stopped the run is shown and heard
 };

@@ -1,5 +1,6 @@
 #include "ui/alarms_window.h"
 
+#include "platform/program_version.h"
 #include "session/alarm_text.h"
 
 #include <QHBoxLayout>
@@ -13,7 +14,7 @@ namespace vantrel {
 AlarmsWindow::AlarmsWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("alarmsWindow"));
-    setWindowTitle(QStringLiteral("Alarms"));
+    showProgramTitle(QString::fromLatin1(kProgramCaption));
 
     alarmList = new QTreeWidget(this);
     alarmList->setObjectName(QStringLiteral("alarmList"));
@@ -43,6 +44,11 @@ AlarmsWindow::AlarmsWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     all->addWidget(alarmList);
     all->addLayout(row);
     resize(720, 300);
+}
+
+void AlarmsWindow::showProgramTitle(const QString &programTitle)
+{
+    setWindowTitle(QStringLiteral("Alarms - %1").arg(programTitle));
 }
 
 void AlarmsWindow::showAlarms(const QList<AlarmRecord> &alarms)

@@ -17,6 +17,10 @@ class AlarmsWindow final : public QWidget {
 public:
     explicit AlarmsWindow(QWidget *parent);
 
+    // "Alarms - " and the program's part of the main window's title, which names the meter where
+    // several are open: two meters' lists on one bench are told apart.
+    void showProgramTitle(const QString &programTitle);
+
     // The list as the session keeps it: only its last alarm can have changed since the last call, or
     // alarms been added after it.
     void showAlarms(const QList<AlarmRecord> &alarms);

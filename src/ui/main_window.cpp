@@ -315,7 +315,7 @@ void MainWindow::showLargeReading()
 {
     if (!largeReading_) {
         largeReading_ = new LargeReadingWindow(this);
-        showLargeTitle();
+        showToolTitles();
         if (shownReading_)
             largeReading_->panel()->apply(*shownReading_);
         showLargeFigures();
@@ -548,15 +548,19 @@ void MainWindow::showMetersOpen()
             otherOpen = otherOpen || meter != folders_.meter;
     otherMeterOpen_ = otherOpen;
     setWindowTitle(meterWindowTitle(caption_, folders_.meter, otherOpen));
-    showLargeTitle();
+    showToolTitles();
 }
 
-// The large reading names its meter as the main window does, without the file the log was saved in.
-void MainWindow::showLargeTitle()
+// The large reading and the Alarms window name their meter as the main window does, without the file the
+// log was saved in.
+void MainWindow::showToolTitles()
 {
+    const QString programTitle =
+        meterWindowTitle(QString::fromLatin1(kProgramCaption), folders_.meter, otherMeterOpen_);
     if (largeReading_)
-        largeReading_->showProgramTitle(
-            meterWindowTitle(QString::fromLatin1(kProgramCaption), folders_.meter, otherMeterOpen_));
+        largeReading_->showProgramTitle(programTitle);
+    if (alarmCommands_)
+        alarmCommands_->showProgramTitle(programTitle);
 }
 
 void MainWindow::openNewMeterWindow()

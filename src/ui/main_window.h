@@ -157,7 +157,7 @@ private:
     void SHOW_LCD();
     void showLargeFigures();
     void showLargeAlarm();
-    void showLargeTitle();
+    void showToolTitles();
     void onExportCsv();
     void onSaveGraphImage();
 

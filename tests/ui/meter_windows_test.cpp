@@ -7,6 +7,8 @@
 #include "platform/meter_folders.h"
 #include "platform/meter_lock.h"
 #include "settings/settings_record.h"
+#include "ui/alarm_commands.h"
+#include "ui/alarms_window.h"
 #include "ui/large_reading_window.h"
 
 #include <QDir>
@@ -83,6 +85,9 @@ private slots:
         MeterWindow three(located, 2, 20 * 3600);
         QCOMPARE(three.claim.folders.meter, 3);
         QCOMPARE(three.rig->window->windowTitle(), QStringLiteral("Vantrel 1.0 - Meter 3"));
+        three.rig->window->alarmCommands().showAlarmsWindow();
+        QCOMPARE(three.rig->window->alarmCommands().alarmsWindow()->windowTitle(),
+                 QStringLiteral("Alarms - Vantrel 1.0 - Meter 3"));
         three.rig->window->showLargeReading();
         QCOMPARE(three.rig->window->largeReadingWindow()->windowTitle(),
                  QStringLiteral("Large Reading - Vantrel 1.0 - Meter 3"));
@@ -127,20 +132,26 @@ private slots:
         const ProgramFolders located = portableFolders(copy.path());
         MeterWindow one(located, 0, 9 * 3600);
         QCOMPARE(one.rig->window->windowTitle(), QStringLiteral("Vantrel 1.0"));
-        // The large reading names the meter as its main window does, opened before or after the change.
+        // The large reading and the Alarms window name the meter as their main window does, opened before
+        // or after the change.
         one.rig->window->showLargeReading();
         const QWidget *large = one.rig->window->largeReadingWindow();
         QCOMPARE(large->windowTitle(), QStringLiteral("Large Reading - Vantrel 1.0"));
+        one.rig->window->alarmCommands().showAlarmsWindow();
+        const QWidget *alarms = one.rig->window->alarmCommands().alarmsWindow();
+        QCOMPARE(alarms->windowTitle(), QStringLiteral("Alarms - Vantrel 1.0"));
         {
             const MeterClaim logger = claimMeter(located);
             QVERIFY(logger.taken());
             // Looked at again within a few seconds, without being told.
             QTRY_COMPARE_WITH_TIMEOUT(one.rig->window->windowTitle(), QStringLiteral("Vantrel 1.0 - Meter 1"), 5000);
             QCOMPARE(large->windowTitle(), QStringLiteral("Large Reading - Vantrel 1.0 - Meter 1"));
+            QCOMPARE(alarms->windowTitle(), QStringLiteral("Alarms - Vantrel 1.0 - Meter 1"));
         }
         one.rig->window->showMetersOpen();
         QCOMPARE(one.rig->window->windowTitle(), QStringLiteral("Vantrel 1.0"));
         QCOMPARE(large->windowTitle(), QStringLiteral("Large Reading - Vantrel 1.0"));
+        QCOMPARE(alarms->windowTitle(), QStringLiteral("Alarms - Vantrel 1.0"));
     }
 
     void newMeterWindowStartsTheProgramAgain()

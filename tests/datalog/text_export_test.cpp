@@ -376,8 +376,12 @@ private slots:
         } progress;
         progress.stopAt = stopAt;
         std::optional<FileSizeLimit> limit;
+        // The limit falls inside the first chunk handed to the writer: the lines made meanwhile fill the
+        // second chunk at most, which cannot be handed on before the first one's failure is known, so
+        // the export ends well before its last block. (A limit in the second chunk leaves the failure to
+        // be found only once the third, last chunk is made: a race, not a check.)
         if (!stopAt && !fullDisk)
-            limit.emplace(1500000);
+            limit.emplace(200000);
         const OutcomeOf<QString> r = kind == Export::Text
                                          ? WRITE_TEXT_LOG(log.buffer, target, log.dir.path(), nullptr, progress)
                                          : exportCsvLog(log.buffer, target, log.dir.path(), nullptr, progress);

@@ -278,7 +278,7 @@ Outcome writeCsvLog(const SampleBuffer &buffer, SafeFileWriter &file, qint64 *sk
 {
     if (skipped)
         *skipped = 0;
-    WriteBehind out(file);
+    WriteBehind out(file, [&] { return exportWaiting(progress); });
     if (const Outcome header = fileWriteOutcome(out.write(csvHeaderLine())); !header.ok)
         return header;
     // The date and offset change once a day at most: their texts are made when they do, not for every

@@ -57,6 +57,11 @@ const QString &exportStopped()
     return stopped;
 }
 
+Outcome exportWaiting(ExportProgress &progress)
+{
+    return progress.waiting() ? Outcome::success() : Outcome::failure(exportStopped());
+}
+
 Outcome forEachExportedBlock(const SampleBuffer &buffer, ExportProgress &progress,
                              const std::function<Outcome(qint64 first, const SampleRecord *records, int count)> &take,
                              const std::function<Outcome(qint64 first, qint64 count)> &skip)
@@ -123,7 +128,7 @@ QString replaceQuestionText(const QString &target)
 
 Outcome fileWriteOutcome(const Outcome &written)
 {
-    if (written.ok)
+    if (written.ok || written.message == exportStopped())
         return written;
     return Outcome::failure(QStringLiteral("the file could not be written (%1).").arg(written.message));
 }
@@ -163,7 +168,7 @@ OutcomeOf<QString> WRITE_TEXT_LOG(const SampleBuffer &buffer, const QString &tar
 {
     qint64 left = 0;
     OutcomeOf<QString> result = writeExport(target, programDir, kTextExport, [&](SafeFileWriter &file) {
-        WriteBehind out(file);
+        WriteBehind out(file, [&] { return exportWaiting(progress); });
         const Outcome lines = forEachExportedBlock(
             buffer, progress,
             [&](qint64, const SampleRecord *records, int count) {

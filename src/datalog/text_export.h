@@ -19,6 +19,9 @@ public:
     // `done` of `total` samples are written (more may be logged meanwhile); false stops the export and
     // the target keeps what it had.
     virtual bool carryOn(qint64 done, qint64 total) = 0;
+    // Asked while the export waits for its bytes to reach the disk, as often as WriteBehind::kWaitMs;
+    // false stops it as carryOn's false does.
+    virtual bool waiting() { return true; }
 };
 // The progress of an export nobody watches: it always carries on.
 ExportProgress &unwatchedExport();
@@ -70,7 +73,7 @@ QString replaceQuestionText(const QString &target);
 bool acceptChosenName(TextExportNames &names, const QString &chosen);
 
 // A write of an export's bytes as the save-failure message ends: ok, or "the file could not be written
-// (<the system's reason>)."
+// (<the system's reason>)."; a stop by the progress (exportStopped()) as it is.
 Outcome fileWriteOutcome(const Outcome &written);
 
 // The safe write every export goes through: refuses what checkExportTarget refuses, runs `body` on a
@@ -85,6 +88,9 @@ OutcomeOf<QString> writeExport(const QString &target, const QString &programDir,
 
 // The message of an export's body stopped by its progress.
 const QString &exportStopped();
+// What a WriteBehind of an export asks while the export waits for it: `progress`'s waiting(), a stop
+// ending the wait with exportStopped().
+Outcome exportWaiting(ExportProgress &progress);
 // forEachLoggedBlock for an export: `progress` is asked after each run handed on, and a stop ends the
 // walk with exportStopped().
 Outcome forEachExportedBlock(const SampleBuffer &buffer, ExportProgress &progress,

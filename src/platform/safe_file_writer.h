@@ -6,14 +6,15 @@
 #include <QByteArray>
 #include <QString>
 
+#include "platform/byte_sink.h"
 #include "platform/outcome.h"
 
 namespace vantrel {
 
-class SafeFileWriter {
+class SafeFileWriter final : public ByteSink {
 public:
     explicit SafeFileWriter(const QString &target) : target_(target) {}
-    ~SafeFileWriter();  // an uncommitted temporary is removed
+    ~SafeFileWriter() override;  // an uncommitted temporary is removed
     SafeFileWriter(const SafeFileWriter &) = delete;
     SafeFileWriter &operator=(const SafeFileWriter &) = delete;
 
@@ -27,11 +28,14 @@ public:
     bool refusedTarget() const { return refused_; }
 
     // Appends after what write() wrote before.
-    Outcome write(const char *data, qint64 size);
+    Outcome write(const char *data, qint64 size) override;
     Outcome write(const QByteArray &bytes) { return write(bytes.constData(), bytes.size()); }
     // Writes at `offset`, as a file of fixed places is written (a block of BUFFER.SWP at its number);
     // a gap before it reads as zeros. Where write() goes on is not moved.
     Outcome writeAt(qint64 offset, const char *data, qint64 size);
+
+    // Syncs what was written so far to disk, as commit() does first; a failure leaves the target alone.
+    Outcome flush() override { return sync(); }
 
     // Syncs the bytes to disk, closes the temporary and gives it the target's name. A large file it
     // replaces is let go on a thread of its own, so that freeing its blocks is not waited for.

@@ -1,14 +1,13 @@
 #include "platform/write_behind.h"
 
-#include "platform/safe_file_writer.h"
-
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <utility>
 
 namespace vantrel {
 
-WriteBehind::WriteBehind(SafeFileWriter &file) : file_(file)
+WriteBehind::WriteBehind(ByteSink &sink, Waiting waiting) : sink_(sink), waiting_(std::move(waiting))
 {
     for (std::unique_ptr<char[]> &chunk : chunks_)
         chunk.reset(new char[std::size_t(kChunkBytes)]);
@@ -29,33 +28,50 @@ void WriteBehind::run()
 {
     std::unique_lock lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [this] { return stopping_ || handed_ >= 0; });
+        changed_.wait(lock, [this] { return stopping_ || job_ != Job::None; });
         // Once the caller stops, what it handed on and the writer has not begun is never written.
         if (stopping_)
             return;
+        const Job job = job_;
         const char *chunk = chunks_[1 - filling_].get();
         const qint64 size = handed_;
         lock.unlock();
-        const Outcome written = file_.write(chunk, size);
+        const Outcome done = job == Job::Write ? sink_.write(chunk, size) : sink_.flush();
         lock.lock();
-        if (!written.ok && failed_.ok) {
-            failed_ = written;
+        if (!done.ok && failed_.ok) {
+            failed_ = done;
             failing_.store(true, std::memory_order_release);
         }
-        handed_ = -1;
+        job_ = Job::None;
         changed_.notify_all();
     }
+}
+
+Outcome WriteBehind::waitForWriter(std::unique_lock<std::mutex> &lock)
+{
+    const auto idle = [this] { return job_ == Job::None; };
+    while (!changed_.wait_for(lock, std::chrono::milliseconds(kWaitMs), idle)) {
+        if (!waiting_)
+            continue;
+        // Asked without the lock: it may take its time, and the writer goes on meanwhile.
+        lock.unlock();
+        const Outcome goOn = waiting_();
+        lock.lock();
+        if (!goOn.ok)
+            return goOn;
+    }
+    return failed_;
 }
 
 Outcome WriteBehind::handOn()
 {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return handed_ < 0; });
-    if (!failed_.ok)
-        return failed_;
+    if (const Outcome idle = waitForWriter(lock); !idle.ok)
+        return idle;
     if (filled_ > 0) {
         filling_ = 1 - filling_;
         handed_ = std::exchange(filled_, 0);
+        job_ = Job::Write;
         lock.unlock();
         changed_.notify_all();
     }
@@ -96,8 +112,11 @@ Outcome WriteBehind::finish()
     if (const Outcome handed = handOn(); !handed.ok)
         return handed;
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return handed_ < 0; });
-    return failed_;
+    if (const Outcome written = waitForWriter(lock); !written.ok)
+        return written;
+    job_ = Job::Flush;
+    changed_.notify_all();
+    return waitForWriter(lock);
 }
 
 }  // namespace vantrel

@@ -25,6 +25,8 @@ ExportProgressDialog::~ExportProgressDialog()
 
 bool ExportProgressDialog::carryOn(qint64 done, qint64 total)
 {
+    done_ = done;
+    total_ = total;
     if (sinceEvents_.elapsed() < kEventsEveryMs)
         return !(dialog_ && dialog_->wasCanceled());
     if (!dialog_ && started_.elapsed() >= kShowAfterMs) {

@@ -21,6 +21,8 @@ public:
     ExportProgressDialog &operator=(const ExportProgressDialog &) = delete;
 
     bool carryOn(qint64 done, qint64 total) override;
+    // The same as the last carryOn while the disk takes the bytes: the window goes on and Cancel is heard.
+    bool waiting() override { return carryOn(done_, total_); }
 
     // The longest the window goes without handling its events, and how long an export runs unseen.
     static constexpr int kEventsEveryMs = 25;
@@ -32,6 +34,8 @@ private:
     QElapsedTimer started_;
     QElapsedTimer sinceEvents_;
     QPointer<QProgressDialog> dialog_;
+    qint64 done_ = 0;  // what carryOn was told last
+    qint64 total_ = 0;
 };
 
 }  // namespace vantrel

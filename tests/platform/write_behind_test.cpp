@@ -4,11 +4,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <optional>
 
 #include "file_bytes.h"
 #include "file_faults.h"
+#include "platform/byte_sink.h"
 #include "platform/safe_file_writer.h"
 #include "platform/system_error.h"
 #include "platform/write_behind.h"
@@ -34,6 +37,43 @@ QStringList entriesOf(const QString &folder)
 }
 
 }  // namespace
+
+// A disk that takes its time: each write waits until the test lets it go, and every step is recorded.
+class SlowSink final : public ByteSink {
+public:
+    Outcome write(const char *, qint64 size) override
+    {
+        std::unique_lock lock(mutex_);
+        steps_ << QStringLiteral("write %1").arg(size);
+        changed_.wait(lock, [this] { return open_; });
+        return Outcome::success();
+    }
+    Outcome flush() override
+    {
+        const std::lock_guard lock(mutex_);
+        steps_ << QStringLiteral("flush");
+        return Outcome::success();
+    }
+    void letGo()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        changed_.notify_all();
+    }
+    QStringList steps()
+    {
+        const std::lock_guard lock(mutex_);
+        return steps_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool open_ = false;
+    QStringList steps_;
+};
 
 Q_DECLARE_METATYPE(Fault)
 
@@ -72,6 +112,46 @@ private slots:
         }
         QVERIFY(file.commit().ok);
         QCOMPARE(fileBytes(target), bytes);
+    }
+
+    // While the writer is held up the caller is asked about every kWaitMs whether to wait on; a stop ends
+    // its step with the stop's own outcome, and what it had handed on after is never written. Let go, the
+    // writer takes every chunk, then the flush.
+    void waitsForASlowDiskAskingToGoOn_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("stopped while waiting") << true;
+        QTest::newRow("let go") << false;
+    }
+    void waitsForASlowDiskAskingToGoOn()
+    {
+        QFETCH(bool, stop);
+        SlowSink sink;
+        int asked = 0;
+        {
+            WriteBehind out(sink, [&] {
+                if (++asked == 3)
+                    stop ? void() : sink.letGo();
+                return stop && asked == 3 ? Outcome::failure(QStringLiteral("stopped")) : Outcome::success();
+            });
+            const QByteArray chunk(WriteBehind::kChunkBytes, 'x');
+            QVERIFY(out.write(chunk).ok);             // the first chunk fills, and waits to be handed on
+            const Outcome second = out.write(chunk);  // hands the first on and fills the second
+            QVERIFY(second.ok);
+            const Outcome third = out.write("y", 1);  // waits for the first to be written
+            if (stop) {
+                QCOMPARE(asked, 3);
+                QCOMPARE(third.message, QStringLiteral("stopped"));
+                sink.letGo();
+            } else {
+                QVERIFY(asked >= 3);
+                QVERIFY(third.ok);
+                QVERIFY(out.finish().ok);
+            }
+        }
+        const QString whole = QStringLiteral("write %1").arg(WriteBehind::kChunkBytes);
+        const QStringList expected = stop ? QStringList{whole} : QStringList{whole, whole, "write 1", "flush"};
+        QCOMPARE(sink.steps(), expected);
     }
 
     void writersFailureReachesTheCaller_data()

@@ -1,5 +1,6 @@
 // The window's progress of a long export: nothing shown and the window's input held back for its first
-// 100 ms, then a window-modal dialog with a bar; its Cancel stops the export at the next block.
+// 100 ms, then a window-modal dialog with a bar; its Cancel stops the export at the next block, or while
+// it waits for the disk.
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
@@ -36,7 +37,16 @@ private slots:
         QCOMPARE(dialog->labelText(), QStringLiteral("Exporting CSV..."));
         QCOMPARE(dialog->value(), dialog->maximum() / 2);
 
+        // While the disk takes the bytes, the window goes on as between blocks, the bar where it was.
+        fired = false;
+        QTimer::singleShot(0, &window, [&] { fired = true; });
+        QTest::qSleep(ExportProgressDialog::kEventsEveryMs + 5);
+        QVERIFY(progress.waiting());
+        QVERIFY(fired);
+        QCOMPARE(dialog->value(), dialog->maximum() / 2);
+
         dialog->findChild<QPushButton *>()->click();
+        QVERIFY(!progress.waiting());
         QVERIFY(!progress.carryOn(217000, 432000));
     }
 };

@@ -77,9 +77,12 @@ Outcome forEachLoggedBlock(const SampleBuffer &buffer,
             !done.ok)
             return done;
     }
+    // The current block as it stands now: a caller that lets the log go on between two runs (a window
+    // handling its events) may complete it meanwhile, and its next records then fill the same array.
     const int current = std::clamp<int>(buffer.BLOCK_POS - 1, 0, kBlockRecords);
-    if (Outcome done = forEachRun(buffer.BLOCK_RECORDS.data(), current, qint64(buffer.BLOCK_COUNT) * kBlockRecords,
-                                  takeAfterSkip, gatherSkip);
+    std::copy_n(buffer.BLOCK_RECORDS.begin(), current, records.begin());
+    if (Outcome done =
+            forEachRun(records.data(), current, qint64(buffer.BLOCK_COUNT) * kBlockRecords, takeAfterSkip, gatherSkip);
         !done.ok)
         return done;
     return skipCount > 0 ? skip(skipFirst, skipCount) : Outcome::success();

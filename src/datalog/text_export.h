@@ -17,7 +17,8 @@ class ExportProgress {
 public:
     virtual ~ExportProgress() = default;
     // `done` of `total` samples are written (more may be logged meanwhile); false stops the export and
-    // the target keeps what it had.
+    // the target keeps what it had. The `done` of the last call of an export that succeeds is how many
+    // samples its file holds: those logged during that call, or after it, are not in it.
     virtual bool carryOn(qint64 done, qint64 total) = 0;
     // Asked while the export waits for its bytes to reach the disk, as often as WriteBehind::kWaitMs;
     // false stops it as carryOn's false does.

@@ -2,9 +2,9 @@
 
 namespace vantrel {
 
-void UnsavedSamples::markSaved(const SampleBuffer &buffer)
+void UnsavedSamples::markSaved(qint64 samples)
 {
-    savedUpTo = buffer.samplesLogged();
+    savedUpTo = samples;
     everSaved = true;
 }
 

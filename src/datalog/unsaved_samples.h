@@ -1,7 +1,8 @@
 #pragma once
 // Which logged samples no successful save holds yet: what an exit or a clear would lose without a word.
 // Any write of the whole log that succeeded (Save, Save As, an export of every sample) counts as a save
-// and calls markSaved; it covers the samples logged up to its moment.
+// and calls markSaved with the samples its file holds: the log goes on while it is written, and what
+// was logged meanwhile is not saved.
 #include "datalog/sample_buffer.h"
 
 #include <QString>
@@ -9,10 +10,10 @@
 namespace vantrel {
 
 struct UnsavedSamples {
-    qint64 savedUpTo = 0;    // samples the buffer held at the last successful save
+    qint64 savedUpTo = 0;    // samples the last successful save holds
     bool everSaved = false;  // since start-up or the last Clear memory
 
-    void markSaved(const SampleBuffer &buffer);
+    void markSaved(qint64 samples);
     // Clear memory empties the buffer: there is nothing left to save, and nothing saved to count from.
     void reset() { *this = UnsavedSamples(); }
     qint64 count(const SampleBuffer &buffer) const;

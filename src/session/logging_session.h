@@ -88,7 +88,8 @@ public:
     // the run logs on under it.
     MessageRequest losingQuestion(const QString &text) const;
     // A write of the whole log succeeded: every sample up to now counts as saved.
-    void markSaved() { unsaved_.markSaved(buffer_); }
+    // A save that holds the first `samples` samples of the log succeeded.
+    void markSaved(qint64 samples) { unsaved_.markSaved(samples); }
 
     // The names of the text file Save writes and of the CSV file chosen last; Clear memory forgets them.
     TextExportNames &textNames() { return textNames_; }

@@ -49,14 +49,17 @@ void ExportCommands::SAVE_LOG_AS()
 void ExportCommands::writeTextLog()
 {
     qint64 skipped = 0;
+    qint64 written = 0;
     const QString &target = session_.textNames().TEXT_FILE_NAME;
     const OutcomeOf<QString> result = reportedExport(dialogs_, [&] {
         ExportProgressDialog progress(window_, QStringLiteral("Saving the data log..."));
-        return WRITE_TEXT_LOG(session_.buffer(), target, programDir_, &skipped, progress);
+        OutcomeOf<QString> saved = WRITE_TEXT_LOG(session_.buffer(), target, programDir_, &skipped, progress);
+        written = progress.samplesWritten();
+        return saved;
     });
     reportSkipped(skipped, target);
     if (result.ok) {
-        session_.markSaved();
+        session_.markSaved(written);
         showCaption_(result.value);
     }
 }
@@ -67,14 +70,18 @@ void ExportCommands::exportCsv()
     if (!chooseExportTarget(dialogs_, kCsvExport, names, firstSaveFolder_, programDir_))
         return;
     qint64 skipped = 0;
+    qint64 written = 0;
     const OutcomeOf<QString> result = reportedExport(dialogs_, [&] {
         ExportProgressDialog progress(window_, QStringLiteral("Exporting CSV..."));
-        return exportCsvLog(session_.buffer(), names.TEXT_FILE_NAME, programDir_, &skipped, progress);
+        OutcomeOf<QString> exported =
+            exportCsvLog(session_.buffer(), names.TEXT_FILE_NAME, programDir_, &skipped, progress);
+        written = progress.samplesWritten();
+        return exported;
     });
     reportSkipped(skipped, names.TEXT_FILE_NAME);
-    // The whole log is in the file, as after a Save; the caption still names the text file.
+    // The whole log as it stood is in the file, as after a Save; the caption still names the text file.
     if (result.ok)
-        session_.markSaved();
+        session_.markSaved(written);
 }
 
 void ExportCommands::reportSkipped(qint64 skipped, const QString &target)

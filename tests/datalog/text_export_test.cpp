@@ -400,6 +400,49 @@ private slots:
         QCOMPARE(filesIn(folder), before);  // no temporary left
     }
 
+    // The window lets the log go on while an export runs (it handles its events between two runs of
+    // records). The file holds the log as it stood when the export came to its current block, and the
+    // last progress says how many samples that is, whatever was logged meanwhile: here the current
+    // block, cut in two by a damaged record, completes and the next one fills past the cut.
+    void theLogGoingOnLeavesTheFileAsTheLogStood_data()
+    {
+        QTest::addColumn<Export>("kind");
+        QTest::newRow("text") << Export::Text;
+        QTest::newRow("CSV") << Export::Csv;
+    }
+    void theLogGoingOnLeavesTheFileAsTheLogStood()
+    {
+        QFETCH(Export, kind);
+        const auto exported = [kind](LoggedBuffer &log, ExportProgress &progress) {
+            const QString target = log.path("log.out");
+            const OutcomeOf<QString> r = kind == Export::Text
+                                             ? WRITE_TEXT_LOG(log.buffer, target, log.dir.path(), nullptr, progress)
+                                             : exportCsvLog(log.buffer, target, log.dir.path(), nullptr, progress);
+            return r.ok ? fileBytes(target) : QByteArray("failed: ") + r.message.toUtf8();
+        };
+        LoggedBuffer still(1990);
+        LoggedBuffer going(1990);
+        for (LoggedBuffer *log : {&still, &going})
+            log->buffer.BLOCK_RECORDS[500].bytes[0] = 0xFF;  // sample 1500: no time of day
+        struct Going final : ExportProgress {
+            SampleBuffer *buffer = nullptr;
+            qint64 last = -1;
+            bool logged = false;
+            bool carryOn(qint64 done, qint64) override
+            {
+                last = done;
+                if (done == 1500 && !logged)
+                    logged = logSamples(*buffer, 1990, 2590);
+                return true;
+            }
+        } progress;
+        progress.buffer = &going.buffer;
+        const QByteArray expected = exported(still, unwatchedExport());
+        QCOMPARE(exported(going, progress), expected);
+        QVERIFY(progress.logged);
+        QCOMPARE(progress.last, 1990);
+    }
+
     void onlyARegularFileIsATarget_data()
     {
         QTest::addColumn<Node>("node");

@@ -8,6 +8,7 @@
 
 #include "buffer_fixture.h"
 #include "datalog/run_recovery.h"
+#include "meter/port_lock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -63,6 +64,16 @@ struct Round : RunningOutput {
     }
 };
 
+// A kill while the serial library was writing the device's lock file leaves it empty, naming no
+// process, and the next program on that pseudo-terminal (the numbers are used again) is refused the
+// port. That is the kill's doing, not what this test looks at: such a lock is cleared after each kill.
+void clearEmptyPortLock(const QString &link)
+{
+    const std::optional<PortLock> lock = findPortLock(QFileInfo(link).symLinkTarget());
+    if (lock && lock->pid == 0 && QFileInfo(lock->path).size() == 0)
+        QFile::remove(lock->path);
+}
+
 }  // namespace
 
 class KillRecoveryTest : public QObject {
@@ -79,6 +90,7 @@ private slots:
         QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/vantrel-running"), program));
         MeterSim sim;
         QVERIFY(sim.start(dir.path(), kScenario));
+        clearEmptyPortLock(dir.filePath(QStringLiteral("COM1")));  // as an earlier kill may have left it
 
         std::map<qint64, Logged> logged;  // by sample number, 0-based
         qint64 known = 0;                 // samples logged before the last kill, as the program said
@@ -106,6 +118,7 @@ private slots:
             QTest::qWait(int(random.bounded(2500)));
             QCOMPARE(::kill(pid_t(vantrel.vantrel.processId()), SIGKILL), 0);
             QVERIFY(vantrel.vantrel.waitForFinished(30000));
+            clearEmptyPortLock(dir.filePath(QStringLiteral("COM1")));
             vantrel.read(logged);
             known = vantrel.samples;
         }
@@ -131,6 +144,7 @@ private slots:
         QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/vantrel-running"), program));
         MeterSim sim;
         QVERIFY(sim.start(dir.path(), kScenario));
+        clearEmptyPortLock(dir.filePath(QStringLiteral("COM1")));  // as an earlier kill may have left it
         const QDate today = QDate::currentDate();
         std::map<qint64, Logged> logged;
         const QByteArray left = recordBytes(0, 998);
@@ -155,6 +169,7 @@ private slots:
             120000);
         QVERIFY2(stoppedItself, qPrintable(QStringLiteral("still running after sample %1").arg(stopped.samples)));
         QCOMPARE(stopped.vantrel.exitStatus(), QProcess::CrashExit);
+        clearEmptyPortLock(dir.filePath(QStringLiteral("COM1")));
         stopped.read(logged);
         QVERIFY(stopped.samples >= 999);
         const QStringList halfWritten =
@@ -170,6 +185,7 @@ private slots:
             QVERIFY(!QFileInfo::exists(dir.filePath(left)));
         QCOMPARE(::kill(pid_t(again.vantrel.processId()), SIGKILL), 0);
         QVERIFY(again.vantrel.waitForFinished(30000));
+        clearEmptyPortLock(dir.filePath(QStringLiteral("COM1")));
         again.read(logged);
         checkFiles(dir.path(), logged, std::max<qint64>(1000, again.samples));
     }

@@ -90,12 +90,12 @@ MeterStart startUpMeter(const ProgramFolders &folders, std::optional<int> wanted
 
 int runVantrel(int argc, char *argv[], const std::function<void(MainWindow &)> &shown)
 {
-    // Help and version need no display, so they are answered before the application object looks for
-    // one. Any other argument may be one of the toolkit's own, which the application object takes out;
-    // what it leaves is judged then.
-    if (const ProgramCommandLine early = parseProgramCommandLine(argumentsOf(argc, argv));
-        early.action == ProgramCommandLine::Action::Help || early.action == ProgramCommandLine::Action::Version)
-        return *answer(early);
+    // Help, version and a usage error need no display, so they are answered before the application
+    // object looks for one (where there is none, it ends the program). An option the toolkit may take is
+    // left to it, and what it leaves is judged again then.
+    if (const std::optional<int> status =
+            answer(parseProgramCommandLine(withoutToolkitOptions(argumentsOf(argc, argv)))))
+        return *status;
     FontWarmUp fonts;  // read while the application object connects to the display
     QApplication app(argc, argv);
     // What docks and launchers match the window with its desktop entry by: the entry's name (the

@@ -2,7 +2,68 @@
 
 #include "platform/meter_folders.h"
 
+#include <QStringView>
+
 namespace vantrel {
+
+namespace {
+
+// The options the toolkit takes out of the command line, as its application object, its widgets and its
+// X11 platform read them, each also with two dashes. An option with a value takes the next argument,
+// or the rest of its own after "=".
+struct ToolkitOption {
+    const char16_t *name;
+    bool takesValue;
+};
+constexpr ToolkitOption kToolkitOptions[] = {
+    {u"platform", true},        {u"platformpluginpath", true},
+    {u"platformtheme", true},   {u"plugin", true},
+    {u"qwindowgeometry", true}, {u"qwindowtitle", true},
+    {u"qwindowicon", true},     {u"session", true},
+    {u"style", true},           {u"stylesheet", true},
+    {u"display", true},         {u"name", true},
+    {u"visual", true},          {u"geometry", true},
+    {u"title", true},           {u"icon", true},
+    {u"reverse", false},        {u"widgetcount", false},
+    {u"testability", false},    {u"qdevel", false},
+    {u"qdebug", false},         {u"nograb", false},
+    {u"dograb", false},         {u"qmljsdebugger", false},
+};
+// Taken only with their value joined by "=".
+constexpr const char16_t *kToolkitJoinedOptions[] = {u"style=", u"stylesheet=", u"qmljsdebugger=", u"fontengine="};
+
+}  // namespace
+
+QStringList withoutToolkitOptions(const QStringList &arguments)
+{
+    QStringList left;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &arg = arguments[i];
+        QStringView name(arg);
+        if (name.startsWith(u"--"))
+            name = name.mid(2);
+        else if (name.startsWith(u'-'))
+            name = name.mid(1);
+        else
+            name = {};
+        bool toolkits = false;
+        if (!name.isEmpty()) {
+            for (const ToolkitOption &option : kToolkitOptions) {
+                if (name == option.name) {
+                    toolkits = true;
+                    if (option.takesValue)
+                        ++i;  // its value, whatever it looks like
+                    break;
+                }
+            }
+            for (const char16_t *joined : kToolkitJoinedOptions)
+                toolkits = toolkits || name.startsWith(joined);
+        }
+        if (!toolkits)
+            left << arg;
+    }
+    return left;
+}
 
 ProgramCommandLine parseProgramCommandLine(const QStringList &arguments)
 {

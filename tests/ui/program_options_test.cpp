@@ -1,5 +1,5 @@
-// The window's command line: help and version printed without a window (and without a display),
-// anything else refused with status 2 before a window opens, the toolkit's own options left to it.
+// The window's command line: help and version printed and anything else refused with status 2, without a
+// window and without a display, the toolkit's own options left to it.
 #include "platform/program_version.h"
 #include "ui/program_options.h"
 
@@ -64,6 +64,34 @@ private slots:
         QCOMPARE(parseProgramCommandLine({"--meter", "0"}).meter, std::nullopt);
     }
 
+    // What the toolkit may take is taken out before the display is looked for, with its value whatever
+    // it looks like; what is left is ours to judge, on any platform.
+    void toolkitOptionsTakenOut_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("none") << QStringList{} << QStringList{};
+        QTest::newRow("ours kept") << QStringList{"-m", "2", "--help", "run.txt"}
+                                   << QStringList{"-m", "2", "--help", "run.txt"};
+        QTest::newRow("with values") << QStringList{"-platform", "offscreen", "--style", "fusion",
+                                                    "-display",  ":1",        "--bogus"}
+                                     << QStringList{"--bogus"};
+        QTest::newRow("a value that looks like an option")
+            << QStringList{"-qwindowtitle", "--bogus", "-V"} << QStringList{"-V"};
+        QTest::newRow("without values") << QStringList{"-reverse", "--nograb", "-widgetcount", "--meter=3"}
+                                        << QStringList{"--meter=3"};
+        QTest::newRow("joined values") << QStringList{"-style=fusion", "--stylesheet=a.qss", "-fontengine=freetype"}
+                                       << QStringList{};
+        QTest::newRow("a value missing at the end") << QStringList{"-h", "-platform"} << QStringList{"-h"};
+        QTest::newRow("only a name's beginning") << QStringList{"-platforms", "x", "-stylex", "---platform"}
+                                                 << QStringList{"-platforms", "x", "-stylex", "---platform"};
+    }
+    void toolkitOptionsTakenOut()
+    {
+        QFETCH(QStringList, args);
+        QTEST(withoutToolkitOptions(args), "left");
+    }
+
     // The real program, as a terminal runs it. Help and version need no display at all: asked where
     // there is none, they print and exit 0 all the same.
     void theProgramAnswersWithoutAWindow_data()
@@ -81,6 +109,17 @@ private slots:
         QTest::newRow("unknown option") << QStringList{"--samples", "3"} << true << 2 << ""
                                         << "vantrel: unknown option '--samples'\n"
                                            "Try 'vantrel --help' for more information.\n";
+        // Refused as it is without a display too, the toolkit's own options passed over.
+        QTest::newRow("unknown option, no display")
+            << QStringList{"-platform", "xcb", "--bogus"} << false << 2 << ""
+            << "vantrel: unknown option '--bogus'\nTry 'vantrel --help' for more information.\n";
+        QTest::newRow("a meter out of range, no display")
+            << QStringList{"--meter", "17"} << false << 2 << ""
+            << "vantrel: --meter takes a meter's number, 1 to 16, not '17'\n"
+               "Try 'vantrel --help' for more information.\n";
+        QTest::newRow("an argument, no display")
+            << QStringList{"-display", ":9", "run.txt"} << false << 2 << ""
+            << "vantrel: unexpected argument 'run.txt'\nTry 'vantrel --help' for more information.\n";
     }
     void theProgramAnswersWithoutAWindow()
     {

@@ -41,12 +41,6 @@ QString timeField(const SampleRecord &r)
         .arg(r.bytes[2], 2, 10, QLatin1Char('0'));
 }
 
-bool isMessageRecord(const SampleRecord &r)
-{
-    const int d = r.bytes[3];
-    return (d > kNegativeOffset ? d - kNegativeOffset : d) == kMessageDecimalCode;
-}
-
 // csvValueText in bytes: the same digits, zeros and point, with no QString made for them.
 char *writeValueField(const SampleRecord &r, char *out)
 {
@@ -170,7 +164,7 @@ char *writeCsvSampleLine(const SampleRecord &record, QByteArrayView dateField, Q
     *out++ = ',';
     // A number on the display is digits, sign and point: nothing in it is quoted or encoded. Only a
     // message goes through the field writer.
-    if (isMessageRecord(record)) {
+    if (holdsMessage(record)) {
         char display[kMaxLineBytes];
         out = writeCsvField(QByteArrayView(display, writeRecordValue(record, display) - display), out);
     } else {

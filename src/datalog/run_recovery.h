@@ -1,22 +1,43 @@
 #pragma once
 // What a start can take up of a run that was cut off: the run record read beside the buffer file's
-// bytes. Only records that the file holds whole and written are taken; the record of the run says
-// how many there were at least, and the file may hold more, logged after the record was last replaced
-// (the run cuts the file at its beginning, so nothing past its records is left from an older one).
+// bytes. Every record that the file holds whole and written as a sample is taken, a hole before it
+// or not; the record of the run says how many there were at least, and the file may hold more, logged
+// after the record was last replaced (the run cuts the file at its beginning, so nothing past its
+// records is left from an older one).
 #include <QByteArray>
 #include <QString>
+#include <vector>
 
 #include "datalog/run_record.h"
 #include "datalog/sample_buffer.h"
 
 namespace vantrel {
 
+// Records of the run that the file no longer holds as samples (a hole of zeros, a part cut off, bytes
+// written over from outside), by sample number from 0, with the stamps of the readable samples either
+// side: what the user is told of where they were.
+struct LostRecords {
+    qint64 first = 0;
+    qint64 count = 0;
+    // The stamps of the samples before and after them ("" where there is none), for the first
+    // kLostRecordsNamed of them only: a file damaged all over is told in a sentence, not a list.
+    QString after;
+    QString before;
+};
+inline constexpr int kLostRecordsNamed = 3;
+
 struct RunRecovery {
     bool leftBehind = false;  // a run did not end cleanly (or its record is damaged): there is something to say
-    qint64 recovered = 0;     // records that can be taken up, from byte 0
-    qint64 lost = 0;          // records the run record counts that the file does not hold
-    RunRecord record;         // period and dates; `samples` is `recovered`
-    QString problem;          // why records were lost or the dates are unknown; "" when all is well
+    // Records taken up from byte 0, to the last that can be read as a sample: a hole among them stays
+    // where it lies, as records that are no samples (the data log and the exports mark them), so that
+    // every sample after it is taken up too and keeps its number.
+    qint64 taken = 0;
+    qint64 recovered = 0;  // the samples among the taken records
+    qint64 lost = 0;       // records of the run that cannot be read: among the taken ones, and counted past them
+    std::vector<LostRecords> lostRecords;  // where the lost records lie, oldest first
+    RunRecord record;                      // period and dates; `samples` is `taken`
+    QString problem;                       // why records were lost or the dates are unknown; "" when all is well
+    QString datesProblem;                  // why the dates are unknown, beside records that were lost
 };
 
 // The record of the run and the buffer file as they are on the disk.
@@ -43,6 +64,8 @@ void restoreBuffer(SampleBuffer &buffer, const RunRecovery &recovery, const QByt
 // "1234 samples of a run that did not end are in the sample buffer, from 19.12.2026 09:05:03 AM to
 // ... . Recover them?" and the informative text on what could not be recovered.
 QString recoveryQuestion(const RunRecovery &recovery, const QByteArray &bufferBytes);
+// "1000 samples of the run could not be recovered: part of the buffer file is blank (samples 1001 to 2000,
+// between 2026-12-18 09:21:42 and 09:38:23)." Sample numbers count from 1, as the data log does.
 QString recoveryShortfall(const RunRecovery &recovery);
 // Without a question: "Recovered 1234 samples of a run that did not end, from ... to ...; logging goes
 // on after them."

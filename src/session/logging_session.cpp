@@ -123,9 +123,9 @@ RecoveryReport LoggingSession::recoverRun(bool ask)
 
     restoreBuffer(buffer_, plan, files.bufferBytes);
     report.recovered = plan.recovered;
-    // What lies past the recovered records is not consistent with them: the run goes on over it.
+    // What lies past the taken records is not consistent with them: the run goes on over it.
     if (buffer_.file.open(buffer_.filePath).ok)
-        (void)buffer_.file.truncate(plan.recovered * kRecordBytes);
+        (void)buffer_.file.truncate(plan.taken * kRecordBytes);
     unsaved_.reset();  // none of them is in a saved file
     keepJournal(journal_->stopRun(buffer_, periodMs));
     view_.showLogWindow(showTakenUpRun(logView_, buffer_));

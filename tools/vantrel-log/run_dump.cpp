@@ -45,9 +45,11 @@ int dumpRun(const QString &bufferFile, LogFormat format, LineOutput &output, Con
     int status = 0;
     if (format == LogFormat::Csv && output.startsEmpty())
         status = put(csvHeaderLine());
-    for (qint64 n = 0; status == 0 && n < plan.recovered; ++n) {
+    for (qint64 n = 0; status == 0 && n < plan.taken; ++n) {
         SampleRecord record;
         std::memcpy(record.bytes.data(), files.bufferBytes.constData() + n * kRecordBytes, kRecordBytes);
+        if (!isValidRecord(record))
+            continue;  // a hole among the samples: the summary says where
         if (format == LogFormat::Csv) {
             status = put(csvSampleLineIn(*columns, record, dates.dateOf(n), dates.utcOffsetOf(n)));
         } else {

@@ -104,7 +104,7 @@ RecoveryReport LoggingSession::recoverRun(bool ask)
                                 .arg(plan.lost)
                                 .arg(plan.problem);
         heldDialogs_.message(notice(report.text, MessageIcon::Exclamation));
-        keepJournal(journal_->endRun(buffer_, periodMs));  // told once, not at every start
+        tell(keepJournal(journal_->endRun(buffer_, periodMs)));  // told once, not at every start
         return report;
     }
     report.text = ask ? recoveryQuestion(plan, files.bufferBytes) : recoveryTakenUp(plan, files.bufferBytes);
@@ -114,7 +114,7 @@ RecoveryReport LoggingSession::recoverRun(bool ask)
         request.unattendedAnswer = MessageAnswer::Yes;  // No gives the samples up
         if (heldDialogs_.message(request) != MessageAnswer::Yes) {
             report.lost += plan.recovered;
-            keepJournal(journal_->endRun(buffer_, periodMs));
+            tell(keepJournal(journal_->endRun(buffer_, periodMs)));
             return report;
         }
     } else if (const QString shortfall = recoveryShortfall(plan); !shortfall.isEmpty()) {
@@ -127,7 +127,7 @@ RecoveryReport LoggingSession::recoverRun(bool ask)
     if (buffer_.file.open(buffer_.filePath).ok)
         (void)buffer_.file.truncate(plan.taken * kRecordBytes);
     unsaved_.reset();  // none of them is in a saved file
-    keepJournal(journal_->stopRun(buffer_, periodMs));
+    tell(keepJournal(journal_->stopRun(buffer_, periodMs)));
     view_.showLogWindow(showTakenUpRun(logView_, buffer_));
     plotTakenUpRun();
     showTimeRemaining();
@@ -187,7 +187,7 @@ void LoggingSession::startSampler()
     sampleTimer_.start(schedule_.start());
     if (journal_) {
         journalWarned_ = false;
-        keepJournal(journal_->beginRun(buffer_, int(sampling_.SAMPLE_PERIOD_MS), clock_.localTime().date));
+        tell(keepJournal(journal_->beginRun(buffer_, int(sampling_.SAMPLE_PERIOD_MS), clock_.localTime().date)));
     }
 }
 
@@ -200,11 +200,11 @@ void LoggingSession::stopSampler()
     lastSample_.reset();
     if (journal_ && journal_->isRunning()) {
         const int periodMs = int(sampling_.SAMPLE_PERIOD_MS);
-        keepJournal(ending_ ? journal_->endRun(buffer_, periodMs) : journal_->stopRun(buffer_, periodMs));
+        tell(keepJournal(ending_ ? journal_->endRun(buffer_, periodMs) : journal_->stopRun(buffer_, periodMs)));
     }
 }
 
-void LoggingSession::keepJournal(const Outcome &kept, QList<MessageRequest> *later)
+QList<MessageRequest> LoggingSession::keepJournal(const Outcome &kept)
 {
     QList<MessageRequest> told;
     if (const QString notice = journal_->takeNotice(); !notice.isEmpty())
@@ -213,10 +213,11 @@ void LoggingSession::keepJournal(const Outcome &kept, QList<MessageRequest> *lat
         journalWarned_ = true;
         told << notice(journalFailedMessage(journal_->path(), kept.message), MessageIcon::Exclamation);
     }
-    if (later) {
-        *later += told;
-        return;
-    }
+    return told;
+}
+
+void LoggingSession::tell(const QList<MessageRequest> &told)
+{
     for (const MessageRequest &request : told)
         heldDialogs_.message(request);
 }
@@ -231,8 +232,7 @@ void LoggingSession::tellAfterTick(const QList<MessageRequest> &told)
     // is a new one to the toolkit and goes on ticking while the box is open.
     if (sampleTimer_.isActive())
         sampleTimer_.start();
-    for (const MessageRequest &request : told)
-        heldDialogs_.message(request);
+    tell(told);
 }
 
 void LoggingSession::chooseRate(int periodMs)
@@ -280,9 +280,8 @@ void LoggingSession::SAMPLE_TIMER_Timer()
     if (tick.sample && journal_ && journal_->isRunning()) {
         const auto &dates = buffer_.dates.entries();
         const bool newDate = !dates.empty() && dates.back().sample == buffer_.samplesLogged() - 1;
-        keepJournal(journal_->sampleLogged(buffer_, int(sampling_.SAMPLE_PERIOD_MS),
-                                           buffer_.BLOCK_COUNT != blocksBefore, newDate),
-                    &toldLater);
+        toldLater += keepJournal(journal_->sampleLogged(buffer_, int(sampling_.SAMPLE_PERIOD_MS),
+                                                        buffer_.BLOCK_COUNT != blocksBefore, newDate));
     }
     if (tick.restartTimerMs) {
         sampleTimer_.stop();
@@ -404,8 +403,8 @@ void LoggingSession::CLEAR_MEMORY()
     if (holdsBuffer()) {
         // A run goes on into the emptied buffer as a new one; an idle clear leaves a record of nothing.
         const int periodMs = int(sampling_.SAMPLE_PERIOD_MS);
-        keepJournal(run_.RUNNING ? journal_->beginRun(buffer_, periodMs, clock_.localTime().date)
-                                 : journal_->endRun(buffer_, periodMs));
+        tell(keepJournal(run_.RUNNING ? journal_->beginRun(buffer_, periodMs, clock_.localTime().date)
+                                      : journal_->endRun(buffer_, periodMs)));
     }
     csvNames_ = {};
     view_.showLogFileName(QString::fromLatin1(kProgramCaption));

@@ -145,9 +145,11 @@ private:
     // This copy holds the buffer's lock, so the record of the run beside it is its own to write.
     bool holdsBuffer() const;
     void plotTakenUpRun();
-    // A failure to keep the record of the run is told once a run. Within the sample tick its boxes are
-    // added to `later` instead, for the tick to show once it is done (tellAfterTick).
-    void keepJournal(const Outcome &kept, QList<MessageRequest> *later = nullptr);
+    // What a checkpoint of the record of the run has to tell: the journal's notice, and a failure to keep
+    // the record, which is told once a run. Its caller shows them: the sample tick once it is done
+    // (tellAfterTick), anyone else at once (tell).
+    [[nodiscard]] QList<MessageRequest> keepJournal(const Outcome &kept);
+    void tell(const QList<MessageRequest> &told);
     // Shows what a tick had to tell while the run goes on, after everything of the tick was applied.
     void tellAfterTick(const QList<MessageRequest> &told);
 

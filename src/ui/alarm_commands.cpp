@@ -118,8 +118,8 @@ void AlarmCommands::showAlarmsWindow()
 {
     if (!alarmsWindow_) {
         alarmsWindow_ = new AlarmsWindow(&window_);
-        if (!programTitle_.isEmpty())
-            alarmsWindow_->showProgramTitle(programTitle_);
+        if (widgets_.programTitle)
+            alarmsWindow_->showProgramTitle(widgets_.programTitle());
         QObject::connect(alarmsWindow_, &AlarmsWindow::saveRequested, alarmsWindow_, [this] { exports_.saveAlarms(); });
         QObject::connect(alarmsWindow_, &AlarmsWindow::silenceRequested, alarmsWindow_, [this] { silence(); });
         QAction *silence = widgets_.silence;
@@ -136,7 +136,6 @@ void AlarmCommands::showAlarmsWindow()
 
 void AlarmCommands::showProgramTitle(const QString &programTitle)
 {
-    programTitle_ = programTitle;
     if (alarmsWindow_)
         alarmsWindow_->showProgramTitle(programTitle);
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMessageBox>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -25,6 +26,8 @@ struct AlarmWidgets {
     LcdPanel *lcd = nullptr;
     GraphControl *graph = nullptr;
     QAction *silence = nullptr;  // enabled while the sound is heard
+    // The program's part of the main window's title, asked when the Alarms window opens.
+    std::function<QString()> programTitle;
 };
 
 class AlarmCommands {
@@ -50,7 +53,7 @@ public:
     // Clear memory took the alarms with the log: none is shown, heard or listed, whatever it was.
     void alarmsCleared();
     void showAlarmsWindow();
-    // The program's part of the main window's title, for the Alarms window's title, now or once opened.
+    // The program's part of the main window's title has changed: an open Alarms window shows it.
     void showProgramTitle(const QString &programTitle);
 
     AlarmsWindow *alarmsWindow() const { return alarmsWindow_; }  // none until first opened
@@ -68,7 +71,6 @@ private:
     std::unique_ptr<AlarmSound> ownSound_;
     AlarmSound *sound_ = nullptr;
     AlarmsWindow *alarmsWindow_ = nullptr;
-    QString programTitle_;              // empty until the main window names itself
     QPointer<QMessageBox> troubleBox_;  // gone once its OK closed it
     bool stoppedRunShown_ = false;      // an alarm that stopped the run is shown and heard
 };

@@ -83,9 +83,10 @@ MainWindow::MainWindow(const ProgramFolders &folders, SerialLink *link, Dialogs 
     exports_ = std::make_unique<ExportCommands>(
         *session_, *dialogs_, *GRAPH_CWGraph, *this, [this](const QString &caption) { showCaption(caption); },
         programDir_, folders_.firstSaveFolder);
-    alarmCommands_ = std::make_unique<AlarmCommands>(
-        AlarmWidgets{DIGIT_FRAME, GRAPH_CWGraph, actions_.value(QStringLiteral("silenceAlarm"))}, *session_, *exports_,
-        *this);
+    alarmCommands_ = std::make_unique<AlarmCommands>(AlarmWidgets{DIGIT_FRAME, GRAPH_CWGraph,
+                                                                  actions_.value(QStringLiteral("silenceAlarm")),
+                                                                  [this] { return toolProgramTitle(); }},
+                                                     *session_, *exports_, *this);
 
     gauge_ = new GaugeController(
         session_->reading(), session_->run(), KNOB_ANALOG,
@@ -553,10 +554,14 @@ void MainWindow::showMetersOpen()
 
 // The large reading and the Alarms window name their meter as the main window does, without the file the
 // log was saved in.
+QString MainWindow::toolProgramTitle() const
+{
+    return meterWindowTitle(QString::fromLatin1(kProgramCaption), folders_.meter, otherMeterOpen_);
+}
+
 void MainWindow::showToolTitles()
 {
-    const QString programTitle =
-        meterWindowTitle(QString::fromLatin1(kProgramCaption), folders_.meter, otherMeterOpen_);
+    const QString programTitle = toolProgramTitle();
     if (largeReading_)
         largeReading_->showProgramTitle(programTitle);
     if (alarmCommands_)

@@ -157,6 +157,7 @@ private:
     void SHOW_LCD();
     void showLargeFigures();
     void showLargeAlarm();
+    QString toolProgramTitle() const;
     void showToolTitles();
     void onExportCsv();
     void onSaveGraphImage();

@@ -253,32 +253,49 @@ private slots:
     // A CSV output is appended to in the columns its header names: an older file's five keep their
     // table whole, the header is written only into a file that holds nothing; a file that begins with
     // anything else is refused before the port is touched, by a message naming it, and kept as it was.
-    // The logger and --dump follow the same rule.
-    void csvAppendsInTheFilesColumns_data()
+    // Text lines go on anywhere but under a header of the CSV. The logger and --dump follow the same rule.
+    void appendsOnlyToItsOwnFormat_data()
     {
+        QTest::addColumn<int>("format");  // LogFormat
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QByteArray>("lines");  // what is appended; "" when the file is refused
         QTest::addColumn<QString>("said");      // a part of what is said about the file, "" for nothing
+        const int csv = int(LogFormat::Csv), text = int(LogFormat::Text);
         const QByteArray six = "date,time,value,unit,display,utc_offset\r\n";
         const QByteArray five = "date,time,value,unit,display\r\n";
         const QByteArray sixRows = "2026-12-31,23:59:58,1.234,V,1.234,\r\n2026-12-31,23:59:59,0.567,V,0.567,\r\n";
         const QByteArray fiveRows = "2026-12-31,23:59:58,1.234,V,1.234\r\n2026-12-31,23:59:59,0.567,V,0.567\r\n";
+        const QByteArray textLines = "11:59:58 PM        1.234V\r\n11:59:59 PM        0.567V\r\n";
         const QString refused = QStringLiteral("does not begin with the header of vantrel-log's CSV");
-        QTest::newRow("new file") << QByteArray() << six + sixRows << QString();
-        QTest::newRow("current header") << six + "2026-12-30,12:00:00,1.000,V,1.000,+01:00\r\n" << sixRows << QString();
-        QTest::newRow("header without utc_offset") << five + "2026-12-30,12:00:00,1.000,V,1.000\r\n"
+        const QString holdsCsv = QStringLiteral("holds vantrel-log's CSV (its first line is the header ");
+        QTest::newRow("new file") << csv << QByteArray() << six + sixRows << QString();
+        QTest::newRow("current header") << csv << six + "2026-12-30,12:00:00,1.000,V,1.000,+01:00\r\n"
+                                        << sixRows << QString();
+        QTest::newRow("header without utc_offset") << csv << five + "2026-12-30,12:00:00,1.000,V,1.000\r\n"
                                                    << fiveRows << QStringLiteral("without the offset");
         QTest::newRow("header without utc_offset, LF")
-            << QByteArray("date,time,value,unit,display\n") << fiveRows << QStringLiteral("without the offset");
-        QTest::newRow("text lines") << QByteArray("11:59:58 PM        1.234V\r\n") << QByteArray() << refused;
+            << csv << QByteArray("date,time,value,unit,display\n") << fiveRows << QStringLiteral("without the offset");
+        QTest::newRow("text lines") << csv << QByteArray("11:59:58 PM        1.234V\r\n") << QByteArray()
+                                    << QStringLiteral("holds text lines (time, value and unit), not vantrel-log's "
+                                                      "CSV");
+        QTest::newRow("text lines of a damaged record")
+            << csv << QByteArray("30:05:103        0.000V\r\n") << QByteArray() << QStringLiteral("holds text lines");
         QTest::newRow("header without its line end")
-            << QByteArray("date,time,value,unit,display") << QByteArray() << refused;
+            << csv << QByteArray("date,time,value,unit,display") << QByteArray() << refused;
         QTest::newRow("another program's CSV")
-            << QByteArray("time,volts\r\n12:00:00,1.5\r\n") << QByteArray() << refused;
-        QTest::newRow("a blank line first") << QByteArray("\r\n") + six << QByteArray() << refused;
+            << csv << QByteArray("time,volts\r\n12:00:00,1.5\r\n") << QByteArray() << refused;
+        QTest::newRow("a blank line first") << csv << QByteArray("\r\n") + six << QByteArray() << refused;
+        QTest::newRow("text, new file") << text << QByteArray() << textLines << QString();
+        QTest::newRow("text onto text lines")
+            << text << QByteArray("11:00:00 AM        2.000V\r\n") << textLines << QString();
+        QTest::newRow("text onto the CSV") << text << six + "2026-12-30,12:00:00,1.000,V,1.000,+01:00\r\n"
+                                           << QByteArray() << holdsCsv + QString::fromLatin1(six.chopped(2));
+        QTest::newRow("text onto the older CSV, LF") << text << QByteArray("date,time,value,unit,display\n")
+                                                     << QByteArray() << holdsCsv + QString::fromLatin1(five.chopped(2));
     }
-    void csvAppendsInTheFilesColumns()
+    void appendsOnlyToItsOwnFormat()
     {
+        QFETCH(int, format);
         QFETCH(QByteArray, before);
         QFETCH(QByteArray, lines);
         QFETCH(QString, said);
@@ -287,7 +304,7 @@ private slots:
             return f.open(QIODevice::WriteOnly | QIODevice::Append) && f.write(before) == before.size();
         };
         LoggerOptions options;
-        options.format = LogFormat::Csv;
+        options.format = LogFormat(format);
         options.samples = 2;
         Rig rig(options);
         options.buffer = rig.path(QStringLiteral("bench.swp"));
@@ -320,7 +337,7 @@ private slots:
         QVERIFY(put(dumped));
         const auto output = LineOutput::append(dumped);
         QVERIFY(output.ok);
-        QCOMPARE(dumpRun(options.buffer, LogFormat::Csv, *output.value, *rig.console), started ? 0 : 1);
+        QCOMPARE(dumpRun(options.buffer, options.format, *output.value, *rig.console), started ? 0 : 1);
         QCOMPARE(fileBytes(dumped), before + lines);
         QCOMPARE(rig.err().count(dumped + u' '), said.isEmpty() ? 0 : 1);
     }

@@ -1,35 +1,31 @@
 #include "csv_columns.h"
+#include "output_start.h"
 
 #include "datalog/csv_export.h"
 
 namespace vantrel {
 
-namespace {
-
-// Enough for either header and its line end; a longer first line is no header of ours.
-constexpr int kHeaderBytes = 128;
-
-}  // namespace
-
 OutcomeOf<CsvColumns> csvColumnsToAppend(const LineOutput &output)
 {
     using Columns = OutcomeOf<CsvColumns>;
-    const OutcomeOf<QByteArray> start = output.firstBytes(kHeaderBytes);
+    const OutcomeOf<QByteArray> start = output.firstBytes(kOutputStartBytes);
     if (!start.ok)
         return Columns::failure(QStringLiteral("cannot read %1 to see its columns: %2; name a new file, or one "
                                                "vantrel-log may read")
                                     .arg(output.name(), start.message));
-    if (start.value.isEmpty())
+    switch (outputStartOf(start.value)) {
+    case OutputStart::Nothing:
+    case OutputStart::CsvHeader:
         return Columns::success(CsvColumns::WithUtcOffset);
-    QByteArray first = start.value.left(start.value.indexOf('\n'));
-    if (first.endsWith('\r'))
-        first.chop(1);
-    // Without its line end a header is no header: a row appended would run on in its last field.
-    if (start.value.contains('\n')) {
-        if (first == kCsvHeader)
-            return Columns::success(CsvColumns::WithUtcOffset);
-        if (first == kCsvHeaderWithoutUtcOffset)
-            return Columns::success(CsvColumns::WithoutUtcOffset);
+    case OutputStart::CsvHeaderWithoutUtcOffset:
+        return Columns::success(CsvColumns::WithoutUtcOffset);
+    case OutputStart::TextLine:
+        return Columns::failure(QStringLiteral("%1 holds text lines (time, value and unit), not vantrel-log's CSV, so "
+                                               "rows appended to it would not read as one table; name a new file, "
+                                               "or log with --format text to append to it")
+                                    .arg(output.name()));
+    case OutputStart::Other:
+        break;
     }
     return Columns::failure(QStringLiteral("%1 does not begin with the header of vantrel-log's CSV (%2), so rows "
                                            "appended to it would stand under other names; name a new file, or "

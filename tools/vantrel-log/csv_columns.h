@@ -22,7 +22,8 @@ inline constexpr char kCsvHeaderWithoutUtcOffset[] = "date,time,value,unit,displ
 
 // The columns rows are appended in: the current ones for an output that holds nothing yet or is no
 // file, else those its first line names when it is one of the two headers (with CR LF or LF). A file
-// that begins otherwise, or cannot be read, is refused with the whole message, naming it and what to do.
+// that begins otherwise (text lines among them), or cannot be read, is refused with the whole message,
+// naming it, what it holds when that is text lines, and what to do.
 OutcomeOf<CsvColumns> csvColumnsToAppend(const LineOutput &output);
 
 // Said once when rows go on without the offset, since the file cannot hold it.

@@ -1,4 +1,5 @@
 #include "logger.h"
+#include "output_start.h"
 
 #include "datalog/buffer_lock.h"
 #include "datalog/csv_export.h"
@@ -85,6 +86,10 @@ bool Logger::start()
             return false;
         }
         csvColumns_ = *columns;
+    } else if (!takeTextOutput(output_, console_)) {
+        finished_ = true;
+        exitStatus_ = 1;
+        return false;
     }
     // Taken before the file is touched, so a copy that logs into it already keeps its blocks.
     const OutcomeOf<QString> taken = session_->takeBuffer(options_.takeOverLock);

@@ -1,5 +1,6 @@
 #include "run_dump.h"
 #include "csv_columns.h"
+#include "output_start.h"
 
 #include "datalog/buffer_lock.h"
 #include "datalog/csv_export.h"
@@ -13,7 +14,7 @@ namespace vantrel {
 int dumpRun(const QString &bufferFile, LogFormat format, LineOutput &output, Console &console)
 {
     std::optional<CsvColumns> columns;
-    if (format == LogFormat::Csv && !(columns = takeCsvColumns(output, console)))
+    if (format == LogFormat::Csv ? !(columns = takeCsvColumns(output, console)) : !takeTextOutput(output, console))
         return 1;
     // A copy that logs into the file now has no run left behind there: its samples are its own.
     const auto lock = BufferLock::besideFile(bufferFile);

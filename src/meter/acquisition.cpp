@@ -57,7 +57,10 @@ void AcquisitionControl::START_ACQUISITION()
     if (!opened.ok) {
         // Whatever got as far as the port is put back as Stop leaves it, so a refused start holds nothing.
         finishRun(kStopEnding);
-        dialogs_.message(notice(cannotOpenComText(run_.COM_PORT), MessageIcon::Exclamation, opened.message));
+        if (!link_.leftLockQuestion().isEmpty())
+            offerLeftLockRemoval();
+        else
+            dialogs_.message(notice(cannotOpenComText(run_.COM_PORT), MessageIcon::Exclamation, opened.message));
         return;
     }
     link_.setRetryWhileLost(true);
@@ -70,6 +73,23 @@ void AcquisitionControl::START_ACQUISITION()
     steps_.startSampler();
     steps_.restartGraph();
     steps_.showPortMenus(false);
+}
+
+void AcquisitionControl::offerLeftLockRemoval()
+{
+    // The system's refusal stays the first line. No is the default, as for every lock the program asks
+    // about; a later Start asks again.
+    MessageRequest ask = question(cannotOpenComText(run_.COM_PORT) + u'\n' + link_.leftLockQuestion());
+    ask.icon = MessageIcon::Exclamation;
+    ask.defaultAnswer = MessageAnswer::No;
+    if (dialogs_.message(ask) != MessageAnswer::Yes)
+        return;
+    if (const Outcome removed = link_.removeLeftLock(); !removed.ok) {
+        dialogs_.message(notice(cannotOpenComText(run_.COM_PORT), MessageIcon::Exclamation, removed.message));
+        return;
+    }
+    // As the user's next Start would: whatever stands in the way now is told as at any Start.
+    START_ACQUISITION();
 }
 
 void AcquisitionControl::STOP_ACQUISITION()

@@ -85,6 +85,9 @@ public:
     void setNoisePeriodForTest(int ms) { noiseWatch_.setInterval(ms); }
 
 private:
+    // Start was refused by a lock file that a program left empty: on the user's Yes it is removed and
+    // Start goes on as if pressed again.
+    void offerLeftLockRemoval();
     void onNotified(bool dataReceived);
     void onChunk(const QByteArray &chunk);
     void onWatchdog();

@@ -23,6 +23,13 @@ public:
     // who must fix it.
     virtual Outcome open() = 0;
     virtual void close() = 0;  // closing a closed port is a no-op
+    // When the last open() was refused by a lock file that no running program can be writing (one left
+    // empty by a program that ended while it took the port): the offer to remove it, as a question for
+    // the user. Empty otherwise.
+    virtual QString leftLockQuestion() const { return {}; }
+    // Removes that lock file, if it is still the one the question named; the next open() tells whatever
+    // stands in the way then.
+    virtual Outcome removeLeftLock() { return Outcome::success(); }
     virtual bool isOpen() const = 0;
     // The device COM n stands for now, for the user to see where a port leads; empty when the link
     // stands for no device (a number outside 1..4, or a link without one).

@@ -151,6 +151,48 @@ private slots:
         QCOMPARE(rig.link.portNumber(), 1);
     }
 
+    // A lock file that a program left empty when it ended names nobody to close: Start offers to remove it,
+    // under the system's refusal, and opens the port at once on Yes.
+    void aLeftLockIsOfferedForRemoval_data()
+    {
+        QTest::addColumn<MessageAnswer>("answer");
+        QTest::addColumn<QString>("removeFailure");
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<QStringList>("told");  // the texts after the question
+        QTest::newRow("yes") << MessageAnswer::Yes << QString() << true << QStringList{};
+        QTest::newRow("no") << MessageAnswer::No << QString() << false << QStringList{};
+        QTest::newRow("yes, but it cannot be removed")
+            << MessageAnswer::Yes << QStringLiteral("The lock file /run/lock/LCK..ttyS1 cannot be removed: ...")
+            << false << QStringList{QStringLiteral("Cannot open COM 2!")};
+    }
+    void aLeftLockIsOfferedForRemoval()
+    {
+        QFETCH(MessageAnswer, answer);
+        QFETCH(QString, removeFailure);
+        QFETCH(bool, running);
+        QFETCH(QStringList, told);
+        WindowRig rig;
+        rig.link.openSucceeds = false;
+        rig.link.leftLock = QStringLiteral("/dev/ttyS1 is locked by an empty lock file. Remove it?");
+        rig.link.removeFailure = removeFailure;
+        rig.dialogs.answers = {answer};
+        rig.item("COM2")->trigger();
+        rig.button("CMD_PLAY")->click();
+
+        QCOMPARE(rig.dialogs.texts().mid(1), told);
+        const MessageRequest &asked = rig.dialogs.messages.first();
+        QCOMPARE(asked.text, QStringLiteral("Cannot open COM 2!\n") + rig.link.leftLock);
+        QCOMPARE(asked.buttons, MessageButtons::YesNo);
+        QCOMPARE(asked.defaultAnswer, MessageAnswer::No);
+        QCOMPARE(asked.unattendedAnswer, MessageAnswer::No);
+        QCOMPARE(rig.link.removeCalls, answer == MessageAnswer::Yes ? 1 : 0);
+        if (!told.isEmpty())
+            QCOMPARE(rig.dialogs.messages.last().detail, removeFailure);
+        verifyCommands(rig, running);
+        QCOMPARE(rig.link.isOpen(), running);
+        QCOMPARE(rig.link.retryWhileLost, running);
+    }
+
     void watchdogYesGoesOnAndNoEndsTheRun()
     {
         WindowRig rig;

@@ -2,6 +2,7 @@
 #include "meter/serial/qt_serial_link.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -388,6 +389,60 @@ private slots:
         QVERIFY2(detail.contains(QByteArray::number(ended) + ", no longer runs"), detail.constData());
         QVERIFY2(detail.contains("rm " + shownPath), detail.constData());
         QVERIFY(QFileInfo::exists(lockPath));  // told about, never taken away behind the user's back
+    }
+
+    // A lock file in the shared lock folder that a kill left empty, naming no process. The serial library
+    // refuses the port for it; the refusal says so, and once the file has stood a few seconds it is
+    // offered for removal, after which the port opens.
+    void anEmptyLockFileIsToldAndALeftOneOffered_data()
+    {
+        QTest::addColumn<int>("agedS");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("just made") << 0 << "made just now: a program may be taking the port at this moment";
+        // Younger than the half minute after which the serial library would take it away itself.
+        QTest::newRow("left") << 10 << "a program ended while it was taking the port";
+    }
+    void anEmptyLockFileIsToldAndALeftOneOffered()
+    {
+        QFETCH(int, agedS);
+        QFETCH(QString, says);
+        const QFileInfo lockFolder(QStringLiteral("/var/lock"));
+        if (!lockFolder.isDir() || !lockFolder.isWritable())
+            QSKIP("no shared lock folder at /var/lock that this user may write");
+        MeterOnCom1 f;
+        QVERIFY(f.plugIn());
+        const QString lockPath =
+            QStringLiteral("/var/lock/LCK..") + f.meter->slave().mid(5).replace(QLatin1Char('/'), QLatin1Char('_'));
+        {
+            QFile lock(lockPath);
+            QVERIFY(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-agedS), QFileDevice::FileModificationTime));
+        }
+        const auto removeLock = qScopeGuard([&lockPath] { QFile::remove(lockPath); });
+
+        const Outcome refused = f.link.open();
+        QVERIFY(!refused.ok);
+        const QString shownPath = QFileInfo(lockPath).canonicalFilePath();
+        QVERIFY2(refused.message.startsWith(f.meter->slave() + " is locked by an empty lock file, " + shownPath),
+                 qPrintable(refused.message));
+        QVERIFY2(refused.message.contains(says), qPrintable(refused.message));
+        const QString question = f.link.leftLockQuestion();
+        if (agedS == 0) {
+            // Its program may be about to write its number: it is never offered, and stays.
+            QVERIFY2(question.isEmpty(), qPrintable(question));
+            QVERIFY(f.link.removeLeftLock().ok);
+            QVERIFY(QFileInfo::exists(lockPath));
+            QVERIFY(!f.link.open().ok);
+            return;
+        }
+        QVERIFY2(question.contains(shownPath) && question.endsWith("?"), qPrintable(question));
+        const Outcome removed = f.link.removeLeftLock();
+        QVERIFY2(removed.ok, qPrintable(removed.message));
+        QVERIFY(!QFileInfo::exists(lockPath));
+        const Outcome opened = f.link.open();
+        QVERIFY2(opened.ok, qPrintable(opened.message));
+        QVERIFY(f.link.leftLockQuestion().isEmpty());
+        f.link.close();  // the serial library takes its own lock away, before the guard looks
     }
 
     // The other side going away closes the line, tells the window, and leaves the processor idle,

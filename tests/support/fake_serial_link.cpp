@@ -33,6 +33,15 @@ Outcome FakeSerialLink::open()
     return Outcome::success();
 }
 
+Outcome FakeSerialLink::removeLeftLock()
+{
+    ++removeCalls;
+    if (!removeFailure.isEmpty())
+        return Outcome::failure(removeFailure);
+    openSucceeds = true;
+    return Outcome::success();
+}
+
 void FakeSerialLink::close()
 {
     if (open_)

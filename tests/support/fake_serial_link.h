@@ -16,6 +16,10 @@ public:
     bool openSucceeds = true;
     bool settingsAccepted = true;
     QString errorDetail = QStringLiteral("/dev/ttyS0: No such file or directory");
+    // A refused open() offers to remove a lock file left empty with this question; removing it fails
+    // with removeFailure when that is set, and otherwise lets open() succeed.
+    QString leftLock;
+    QString removeFailure;
 
     // Appends to the receive buffer and raises the data notification once the threshold is reached,
     // as the real port does. Bytes fed to a closed port are lost.
@@ -31,6 +35,7 @@ public:
     int closeCalls = 0;
     int discardCalls = 0;
     int readCalls = 0;
+    int removeCalls = 0;
     QStringList settingsGiven;
     QList<int> thresholdsSet;
     bool retryWhileLost = false;
@@ -41,6 +46,8 @@ public:
     Outcome open() override;
     void close() override;
     bool isOpen() const override { return open_; }
+    QString leftLockQuestion() const override { return openSucceeds ? QString() : leftLock; }
+    Outcome removeLeftLock() override;
     void setThreshold(int bytes) override;
     int threshold() const override { return threshold_; }
     void discardInput() override;

@@ -13,6 +13,7 @@
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 namespace vantrel {
 
@@ -64,26 +65,6 @@ Outcome checkDeviceFile(const QString &device, int comPort)
     return checkDeviceAccess(device, linkHint(comPort));
 }
 
-// The device file was fine, so a refusal now comes from the port itself.
-QString openFailure(const QString &device, const QSerialPort &port)
-{
-    switch (port.error()) {
-    case QSerialPort::PermissionError:
-        // Read access was checked above: what is left is a lock file or another program's exclusive open.
-        // A lock file may outlive its program; the user is told which it is and whose.
-        if (const auto lock = findPortLock(device))
-            return portLockText(device, *lock);
-        return QStringLiteral("%1 is busy: another program is using it. Close that program and start again.")
-            .arg(device);
-    case QSerialPort::DeviceNotFoundError:
-        return QStringLiteral("No such device: %1 (%2).").arg(device, port.errorString());
-    case QSerialPort::UnsupportedOperationError:
-        return QStringLiteral("%1 does not accept the serial settings: %2.").arg(device, port.errorString());
-    default:
-        return QStringLiteral("%1 cannot be opened: %2.").arg(device, port.errorString());
-    }
-}
-
 // The device a port's source leads to now. The canonical path names the real device behind chains such
 // as /dev/serial/by-id/...; a dangling link still names what it points to, so the error can say which
 // device is missing.
@@ -103,6 +84,44 @@ bool hungUp(int fd)
 }
 
 }  // namespace
+
+// The device file was fine, so a refusal now comes from the port itself.
+QString QtSerialLink::openFailure(const QString &device)
+{
+    switch (port_.error()) {
+    case QSerialPort::PermissionError:
+        // Read access was checked above: what is left is a lock file or another program's exclusive open.
+        // A lock file may outlive its program; the user is told which it is and whose.
+        if (const auto lock = findPortLock(device)) {
+            if (leftEmpty(*lock)) {
+                lockedDevice_ = device;
+                leftLock_ = lock;
+            }
+            return portLockText(device, *lock);
+        }
+        return QStringLiteral("%1 is busy: another program is using it. Close that program and start again.")
+            .arg(device);
+    case QSerialPort::DeviceNotFoundError:
+        return QStringLiteral("No such device: %1 (%2).").arg(device, port_.errorString());
+    case QSerialPort::UnsupportedOperationError:
+        return QStringLiteral("%1 does not accept the serial settings: %2.").arg(device, port_.errorString());
+    default:
+        return QStringLiteral("%1 cannot be opened: %2.").arg(device, port_.errorString());
+    }
+}
+
+QString QtSerialLink::leftLockQuestion() const
+{
+    return leftLock_ ? removeLeftLockQuestion(lockedDevice_, *leftLock_) : QString();
+}
+
+Outcome QtSerialLink::removeLeftLock()
+{
+    if (!leftLock_)
+        return Outcome::success();
+    const PortLock lock = *std::exchange(leftLock_, std::nullopt);
+    return vantrel::removeLeftLock(lock);
+}
 
 QtSerialLink::QtSerialLink(const QString &programFolder, QObject *parent)
     : SerialLink(parent), programFolder_(programFolder), port_(this), retryTimer_(this)
@@ -167,6 +186,7 @@ QString QtSerialLink::resolvedDevice(int comPort) const
 
 Outcome QtSerialLink::open()
 {
+    leftLock_.reset();
     if (port_.isOpen())
         return Outcome::success();
     if (devicePath_.isEmpty() && !isComPort(comPort_))
@@ -184,6 +204,7 @@ Outcome QtSerialLink::open()
 
 Outcome QtSerialLink::openDevice(const QString &source)
 {
+    leftLock_.reset();
     const QString device = deviceAt(source);
     if (const Outcome usable = checkDeviceFile(device, devicePath_.isEmpty() ? comPort_ : 0); !usable.ok)
         return usable;
@@ -191,7 +212,7 @@ Outcome QtSerialLink::openDevice(const QString &source)
     port_.setPortName(device);
     applySettings();
     if (!port_.open(QIODevice::ReadOnly))
-        return Outcome::failure(openFailure(device, port_));
+        return Outcome::failure(openFailure(device));
     losing_ = false;
     watchForHangUp();
     // Bytes that waited in the driver from before the open belong to no run.

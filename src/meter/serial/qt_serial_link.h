@@ -4,11 +4,13 @@
 // where open() found it: the same COMn entry (followed wherever it points by then) or the same device,
 // so another device's bytes are never taken for the meter's. QSerialPort reports no line errors or
 // modem-line changes, so notified() always carries true here.
+#include "meter/port_lock.h"
 #include "meter/serial_link.h"
 #include "meter/serial_settings.h"
 
 #include <QSerialPort>
 #include <QTimer>
+#include <optional>
 
 class QSocketNotifier;
 
@@ -27,6 +29,8 @@ public:
     Outcome open() override;
     void close() override;
     bool isOpen() const override { return port_.isOpen(); }
+    QString leftLockQuestion() const override;
+    Outcome removeLeftLock() override;
 
     void setThreshold(int bytes) override;  // below 1: no receive notifications at all
     int threshold() const override { return threshold_; }
@@ -52,6 +56,7 @@ private:
     // Where COM n is looked for: its entry in the program's folder when there is one, else the device.
     QString portSource(int comPort) const;
     Outcome openDevice(const QString &source);
+    QString openFailure(const QString &device);
     bool applySettings();
     void watchForHangUp();
     void closePort();
@@ -76,6 +81,8 @@ private:
     bool lost_ = false;
     bool losing_ = false;  // a close for a lost device is queued; the port's notifications mean nothing now
     QString lastRetryFailure_;
+    QString lockedDevice_;              // the device the last refusal by a lock file was for
+    std::optional<PortLock> leftLock_;  // that lock, when it was one left empty
 };
 
 }  // namespace vantrel

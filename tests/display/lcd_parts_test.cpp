@@ -41,6 +41,13 @@ private slots:
         QTest::newRow("annunciator") << 45 << 30 << QStringList{QStringLiteral("DIODE")};
         QTest::newRow("no room for any") << 4 << 40 << digits;
         QTest::newRow("asked under 6") << 200 << 5 << digits;
+        // Every width a label may have: the sizes tried on copies of one font must find what trying
+        // loaded fonts finds.
+        for (int width = 8; width <= 420; width += 3) {
+            QTest::addRow("digits, %d", width) << width << 90 << digits;
+            QTest::addRow("units, %d", width) << width << 40 << units;
+            QTest::addRow("annunciator, %d", width) << width / 3 << 30 << QStringList{QStringLiteral("DIODE")};
+        }
     }
     void fittingFontIsTheLargestThatFits()
     {

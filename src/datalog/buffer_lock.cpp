@@ -4,11 +4,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/regular_file.h"
+#include "platform/system_error.h"
 
 namespace vantrel {
 
@@ -41,7 +45,7 @@ LockHolder holderOf(const QLockFile &lock, const QString &path)
 }
 
 // Only a lock whose holder cannot be checked here may be taken over: another computer's, or one that
-// names nobody. The toolkit has already removed one of a process of this computer that has died.
+// names nobody. One of a process of this computer that has died is stale, and is simply removed.
 bool checkableHere(const LockHolder &holder)
 {
     return holder.named && (holder.host.isEmpty() || holder.host == QSysInfo::machineHostName());
@@ -50,6 +54,38 @@ bool checkableHere(const LockHolder &holder)
 bool sameHolder(const LockHolder &a, const LockHolder &b)
 {
     return a.named == b.named && a.pid == b.pid && a.host == b.host && a.program == b.program && a.since == b.since;
+}
+
+// Removes the lock at `path` if it is still the one `holder` was read from; the value is the system's
+// reason when it could not be removed, "" when it is gone.
+QString removeStaleLock(const QString &path, const LockHolder &holder)
+{
+    QLockFile current(path);
+    if (!sameHolder(holderOf(current, path), holder))
+        return QString();  // changed in the meantime: looked at anew
+    if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
+        return systemErrorText(errno);
+    return QString();
+}
+
+// Why no file can be made in `folder`, in the system's words (a full disk, a size limit, a file system
+// mounted read-only, no permission), found by writing a lock's worth of bytes to a file of no name
+// there, which leaves nothing behind; "" when such a file could be written or the system cannot make
+// files of no name.
+QString whyNoFileCanBeMade(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? QString() : systemErrorText(errno);
+    const char bytes[256] = {};
+    int err = 0;
+    for (std::size_t done = 0; done < sizeof bytes && !err;) {
+        const ssize_t n = ::write(fd, bytes + done, sizeof bytes - done);
+        err = n < 0 ? (errno == EINTR ? 0 : errno) : n == 0 ? ENOSPC : 0;
+        done += std::size_t(std::max<ssize_t>(n, 0));
+    }
+    ::close(fd);
+    return err ? systemErrorText(err) : QString();
 }
 
 }  // namespace
@@ -104,27 +140,45 @@ Outcome BufferLock::tryLock()
         return Outcome::failure(QStringLiteral("Cannot lock the sample buffer in %1: %2. "
                                                "Remove it, or run this copy from a folder of its own.")
                                     .arg(folder, notRegularFileReason(0, QDir::toNativeSeparators(lockPath))));
-    auto lock = std::make_unique<QLockFile>(lockPath);
-    // A copy logs for days: only a lock whose owner has died is stale, never one that is merely old.
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) {
-        lock_ = std::move(lock);
-        return Outcome::success();
-    }
-    if (lock->error() == QLockFile::LockFailedError) {
-        if (const LockHolder holder = holderOf(*lock, lockPath); !checkableHere(holder) || !processLives(holder.pid)) {
+    // A stale lock is removed below when the toolkit could not remove it; another copy may make a new
+    // lock in the meantime, so what stands there is looked at again, a few times at most.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        auto lock = std::make_unique<QLockFile>(lockPath);
+        // A copy logs for days: only a lock whose owner has died is stale, never one that is merely old.
+        lock->setStaleLockTime(0);
+        if (lock->tryLock(0)) {
+            lock_ = std::move(lock);
+            return Outcome::success();
+        }
+        if (lock->error() != QLockFile::LockFailedError)
+            break;
+        const LockHolder holder = holderOf(*lock, lockPath);
+        if (!checkableHere(holder)) {
             foreignHolder_ = holder;
             return Outcome::failure(lockHolderText(folder, holder));
         }
-        return Outcome::failure(QStringLiteral("Another copy of Vantrel is logging into the sample buffer in %1. "
-                                               "Close that copy, or run this one from a folder of its own.")
-                                    .arg(folder));
+        if (processLives(holder.pid))
+            return Outcome::failure(QStringLiteral("Another copy of Vantrel is logging into the sample buffer in %1. "
+                                                   "Close that copy, or run this one from a folder of its own.")
+                                        .arg(folder));
+        // Its holder has ended without removing it: the lock is stale, whatever else stands in the way.
+        // The toolkit removes such a lock only once it has made a helper file beside it, which a full
+        // disk does not allow; it is removed here as long as it is still the lock that was read.
+        if (const QString why = removeStaleLock(lockPath, holder); !why.isEmpty())
+            return Outcome::failure(QStringLiteral("Cannot lock the sample buffer in %1: %2.").arg(folder, why));
     }
+    return Outcome::failure(QStringLiteral("Cannot lock the sample buffer in %1: %2.").arg(folder, whyNoLock()));
+}
+
+QString BufferLock::whyNoLock() const
+{
     const QFileInfo dir(programDir_);
-    const QString why = !dir.exists()  ? QStringLiteral("the folder does not exist")
-                        : !dir.isDir() ? QStringLiteral("it is not a folder")
-                                       : QStringLiteral("the folder cannot be written");
-    return Outcome::failure(QStringLiteral("Cannot lock the sample buffer in %1: %2.").arg(folder, why));
+    if (!dir.exists())
+        return QStringLiteral("the folder does not exist");
+    if (!dir.isDir())
+        return QStringLiteral("it is not a folder");
+    const QString why = whyNoFileCanBeMade(programDir_);
+    return why.isEmpty() ? QStringLiteral("the folder cannot be written") : why;
 }
 
 QString BufferLock::lockPath() const

@@ -63,6 +63,8 @@ private:
     std::optional<LockHolder> foreignHolder_;
 
     QString lockPath() const;
+    // Why the lock file cannot be made in the folder, ending a sentence.
+    QString whyNoLock() const;
 };
 
 }  // namespace vantrel

@@ -460,6 +460,59 @@ private slots:
         QVERIFY(fileBytes(lockPath).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
     }
 
+    // The lock of a copy on this computer that has ended (killed, its computer lost power) is stale
+    // whatever stands in the way of removing it: the toolkit's own removal needs a helper file, which a
+    // full disk or a size limit does not allow. It is never asked about as a lock that cannot be
+    // checked; where no new lock can be written, the system's reason says why.
+    void lockWhereNoFileCanBeWritten_data()
+    {
+        QTest::addColumn<bool>("fullDisk");   // else: a file size limit on this process
+        QTest::addColumn<bool>("staleLock");  // a dead process of this computer holds the lock
+        QTest::addColumn<int>("error");       // the reason told; 0: the lock is taken
+        // The stale lock's own room is enough for the new one.
+        QTest::newRow("a stale lock on a full disk") << true << true << 0;
+        QTest::newRow("a stale lock under a size limit") << false << true << EFBIG;
+        QTest::newRow("no lock, a full disk") << true << false << ENOSPC;
+    }
+    void lockWhereNoFileCanBeWritten()
+    {
+        QFETCH(bool, fullDisk);
+        QFETCH(bool, staleLock);
+        QFETCH(int, error);
+        FullFilesystem disk;
+        if (fullDisk)
+            SKIP_UNLESS_MOUNTED(disk);
+        QTemporaryDir own;
+        const QString folder = fullDisk ? disk.path() : own.path();
+        const QString lockPath = QDir(folder).filePath(QLatin1String(kBufferLockFileName));
+        if (staleLock)
+            QVERIFY(
+                writeFile(lockPath, QByteArray("2147483646\nvantrel\n") + QSysInfo::machineHostName().toUtf8() + '\n'));
+        std::optional<FileSizeLimit> limit;
+        if (fullDisk)
+            QVERIFY(disk.fill());
+        else
+            limit.emplace(8);
+
+        BufferLock lock(folder);
+        const Outcome r = lock.tryLock();
+        QVERIFY(!lock.foreignHolder());
+        QVERIFY(QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".rmlock")).isEmpty());
+        if (error == 0) {
+            QVERIFY2(r.ok, qPrintable(r.message));
+            QVERIFY(fileBytes(lockPath).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+            return;
+        }
+        QCOMPARE(r.message, QStringLiteral("Cannot lock the sample buffer in %1: %2.")
+                                .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(std::strerror(error))));
+        QVERIFY(!QFileInfo::exists(lockPath));
+        if (fullDisk)
+            QVERIFY(QFile::remove(disk.filePath(QStringLiteral(".filler"))));
+        else
+            limit.reset();
+        QVERIFY(lock.tryLock().ok);
+    }
+
     // What the user agreed to take over is the lock as it was shown: one that changed in the meantime is
     // left, and shown anew.
     void aLockThatChangedIsNotTakenOver()

@@ -2,10 +2,14 @@
 #include "platform/regular_file.h"
 #include "platform/system_error.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -67,7 +71,99 @@ void letGoBehind(int fd)
     }
 }
 
+// mkostemp's six characters, each a letter or a digit, after a dot.
+constexpr int kTemporarySuffix = 7;
+
+bool isTemporaryOf(const QByteArray &entry, const std::vector<QByteArray> &names)
+{
+    const qsizetype dot = entry.size() - kTemporarySuffix;
+    if (dot < 2 || entry[0] != '.' || entry[dot] != '.')
+        return false;
+    for (qsizetype i = dot + 1; i < entry.size(); ++i) {
+        const char c = entry[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return std::find(names.begin(), names.end(), entry.mid(1, dot - 1)) != names.end();
+}
+
+// A lock on the open temporary of its own description: it lasts while the writer holds the file open,
+// and goes with the writer's process, however that ends.
+void lockTemporary(int fd)
+{
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    (void)::fcntl(fd, F_OFD_SETLK, &lock);
+}
+
+bool lockedByAWriter(int fd)
+{
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_GETLK, &lock) != 0 || lock.l_type != F_UNLCK;
+}
+
+// A writer of a version that held no lock is spared while it has written in the last minute.
+constexpr time_t kQuietSeconds = 60;
+
+// Removes the temporary `entry` of the folder open at `dirFd` when it is one that no writer writes;
+// the value is the system's reason when it could not be removed, "" otherwise.
+QString removeLeftOver(int dirFd, const char *entry)
+{
+    struct stat named {};
+    if (::fstatat(dirFd, entry, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode))
+        return QString();  // gone, or no file of ours: a link, a folder, a FIFO, a device
+    const int fd = ::openat(dirFd, entry, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return QString();
+    struct stat held {};
+    const bool same = ::fstat(fd, &held) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+    const bool quiet = held.st_mtime + kQuietSeconds <= std::time(nullptr);
+    QString why;
+    if (same && quiet && !lockedByAWriter(fd) && ::unlinkat(dirFd, entry, 0) != 0 && errno != ENOENT)
+        why = systemErrorText(errno);
+    ::close(fd);
+    return why;
+}
+
 }  // namespace
+
+Outcome removeLeftOverTemporaries(const QString &folder, const QStringList &names)
+{
+    if (folder.isEmpty() || names.isEmpty())
+        return Outcome::success();
+    std::vector<QByteArray> wanted;
+    for (const QString &name : names)
+        wanted.push_back(QFile::encodeName(name));
+    const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return Outcome::success();  // no folder: nothing left in it
+    DIR *dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return Outcome::success();
+    }
+    QStringList kept;  // "path (reason)"
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (!isTemporaryOf(name, wanted))
+            continue;
+        if (const QString why = removeLeftOver(dirFd, entry->d_name); !why.isEmpty())
+            kept << QStringLiteral("%1 (%2)").arg(
+                QDir::toNativeSeparators(QDir(folder).filePath(QFile::decodeName(name))), why);
+    }
+    ::closedir(dir);
+    if (kept.isEmpty())
+        return Outcome::success();
+    return Outcome::failure(kept.size() == 1 ? QStringLiteral("A write that was cut off left its temporary file "
+                                                              "behind, and it cannot be removed: %1.")
+                                                   .arg(kept.first())
+                                             : QStringLiteral("Writes that were cut off left their temporary files "
+                                                              "behind, and these cannot be removed: %1.")
+                                                   .arg(kept.join(QStringLiteral("; "))));
+}
 
 Outcome writeAllAt(int fd, qint64 offset, const char *data, qint64 size)
 {
@@ -177,6 +273,7 @@ Outcome SafeFileWriter::open()
         tempPath_.clear();
         return failErrno(err);
     }
+    lockTemporary(fd_);
     ::fchmod(fd_, mode);
     if (uid != uid_t(-1) && ::fchown(fd_, uid, gid) != 0) {
         // Only the owner's own files can be given back to him; the bytes matter more than the owner.
@@ -265,6 +362,11 @@ OutcomeOf<int> SafeFileWriter::commitKeepingOpen()
         done = putInPlace();
     if (!done.ok)
         return OutcomeOf<int>::failure(done.message);
+    // The file has its name now: no clearing of left-overs looks at it, and its new holder needs no lock.
+    struct flock unlock {};
+    unlock.l_type = F_UNLCK;
+    unlock.l_whence = SEEK_SET;
+    (void)::fcntl(fd_, F_OFD_SETLK, &unlock);
     return OutcomeOf<int>::success(std::exchange(fd_, -1));
 }
 
@@ -277,6 +379,12 @@ Outcome SafeFileWriter::writeWhole(const QString &target, const QByteArray &byte
     if (step.ok)
         step = file.commit();
     return step;
+}
+
+Outcome SafeFileWriter::removeLeftOvers(const QString &target)
+{
+    const QFileInfo file(followLinks(target));
+    return file.fileName().isEmpty() ? Outcome::success() : removeLeftOverTemporaries(file.path(), {file.fileName()});
 }
 
 void SafeFileWriter::cancel()

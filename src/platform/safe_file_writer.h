@@ -3,8 +3,10 @@
 // written afresh at its name. The new bytes go to a temporary beside the target, in order or at
 // offsets; every write, the flush to disk and the rename are checked, and only then does the temporary
 // take the target's name. Any failure leaves the target with its old bytes and removes the temporary.
+// A writer that is killed leaves its temporary behind; removeLeftOverTemporaries clears it later.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include "platform/byte_sink.h"
 #include "platform/outcome.h"
@@ -18,6 +20,9 @@ public:
     SafeFileWriter(const SafeFileWriter &) = delete;
     SafeFileWriter &operator=(const SafeFileWriter &) = delete;
 
+    // The temporary, ".NAME.XXXXXX" beside the file a link leads to, is locked for as long as it is
+    // being written, so that no clearing of left-overs takes it from a writer that is alive.
+    //
     // Refuses a target that exists and is not a regular file (a folder, a device, a FIFO, a socket),
     // before anything is written; refusedTarget() then tells it from a failure. A symbolic link is
     // followed: the file it leads to gets the new bytes and the link stays.
@@ -47,6 +52,10 @@ public:
     OutcomeOf<int> commitKeepingOpen();
     void cancel();
 
+    // removeLeftOverTemporaries for `target` alone, beside the file its links lead to, as open() puts
+    // its temporary: a save clears what an earlier save to the same file left there.
+    static Outcome removeLeftOvers(const QString &target);
+
 private:
     Outcome fail(const QString &why);
     Outcome failErrno(int err);
@@ -66,6 +75,14 @@ private:
     qint64 handedToDisk_ = 0;
     qint64 replacedBytes_ = 0;  // the size of the file at the target when it was opened
 };
+
+// Removes what writers cut off before their commit (a kill, a power cut) left in `folder` for the files
+// `names`, in one read of the folder: only regular files named exactly as a temporary of one of them
+// (".DEFAULT.CFG.a1B2c3"), never through a symbolic link, and none that a writer may still be writing:
+// one that a writer holds locked, or, as from a writer that held no lock, one written in the last
+// minute. Something else at such a name is no temporary of ours and is left alone. Fails with a whole
+// message naming each temporary that could not be removed and why; succeeds when none is left.
+Outcome removeLeftOverTemporaries(const QString &folder, const QStringList &names);
 
 // Writes all `size` bytes at `offset` of the open `fd`, going on after partial writes; a write that
 // takes nothing is a failure. The held BUFFER.SWP writes its blocks through this too.

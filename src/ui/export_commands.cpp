@@ -16,17 +16,22 @@ namespace vantrel {
 
 namespace {
 
-// Runs an export under the busy pointer; a failure is told to the user here, for every export alike.
-// A cancelled export fails with no message, and nothing is told.
-template <typename Write> OutcomeOf<QString> reportedExport(Dialogs &dialogs, Write write)
+// Runs an export to `target` under the busy pointer; a failure is told to the user here, for every
+// export alike. A cancelled export fails with no message, and nothing is told. The temporaries an
+// earlier write to the same file left when it was cut off go first; only one that stays is told.
+template <typename Write> OutcomeOf<QString> reportedExport(Dialogs &dialogs, const QString &target, Write write)
 {
     OutcomeOf<QString> result;
+    Outcome cleared = Outcome::success();
     {
         BusyPointer busy;
+        cleared = SafeFileWriter::removeLeftOvers(target);
         result = write();
     }
     if (!result.ok && !result.message.isEmpty())
         dialogs.message(notice(result.message, MessageIcon::Exclamation));
+    if (!cleared.ok)
+        dialogs.message(notice(cleared.message, MessageIcon::Exclamation));
     return result;
 }
 
@@ -51,7 +56,7 @@ void ExportCommands::writeTextLog()
     qint64 skipped = 0;
     qint64 written = 0;
     const QString &target = session_.textNames().TEXT_FILE_NAME;
-    const OutcomeOf<QString> result = reportedExport(dialogs_, [&] {
+    const OutcomeOf<QString> result = reportedExport(dialogs_, target, [&] {
         ExportProgressDialog progress(window_, QStringLiteral("Saving the data log..."));
         OutcomeOf<QString> saved = WRITE_TEXT_LOG(session_.buffer(), target, programDir_, &skipped, progress);
         written = progress.samplesWritten();
@@ -71,7 +76,7 @@ void ExportCommands::exportCsv()
         return;
     qint64 skipped = 0;
     qint64 written = 0;
-    const OutcomeOf<QString> result = reportedExport(dialogs_, [&] {
+    const OutcomeOf<QString> result = reportedExport(dialogs_, names.TEXT_FILE_NAME, [&] {
         ExportProgressDialog progress(window_, QStringLiteral("Exporting CSV..."));
         OutcomeOf<QString> exported =
             exportCsvLog(session_.buffer(), names.TEXT_FILE_NAME, programDir_, &skipped, progress);
@@ -100,7 +105,7 @@ void ExportCommands::saveGraphImage()
         return;
     const GraphImageTarget target = graphImageTarget(imageNames_.TEXT_FILE_NAME, QString());
     // A failure is told there; a saved image changes nothing else.
-    (void)reportedExport(dialogs_, [&] {
+    (void)reportedExport(dialogs_, target.fileName, [&] {
         return writeExport(target.fileName, programDir_, kGraphImageExport, [&](SafeFileWriter &file) {
             const QByteArray bytes = graphImageBytes(graph_, target.format);
             if (bytes.isEmpty())
@@ -115,7 +120,7 @@ void ExportCommands::saveAlarms()
     if (!chooseExportTarget(dialogs_, kAlarmsCsvExport, alarmsNames_, firstSaveFolder_, programDir_))
         return;
     // A failure is told there; the list is not the log, so nothing counts as saved.
-    (void)reportedExport(dialogs_,
+    (void)reportedExport(dialogs_, alarmsNames_.TEXT_FILE_NAME,
                          [&] { return exportAlarmsCsv(session_.alarms(), alarmsNames_.TEXT_FILE_NAME, programDir_); });
 }
 

@@ -15,6 +15,7 @@
 #include "platform/meter_folders.h"
 #include "platform/meter_lock.h"
 #include "platform/program_files.h"
+#include "platform/safe_file_writer.h"
 #include "settings/limits_file.h"
 #include "settings/settings_record.h"
 #include "ui/about_box.h"
@@ -271,6 +272,14 @@ void MainWindow::startUp()
     session_->showTimeRemaining();
     // Before anything can write over them: the samples of a run that the last copy left behind.
     (void)session_->recoverRun(true);
+    // A write of the folder's own files that a kill cut off left its temporary behind: one read of the
+    // folder at each start clears them. Exports clear theirs at the next save to the same file.
+    if (const Outcome cleared =
+            removeLeftOverTemporaries(programDir_, {QLatin1String(kBufferFileName), QLatin1String(kRunRecordFileName),
+                                                    QLatin1String(kSettingsFileName), QLatin1String(kLimitsFileName),
+                                                    QLatin1String(kOptionsFileName)});
+        !cleared.ok)
+        dialogs_->message(notice(cleared.message, MessageIcon::Exclamation));
     picPRINT->hide();
 
     setWindowState(Qt::WindowMaximized);

@@ -7,11 +7,13 @@
 #include <QTest>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "file_bytes.h"
 #include "file_faults.h"
+#include "left_over.h"
 #include "platform/regular_file.h"
 #include "platform/safe_file_writer.h"
 #include "platform/system_error.h"
@@ -214,6 +216,120 @@ private slots:
             QCOMPARE(fileBytes(target), old);
         if (refused)
             QCOMPARE(SafeFileWriter::checkTarget(target).message, reason);
+    }
+
+    // What a writer that was cut off left beside its target goes at the next clearing: a regular file
+    // named exactly as a temporary of one of the names, not written for a minute and held by no writer.
+    // Anything else at such a name, and every other name, stays.
+    void leftOversOfCutOffWrites_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("kind");  // file, young, writer, link, folder, fifo
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("a temporary of DEFAULT.CFG") << ".DEFAULT.CFG.a1B2c3"
+                                                    << "file" << true;
+        QTest::newRow("a temporary of a name with dots") << ".log.2026.txt.ZZ09aa"
+                                                         << "file" << true;
+        QTest::newRow("written in the last minute") << ".DEFAULT.CFG.a1B2c3"
+                                                    << "young" << false;
+        QTest::newRow("held by a writer that is alive") << QString() << "writer" << false;
+        QTest::newRow("a link at such a name") << ".DEFAULT.CFG.a1B2c3"
+                                               << "link" << false;
+        QTest::newRow("a folder at such a name") << ".DEFAULT.CFG.a1B2c3"
+                                                 << "folder" << false;
+        QTest::newRow("a FIFO at such a name") << ".DEFAULT.CFG.a1B2c3"
+                                               << "fifo" << false;
+        QTest::newRow("five characters") << ".DEFAULT.CFG.a1B2c"
+                                         << "file" << false;
+        QTest::newRow("a character no temporary has") << ".DEFAULT.CFG.a1B-c3"
+                                                      << "file" << false;
+        QTest::newRow("more after the six") << ".DEFAULT.CFG.a1B2c3.bak"
+                                            << "file" << false;
+        QTest::newRow("no dot before the name") << "DEFAULT.CFG.a1B2c3"
+                                                << "file" << false;
+        QTest::newRow("a name that is not written") << ".OTHER.CFG.a1B2c3"
+                                                    << "file" << false;
+    }
+    void leftOversOfCutOffWrites()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, kind);
+        QFETCH(bool, removed);
+        QTemporaryDir dir;
+        QTemporaryDir elsewhere;
+        const QString outside = elsewhere.filePath(QStringLiteral("kept.txt"));
+        QVERIFY(writeFile(outside, "not ours"));
+        QVERIFY(writtenAgo(outside, 120));
+        SafeFileWriter writer(dir.filePath(QStringLiteral("DEFAULT.CFG")));
+        if (kind == u"writer") {
+            QVERIFY(writer.open().ok && writer.write(QByteArrayLiteral("half")).ok);
+            entry = entriesOf(dir.path()).value(0);
+            QVERIFY(entry.startsWith(QStringLiteral(".DEFAULT.CFG.")));
+        }
+        const QString path = dir.filePath(entry);
+        const QByteArray name = QFile::encodeName(path);
+        if (kind == u"file" || kind == u"young")
+            QVERIFY(leaveTemporary(path, kind == u"young" ? 5 : 120));
+        else if (kind == u"link")
+            QVERIFY(QFile::link(outside, path));
+        else if (kind == u"folder")
+            QVERIFY(QDir().mkdir(path));
+        else if (kind == u"fifo")
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        QVERIFY(writtenAgo(path, kind == u"young" ? 5 : 120));
+
+        QVERIFY(
+            removeLeftOverTemporaries(dir.path(), {QStringLiteral("DEFAULT.CFG"), QStringLiteral("log.2026.txt")}).ok);
+        QCOMPARE(entriesOf(dir.path()).contains(entry), !removed);
+        QCOMPARE(fileBytes(outside), QByteArray("not ours"));
+        if (kind == u"writer") {
+            QVERIFY(writer.commit().ok);  // its temporary was left to it
+            QCOMPARE(fileBytes(dir.filePath(QStringLiteral("DEFAULT.CFG"))), QByteArray("half"));
+        }
+    }
+
+    // A save clears what an earlier save to the same file left: beside the file its link leads to, as
+    // the writer puts its temporary, and of that name only.
+    void aSaveClearsItsOwnLeftOvers()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir elsewhere;
+        const QString target = dir.filePath(QStringLiteral("log.txt"));
+        QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("real.txt")), target));
+        const QStringList left = {elsewhere.filePath(QStringLiteral(".real.txt.Q1w2E3")),
+                                  elsewhere.filePath(QStringLiteral(".other.txt.Q1w2E3")),
+                                  dir.filePath(QStringLiteral(".log.txt.Q1w2E3"))};
+        for (const QString &path : left)
+            QVERIFY(leaveTemporary(path));
+        QVERIFY(SafeFileWriter::removeLeftOvers(target).ok);
+        QCOMPARE(entriesOf(elsewhere.path()), QStringList{".other.txt.Q1w2E3"});
+        QCOMPARE(entriesOf(dir.path()), QStringList({".log.txt.Q1w2E3", "log.txt"}));
+    }
+
+    // A temporary that cannot be removed is named, with the system's reason.
+    void aLeftOverThatCannotBeRemovedIsTold()
+    {
+        FullFilesystem disk;  // a file system of its own, to be mounted read-only
+        SKIP_UNLESS_MOUNTED(disk);
+        const QStringList left = {disk.filePath(QStringLiteral(".DEFAULT.CFG.a1B2c3")),
+                                  disk.filePath(QStringLiteral(".LIMITS.CFG.x9Y8z7"))};
+        for (const QString &path : left)
+            QVERIFY(leaveTemporary(path));
+        const QByteArray where = QFile::encodeName(disk.path());
+        QCOMPARE(::mount(nullptr, where.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+        const QString readOnly = systemErrorText(EROFS);
+        const Outcome one = removeLeftOverTemporaries(disk.path(), {QStringLiteral("DEFAULT.CFG")});
+        QCOMPARE(one.message, QStringLiteral("A write that was cut off left its temporary file behind, and it cannot "
+                                             "be removed: %1 (%2).")
+                                  .arg(QDir::toNativeSeparators(left[0]), readOnly));
+        const Outcome two =
+            removeLeftOverTemporaries(disk.path(), {QStringLiteral("DEFAULT.CFG"), QStringLiteral("LIMITS.CFG")});
+        QVERIFY(!two.ok);
+        QVERIFY2(two.message.startsWith(QStringLiteral("Writes that were cut off left their temporary files behind, "
+                                                       "and these cannot be removed: ")),
+                 qPrintable(two.message));
+        for (const QString &path : left)
+            QVERIFY(two.message.contains(QDir::toNativeSeparators(path) + QStringLiteral(" (") + readOnly + u')'));
     }
 };
 

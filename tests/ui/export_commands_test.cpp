@@ -2,6 +2,7 @@
 // Python's csv module, the PNG by its size, the PDF by pdfinfo, the SVG by QSvgRenderer.
 #include "csv_rows.h"
 #include "file_faults.h"
+#include "left_over.h"
 #include "panel.h"
 #include "window_rig.h"
 
@@ -98,6 +99,26 @@ private slots:
         // The next CSV export opens where the last one went.
         rig.item("EXPORT_CSV")->trigger();
         QCOMPARE(rig.dialogs.saves[2].initialLocation, typed + QStringLiteral(".csv"));
+    }
+
+    // A save clears what an earlier save to the same file left when it was cut off, and says nothing;
+    // a temporary written in the last minute may be another writer's, and stays.
+    void anExportClearsTheTemporariesOfItsFile()
+    {
+        WindowRig rig;
+        logVolts(rig, {{"1.234", false}});
+        rig.window->STOP_ACQUISITION();
+        const QString old = rig.dir.filePath(QStringLiteral(".bench.csv.Ab12Cd"));
+        const QString young = rig.dir.filePath(QStringLiteral(".bench.csv.Xy34Zw"));
+        const QString another = rig.dir.filePath(QStringLiteral(".other.csv.Ab12Cd"));
+        QVERIFY(leaveTemporary(old) && leaveTemporary(young, 5) && leaveTemporary(another));
+        rig.dialogs.saveNames = {rig.dir.filePath(QStringLiteral("bench"))};
+        rig.item("EXPORT_CSV")->trigger();
+        QVERIFY(QFileInfo::exists(rig.dir.filePath(QStringLiteral("bench.csv"))));
+        QCOMPARE(rig.dialogs.messages.size(), 0);
+        QVERIFY(!QFileInfo::exists(old));
+        QVERIFY(QFileInfo::exists(young));
+        QVERIFY(QFileInfo::exists(another));
     }
 
     void csvOverwriteIsAskedForTheCompletedName()

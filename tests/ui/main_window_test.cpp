@@ -2,6 +2,7 @@
 // question, the LCD and the gauge after frames, and the log commands.
 #include "file_bytes.h"
 #include "help_beside.h"
+#include "left_over.h"
 #include "panel.h"
 #include "window_rig.h"
 
@@ -459,6 +460,25 @@ private slots:
         dialogs.answers = {MessageAnswer::Yes};
         w.EXIT_PROGRAM();
         QCOMPARE(settingsBytes(rig), afterExit);
+    }
+
+    // A start clears the temporaries that writes of the folder's own files left when a kill cut them
+    // off, and says nothing; an export's are left for its next save, as the start reads no other folder.
+    void startUpClearsTheTemporariesOfItsOwnFiles()
+    {
+        WindowRig rig;
+        const QStringList own = {".DEFAULT.CFG.a1B2c3", ".BUFFER.SWP.Zz9Yy8", ".OPTIONS.CFG.Q1w2E3"};
+        for (const QString &name : own)
+            QVERIFY(leaveTemporary(rig.dir.filePath(name)));
+        const QString exported = rig.dir.filePath(QStringLiteral(".bench.txt.a1B2c3"));
+        QVERIFY(leaveTemporary(exported));
+        FakeSerialLink link;
+        ScriptedDialogs dialogs;
+        MainWindow w(rig.dir.path(), &link, &dialogs, &rig.clock);
+        for (const QString &name : own)
+            QVERIFY2(!QFileInfo::exists(rig.dir.filePath(name)), qPrintable(name));
+        QVERIFY(QFileInfo::exists(exported));
+        QCOMPARE(dialogs.messages.size(), 0);
     }
 
     void portItemsNameTheirDevice()

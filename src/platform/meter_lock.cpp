@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSysInfo>
 
 #include <cerrno>
@@ -53,6 +54,18 @@ QString folderText(const QString &dir)
     return QDir::toNativeSeparators(QDir(dir).absolutePath());
 }
 
+// Why a meter's folder could not be made, in words that can end a message. The system's word for a
+// file at the name, "File exists", does not tell the user that it is a file and what to do.
+QString whyNoFolder(const QString &dir, int err)
+{
+    const QFileInfo entry(dir);
+    if (entry.isSymLink() && !entry.exists())
+        return QStringLiteral("a link of that name that leads nowhere is in the way");
+    if (entry.exists() && !entry.isDir())
+        return QStringLiteral("a file of that name is in the way");
+    return err ? systemErrorText(err) : QStringLiteral("the system gives no reason");
+}
+
 }  // namespace
 
 bool MeterHolder::onThisComputer() const
@@ -74,8 +87,12 @@ public:
                                            std::optional<MeterHolder> &holder)
     {
         const QString path = lockPathOf(dir);
+        errno = 0;
         if (!QDir().mkpath(dir)) {
-            refusal = QStringLiteral("Cannot make the folder of meter %1, %2.").arg(meter).arg(folderText(dir));
+            const int err = errno;
+            refusal = QStringLiteral("Cannot make the folder of meter %1, %2: %3.")
+                          .arg(meter)
+                          .arg(folderText(dir), whyNoFolder(dir, err));
             return nullptr;
         }
         const OutcomeOf<int> opened = openRegularFile(path, O_RDWR | O_CREAT, 0644);

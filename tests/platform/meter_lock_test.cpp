@@ -4,6 +4,7 @@
 #include "platform/meter_lock.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -125,6 +126,40 @@ private slots:
         QCOMPARE(claim.folders.meter, 1);
         QVERIFY2(claim.refusal.startsWith(QStringLiteral("Cannot take meter 1: its lock ")), qPrintable(claim.refusal));
         QVERIFY(openMeters(dir.path()).isEmpty());
+    }
+
+    // What stands where a meter's folder is to be made is said, not only that it could not be made.
+    void aMeterFolderThatCannotBeMadeSaysWhy_data()
+    {
+        QTest::addColumn<QString>("inTheWay");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("a file") << "file"
+                                << "a file of that name is in the way";
+        QTest::newRow("a FIFO") << "fifo"
+                                << "a file of that name is in the way";
+        QTest::newRow("a dangling link") << "link"
+                                         << "a link of that name that leads nowhere is in the way";
+    }
+    void aMeterFolderThatCannotBeMadeSaysWhy()
+    {
+        QFETCH(QString, inTheWay);
+        QFETCH(QString, why);
+        QTemporaryDir dir;
+        const QString meter2 = dir.filePath(QStringLiteral("METER2"));
+        const QByteArray name = QFile::encodeName(meter2);
+        if (inTheWay == "file") {
+            QFile file(meter2);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        if (inTheWay == "fifo")
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        if (inTheWay == "link")
+            QCOMPARE(::symlink("nowhere", name.constData()), 0);
+        const MeterClaim claim = claimMeter(portableFolders(dir.path()), 2);
+        QVERIFY(!claim.taken());
+        QCOMPARE(
+            claim.refusal,
+            QStringLiteral("Cannot make the folder of meter 2, %1: %2.").arg(QDir::toNativeSeparators(meter2), why));
     }
 
     void aCopyWithoutAFolderTakesNoMeter()

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vantrel {
@@ -86,22 +87,30 @@ public:
     static std::unique_ptr<MeterLock> take(int meter, const QString &dir, QString &refusal,
                                            std::optional<MeterHolder> &holder)
     {
+        const OutcomeOf<int> locked = lockAt(meter, dir, holder);
+        if (!locked.ok) {
+            refusal = locked.message;
+            return nullptr;
+        }
+        return std::unique_ptr<MeterLock>(new MeterLock(meter, locked.value, dir));
+    }
+
+    // The descriptor that holds the lock of the meter's folder; `holder` is set when another holds it.
+    static OutcomeOf<int> lockAt(int meter, const QString &dir, std::optional<MeterHolder> &holder)
+    {
         const QString path = lockPathOf(dir);
         errno = 0;
         if (!QDir().mkpath(dir)) {
             const int err = errno;
-            refusal = QStringLiteral("Cannot make the folder of meter %1, %2: %3.")
-                          .arg(meter)
-                          .arg(folderText(dir), whyNoFolder(dir, err));
-            return nullptr;
+            return OutcomeOf<int>::failure(QStringLiteral("Cannot make the folder of meter %1, %2: %3.")
+                                               .arg(meter)
+                                               .arg(folderText(dir), whyNoFolder(dir, err)));
         }
         const OutcomeOf<int> opened = openRegularFile(path, O_RDWR | O_CREAT, 0644);
-        if (!opened.ok) {
-            refusal = QStringLiteral("Cannot take meter %1: its lock %2 cannot be opened: %3.")
-                          .arg(meter)
-                          .arg(QDir::toNativeSeparators(path), opened.message);
-            return nullptr;
-        }
+        if (!opened.ok)
+            return OutcomeOf<int>::failure(QStringLiteral("Cannot take meter %1: its lock %2 cannot be opened: %3.")
+                                               .arg(meter)
+                                               .arg(QDir::toNativeSeparators(path), opened.message));
         const int fd = opened.value;
         struct flock lock = wholeFile(F_WRLCK);
         if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
@@ -109,13 +118,11 @@ public:
             ::close(fd);
             if (err == EAGAIN || err == EACCES) {
                 holder = holderIn(path);
-                refusal = meterHolderText(meter, dir, *holder);
-            } else {
-                refusal = QStringLiteral("Cannot take meter %1: its lock %2 cannot be held: %3.")
-                              .arg(meter)
-                              .arg(QDir::toNativeSeparators(path), systemErrorText(err));
+                return OutcomeOf<int>::failure(meterHolderText(meter, dir, *holder));
             }
-            return nullptr;
+            return OutcomeOf<int>::failure(QStringLiteral("Cannot take meter %1: its lock %2 cannot be held: %3.")
+                                               .arg(meter)
+                                               .arg(QDir::toNativeSeparators(path), systemErrorText(err)));
         }
         // Who holds it, for a start that finds it taken. A failure here costs only that text.
         const QByteArray who = QByteArray::number(qint64(::getpid())) + '\n'
@@ -123,9 +130,37 @@ public:
                                + QSysInfo::machineHostName().toUtf8() + '\n';
         if (::ftruncate(fd, 0) == 0)
             (void)!::pwrite(fd, who.constData(), size_t(who.size()), 0);
-        return std::unique_ptr<MeterLock>(new MeterLock(meter, fd));
+        return OutcomeOf<int>::success(fd);
     }
 };
+
+Outcome MeterLock::keepAtName()
+{
+    const QString path = lockPathOf(dir_);
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(fd_, &held) == 0 && ::stat(QFile::encodeName(path).constData(), &named) == 0
+        && held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+        return Outcome::success();
+    std::optional<MeterHolder> holder;
+    const OutcomeOf<int> locked = MeterLockTaker::lockAt(meter_, dir_, holder);
+    // On failure the old file stays locked: nobody else can see it, and it is let go once the name is
+    // this process's again.
+    if (!locked.ok && holder)
+        return Outcome::failure(QStringLiteral("The lock file of meter %1, %2, was removed or replaced from outside, "
+                                               "and another start has taken the meter meanwhile. %3 A meter is "
+                                               "logged by one window or vantrel-log at a time: close one of the two.")
+                                    .arg(meter_)
+                                    .arg(QDir::toNativeSeparators(path), locked.message));
+    if (!locked.ok)
+        return Outcome::failure(QStringLiteral("The lock file of meter %1, %2, was removed or replaced from outside, "
+                                               "and it cannot be locked again. %3")
+                                    .arg(meter_)
+                                    .arg(QDir::toNativeSeparators(path), locked.message));
+    ::close(fd_);
+    fd_ = locked.value;
+    return Outcome::success();
+}
 
 MeterClaim claimMeter(const ProgramFolders &located, std::optional<int> wanted)
 {

@@ -10,6 +10,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace vantrel {
 
@@ -29,17 +30,25 @@ public:
 
     int meter() const { return meter_; }
 
+    // Whether the meter is still held at its lock file's name. A METER.lock removed or replaced from
+    // outside leaves the lock on a file that no other start can see, and the next start would take the
+    // meter too: the name is then locked again. Not ok when it cannot be (another start has taken the
+    // meter meanwhile, or the name cannot be locked), for the user; looked at again, the meter is taken
+    // back once it is free.
+    Outcome keepAtName();
+
 private:
     friend class MeterLockTaker;
-    MeterLock(int meter, int fd) : meter_(meter), fd_(fd) {}
+    MeterLock(int meter, int fd, QString dir) : meter_(meter), fd_(fd), dir_(std::move(dir)) {}
     int meter_;
     int fd_;
+    QString dir_;  // the meter's folder, where its lock file has its name
 };
 
 struct MeterClaim {
     std::unique_ptr<MeterLock> lock;    // null when no meter was taken
     ProgramFolders folders;             // of the meter taken, or of the one wanted
-    QString refusal;                    // why none was taken, for the user
+    QString refusal;                    // why none was taken, for the user; read it only when not taken()
     std::optional<MeterHolder> holder;  // the meter wanted is held by this one
 
     bool taken() const { return lock != nullptr; }

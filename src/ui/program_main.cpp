@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QSessionManager>
+#include <QTimer>
 
 #include <cstdio>
 #include <optional>
@@ -22,6 +23,9 @@
 namespace vantrel {
 
 namespace {
+
+// As often as the window looks at the other meters for its title.
+constexpr int kMeterLockLookMs = 2000;
 
 QStringList argumentsOf(int argc, char *argv[])
 {
@@ -154,6 +158,19 @@ int runVantrel(int argc, char *argv[], const std::function<void(MainWindow &)> &
             manager.cancel();
     });
 #endif
+    // A METER.lock removed or replaced from outside is locked again at its name; a meter that another
+    // start has taken meanwhile is told, once each time it is lost, for the user to close one of the two.
+    QTimer meterLockWatch;
+    bool meterLost = false;
+    QObject::connect(&meterLockWatch, &QTimer::timeout, &window, [&meter, &meterLost, &window] {
+        const Outcome kept = meter.claim.lock->keepAtName();
+        const bool toldAlready = meterLost;
+        meterLost = !kept.ok;
+        if (kept.ok || toldAlready)
+            return;
+        window.session().dialogs().message(notice(kept.message, MessageIcon::Exclamation));
+    });
+    meterLockWatch.start(kMeterLockLookMs);
     if (signalledEarly)
         window.endWithoutAsking();
     if (!window.hasEnded()) {

@@ -4,6 +4,8 @@
 #include "meter_sim.h"
 #include "running_output.h"
 
+#include "platform/meter_folders.h"
+#include "platform/meter_lock.h"
 #include "settings/settings_record.h"
 
 #include <QCoreApplication>
@@ -12,6 +14,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <csignal>
 #include <memory>
 
@@ -163,6 +166,50 @@ private slots:
         // What it logged went to meter 1's buffer, beside the window's samples.
         QVERIFY(QFileInfo(copy->filePath(QStringLiteral("BUFFER.SWP"))).size() > 0);
         QVERIFY(!QFileInfo::exists(meter2 + QStringLiteral("/BUFFER.SWP")));
+    }
+
+    // METER.lock removed from outside while the window holds meter 1: the window locks it again within
+    // a few seconds, so that a later start is refused. One that took meter 1 in between is told once in
+    // the window, which takes meter 1 back when it is free.
+    void aMeterLockRemovedFromOutsideIsTakenAgain()
+    {
+        Window first(window, QStringList{});
+        QVERIFY(first.waitLogging(0));
+        const QString lockPath = copy->filePath(QStringLiteral("METER.lock"));
+        QVERIFY(QFile::remove(lockPath));
+        QVERIFY(QTest::qWaitFor([&] { return openMeters(copy->path()).contains(1); }, 10000));
+
+        QVERIFY(QFile::remove(lockPath));
+        MeterClaim between = claimMeter(portableFolders(copy->path()), 1);
+        QVERIFY(between.taken());
+        const QString told = QStringLiteral("The lock file of meter 1, %1, was removed or replaced from outside, and "
+                                            "another start has taken the meter meanwhile. Meter 1 (%2) is open in %3, "
+                                            "process %4 on this computer.")
+                                 .arg(QDir::toNativeSeparators(lockPath), QDir::toNativeSeparators(copy->path()),
+                                      QCoreApplication::applicationName())
+                                 .arg(QCoreApplication::applicationPid());
+        const auto toldTimes = [&] {
+            return std::count_if(first.boxes.cbegin(), first.boxes.cend(),
+                                 [&](const QString &box) { return box.startsWith(told); });
+        };
+        QVERIFY(first.waitFor([&] { return toldTimes() > 0; }));
+        QTest::qWait(5000);  // two more looks at the lock
+        first.read();
+        QCOMPARE(toldTimes(), 1);
+        QVERIFY(first.samples > 0 && first.process.state() == QProcess::Running);
+
+        between.lock.reset();
+        QVERIFY(QTest::qWaitFor([&] { return openMeters(copy->path()).contains(1); }, 10000));
+        // The holder's number follows the lock into the file a moment later.
+        MeterClaim after;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                after = claimMeter(portableFolders(copy->path()), 1);
+                return after.taken() || (after.holder && after.holder->pid != 0);
+            },
+            5000));
+        QVERIFY(!after.taken());
+        QCOMPARE(after.holder->pid, first.process.processId());
     }
 
     void afterACrashEachMeterTakesUpItsOwnRun()

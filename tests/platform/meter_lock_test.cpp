@@ -128,6 +128,80 @@ private slots:
         QVERIFY(openMeters(dir.path()).isEmpty());
     }
 
+    // METER.lock removed or replaced from outside while its meter is held: the holder locks the name
+    // again, so the next start is refused as before. A start that took the meter in between is told,
+    // and the meter is taken back once that start has let it go.
+    void aLockRemovedFromOutsideIsTakenAgain_data()
+    {
+        QTest::addColumn<int>("meter");
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("as it was") << 1 << "";
+        QTest::newRow("removed") << 1 << "remove";
+        QTest::newRow("replaced by another file") << 1 << "replace";
+        QTest::newRow("folder removed") << 2 << "remove folder";
+        QTest::newRow("taken by another start") << 1 << "take";
+        QTest::newRow("a FIFO at its name") << 1 << "fifo";
+    }
+    void aLockRemovedFromOutsideIsTakenAgain()
+    {
+        QFETCH(int, meter);
+        QFETCH(QString, meanwhile);
+        QTemporaryDir dir;
+        const ProgramFolders located = portableFolders(dir.path());
+        const MeterClaim held = claimMeter(located, meter);
+        QVERIFY(held.taken());
+        const QString folder = held.folders.programDir;
+        const QString path = QDir(folder).filePath(QStringLiteral("METER.lock"));
+
+        MeterClaim other;
+        if (meanwhile == "remove" || meanwhile == "take" || meanwhile == "fifo")
+            QVERIFY(QFile::remove(path));
+        if (meanwhile == "replace") {
+            QFile file(dir.filePath(QStringLiteral("new")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+            QVERIFY(::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) == 0);
+        }
+        if (meanwhile == "remove folder")
+            QVERIFY(QDir(folder).removeRecursively());
+        if (meanwhile == "take") {
+            other = claimMeter(located, meter);
+            QVERIFY(other.taken());  // what went wrong before: two starts held one meter
+        }
+        if (meanwhile == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+
+        const Outcome kept = held.lock->keepAtName();
+        const QString lost = QStringLiteral("The lock file of meter %1, %2, was removed or replaced from outside, ")
+                                 .arg(meter)
+                                 .arg(QDir::toNativeSeparators(path));
+        if (meanwhile == "take") {
+            QVERIFY(!kept.ok);
+            QCOMPARE(kept.message, lost
+                                       + QStringLiteral("and another start has taken the meter meanwhile. Meter 1 (%1) "
+                                                        "is open in a window of Vantrel, process %2 on this computer. "
+                                                        "A meter is logged by one window or vantrel-log at a time: "
+                                                        "close one of the two.")
+                                             .arg(QDir::toNativeSeparators(folder))
+                                             .arg(::getpid()));
+            other.lock.reset();
+        } else if (meanwhile == "fifo") {
+            QVERIFY(!kept.ok);
+            QVERIFY2(kept.message.startsWith(lost + "and it cannot be locked again. Cannot take meter 1: its lock "),
+                     qPrintable(kept.message));
+            QVERIFY(QFile::remove(path));
+        } else {
+            QVERIFY2(kept.ok, qPrintable(kept.message));
+        }
+        // Looked at again, the meter is held at its name: the next start of it is refused.
+        const Outcome again = held.lock->keepAtName();
+        QVERIFY2(again.ok, qPrintable(again.message));
+        QCOMPARE(openMeters(dir.path()), QList<int>{meter});
+        const MeterClaim next = claimMeter(located, meter);
+        QVERIFY(!next.taken());
+        QCOMPARE(next.holder->pid, qint64(::getpid()));
+    }
+
     // What stands where a meter's folder is to be made is said, not only that it could not be made.
     void aMeterFolderThatCannotBeMadeSaysWhy_data()
     {

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
 namespace vantrel {
 
@@ -22,6 +23,7 @@ struct RunningOutput {
     qint64 samples = 0;    // the count of the last sample kept
     QString title;         // "title <title>", once the window is shown
     bool forward = false;  // "forward": another start of the meter asked the window to the front
+    QStringList boxes;     // the text of every "box: <text>" line
 
     // Takes in what `process` has written since the last call, each line once it is whole; the samples
     // of the lines read now are handed back, oldest first.
@@ -35,6 +37,8 @@ struct RunningOutput {
         while ((end = pending_.indexOf('\n')) >= 0) {
             const QString line = QString::fromUtf8(pending_.left(end));
             pending_.remove(0, end + 1);
+            if (line.startsWith(QLatin1String("box: ")))
+                boxes << line.mid(5);
             if (const auto m = question.match(line); m.hasMatch()) {
                 offered = m.captured(1).toLongLong();
             } else if (line.startsWith(QLatin1String("title "))) {

@@ -268,10 +268,11 @@ QByteArray csvFieldsLine(const SampleRecord &record, QDate date, std::optional<i
                    csvUnitText(record), RECORD_VALUE_TEXT(record), csvUtcOffsetText(utcOffset)});
 }
 
-Outcome writeCsvLog(const SampleBuffer &buffer, SafeFileWriter &file, qint64 *skipped, ExportProgress &progress)
+Outcome writeCsvLog(const SampleBuffer &buffer, SafeFileWriter &file, ExportCount *count, ExportProgress &progress)
 {
-    if (skipped)
-        *skipped = 0;
+    ExportCount unasked;
+    ExportCount &handed = count ? *count : unasked;
+    handed = {};
     WriteBehind out(file, [&] { return exportWaiting(progress); });
     if (const Outcome header = fileWriteOutcome(out.write(csvHeaderLine())); !header.ok)
         return header;
@@ -284,6 +285,7 @@ Outcome writeCsvLog(const SampleBuffer &buffer, SafeFileWriter &file, qint64 *sk
     const Outcome lines = forEachExportedBlock(
         buffer, progress,
         [&](qint64 first, const SampleRecord *records, int count) {
+            handed.records = first + count;
             const OutcomeOf<char *> room = out.room(qint64(count) * kMaxCsvLineBytes);
             if (!room.ok)
                 return fileWriteOutcome(room);
@@ -303,9 +305,9 @@ Outcome writeCsvLog(const SampleBuffer &buffer, SafeFileWriter &file, qint64 *sk
             out.filled(end);
             return Outcome::success();
         },
-        [&](qint64, qint64 count) {
-            if (skipped)
-                *skipped += count;
+        [&](qint64 first, qint64 count) {
+            handed.records = first + count;
+            handed.skipped += count;
             // The same six fields, so that a reader by column keeps its place.
             return fileWriteOutcome(out.write(csvRow({{}, {}, {}, {}, skippedRecordsText(count), {}})));
         });
@@ -313,14 +315,14 @@ Outcome writeCsvLog(const SampleBuffer &buffer, SafeFileWriter &file, qint64 *sk
 }
 
 OutcomeOf<QString> exportCsvLog(const SampleBuffer &buffer, const QString &target, const QString &programDir,
-                                qint64 *skipped, ExportProgress &progress)
+                                ExportCount *count, ExportProgress &progress)
 {
-    qint64 left = 0;
+    ExportCount handed;
     OutcomeOf<QString> result = writeExport(target, programDir, kCsvExport, [&](SafeFileWriter &file) {
-        return writeCsvLog(buffer, file, &left, progress);
+        return writeCsvLog(buffer, file, &handed, progress);
     });
-    if (skipped)
-        *skipped = result.ok ? left : 0;
+    if (count)
+        *count = result.ok ? handed : ExportCount{};
     return result;
 }
 

@@ -54,10 +54,11 @@ QString csvUnitText(const SampleRecord &record);   // "V", "ohm", "°F", "" for 
 // or the buffer file, then the current block), each with the date of `buffer.dates`; the lines are
 // written behind on a thread of their own while the next ones are made (WriteBehind). Each run of
 // records that are no samples is one row with only its display field, skippedRecordsText(...), where
-// it lies; `skipped`, when given, counts them. A failure says why a write failed, as the save-failure
-// message ends; what was written before is then incomplete, and the caller must not commit it.
+// it lies; `count`, when given, counts what was handed on. A failure says why a write failed, as the
+// save-failure message ends; what was written before is then incomplete, and the caller must not
+// commit it.
 // `progress` is asked after each block; a stop ends the writing with exportStopped().
-Outcome writeCsvLog(const SampleBuffer &buffer, SafeFileWriter &file, qint64 *skipped = nullptr,
+Outcome writeCsvLog(const SampleBuffer &buffer, SafeFileWriter &file, ExportCount *count = nullptr,
                     ExportProgress &progress = unwatchedExport());
 
 // "Export CSV...": its dialog, and the suffix a bare name is given.
@@ -65,7 +66,8 @@ inline constexpr ExportKind kCsvExport{"Export CSV", "*.csv", ".csv", "the CSV f
 
 // The whole log as CSV to `target`, through the same safe write as the text export: refused targets,
 // every write and the flush checked, the old file kept whole on any failure.
+// `count`, when given, is set to what the file holds, as WRITE_TEXT_LOG sets it.
 OutcomeOf<QString> exportCsvLog(const SampleBuffer &buffer, const QString &target, const QString &programDir,
-                                qint64 *skipped = nullptr, ExportProgress &progress = unwatchedExport());
+                                ExportCount *count = nullptr, ExportProgress &progress = unwatchedExport());
 
 }  // namespace vantrel

@@ -164,24 +164,26 @@ bool acceptChosenName(TextExportNames &names, const QString &chosen)
 }
 
 OutcomeOf<QString> WRITE_TEXT_LOG(const SampleBuffer &buffer, const QString &target, const QString &programDir,
-                                  qint64 *skipped, ExportProgress &progress)
+                                  ExportCount *count, ExportProgress &progress)
 {
-    qint64 left = 0;
+    ExportCount handed;
     OutcomeOf<QString> result = writeExport(target, programDir, kTextExport, [&](SafeFileWriter &file) {
         WriteBehind out(file, [&] { return exportWaiting(progress); });
         const Outcome lines = forEachExportedBlock(
             buffer, progress,
-            [&](qint64, const SampleRecord *records, int count) {
-                return fileWriteOutcome(writeLines(out, records, count));
+            [&](qint64 first, const SampleRecord *records, int n) {
+                handed.records = first + n;
+                return fileWriteOutcome(writeLines(out, records, n));
             },
-            [&](qint64, qint64 count) {
-                left += count;
-                return fileWriteOutcome(out.write(skippedRecordsText(count).toLatin1() + "\r\n"));
+            [&](qint64 first, qint64 n) {
+                handed.records = first + n;
+                handed.skipped += n;
+                return fileWriteOutcome(out.write(skippedRecordsText(n).toLatin1() + "\r\n"));
             });
         return lines.ok ? fileWriteOutcome(out.finish()) : lines;
     });
-    if (skipped)
-        *skipped = result.ok ? left : 0;
+    if (count)
+        *count = result.ok ? handed : ExportCount{};
     return result;
 }
 

@@ -98,12 +98,22 @@ Outcome forEachExportedBlock(const SampleBuffer &buffer, ExportProgress &progres
                              const std::function<Outcome(qint64 first, const SampleRecord *records, int count)> &take,
                              const std::function<Outcome(qint64 first, qint64 count)> &skip);
 
+// What an export of the log put into its file, told once the file is in place (all 0 after a failure).
+struct ExportCount {
+    // Every record handed on, samples and those that are no samples alike: how far into the log the
+    // file reaches. A window lets the log go on during an export, so this, and not the log's length
+    // afterwards, is what a save counts as saved.
+    qint64 records = 0;
+    // The records among them that are no samples; a line in the file marks each run of them.
+    qint64 skipped = 0;
+};
+
 // Writes every record (complete blocks from the pending copies or the file, then the current block)
 // as export lines with CR LF, Latin-1, through writeExport; the lines are written behind on a thread of
 // their own while the next ones are made (WriteBehind). Each run of records that are no samples is
-// one line skippedRecordsText(...) where it lies; `skipped`, when given, is set to how many there were.
+// one line skippedRecordsText(...) where it lies; `count`, when given, is set to what the file holds.
 OutcomeOf<QString> WRITE_TEXT_LOG(const SampleBuffer &buffer, const QString &target, const QString &programDir,
-                                  qint64 *skipped = nullptr, ExportProgress &progress = unwatchedExport());
+                                  ExportCount *count = nullptr, ExportProgress &progress = unwatchedExport());
 
 // The line of an export that stands where `count` records could not be read as samples:
 // "-- 12 records of the sample buffer could not be read and are left out here --".

@@ -53,18 +53,15 @@ void ExportCommands::SAVE_LOG_AS()
 
 void ExportCommands::writeTextLog()
 {
-    qint64 skipped = 0;
-    qint64 written = 0;
+    ExportCount count;
     const QString &target = session_.textNames().TEXT_FILE_NAME;
     const OutcomeOf<QString> result = reportedExport(dialogs_, target, [&] {
         ExportProgressDialog progress(window_, QStringLiteral("Saving the data log..."));
-        OutcomeOf<QString> saved = WRITE_TEXT_LOG(session_.buffer(), target, programDir_, &skipped, progress);
-        written = progress.samplesWritten();
-        return saved;
+        return WRITE_TEXT_LOG(session_.buffer(), target, programDir_, &count, progress);
     });
-    reportSkipped(skipped, target);
+    reportSkipped(count.skipped, target);
     if (result.ok) {
-        session_.markSaved(written);
+        session_.markSaved(count.records);
         showCaption_(result.value);
     }
 }
@@ -74,19 +71,15 @@ void ExportCommands::exportCsv()
     TextExportNames &names = session_.csvNames();
     if (!chooseExportTarget(dialogs_, kCsvExport, names, firstSaveFolder_, programDir_))
         return;
-    qint64 skipped = 0;
-    qint64 written = 0;
+    ExportCount count;
     const OutcomeOf<QString> result = reportedExport(dialogs_, names.TEXT_FILE_NAME, [&] {
         ExportProgressDialog progress(window_, QStringLiteral("Exporting CSV..."));
-        OutcomeOf<QString> exported =
-            exportCsvLog(session_.buffer(), names.TEXT_FILE_NAME, programDir_, &skipped, progress);
-        written = progress.samplesWritten();
-        return exported;
+        return exportCsvLog(session_.buffer(), names.TEXT_FILE_NAME, programDir_, &count, progress);
     });
-    reportSkipped(skipped, names.TEXT_FILE_NAME);
+    reportSkipped(count.skipped, names.TEXT_FILE_NAME);
     // The whole log as it stood is in the file, as after a Save; the caption still names the text file.
     if (result.ok)
-        session_.markSaved(written);
+        session_.markSaved(count.records);
 }
 
 void ExportCommands::reportSkipped(qint64 skipped, const QString &target)

@@ -23,8 +23,6 @@ public:
     bool carryOn(qint64 done, qint64 total) override;
     // The same as the last carryOn while the disk takes the bytes: the window goes on and Cancel is heard.
     bool waiting() override { return carryOn(done_, total_); }
-    // The samples handed to the file so far: once an export succeeded, those its file holds.
-    qint64 samplesWritten() const { return done_; }
 
     // The longest the window goes without handling its events, and how long an export runs unseen.
     static constexpr int kEventsEveryMs = 25;

@@ -474,10 +474,11 @@ private slots:
         const QString path = run.dir.filePath(QStringLiteral("marked.csv"));
         SafeFileWriter out(path);
         QVERIFY(out.open().ok);
-        qint64 skipped = -1;
-        QVERIFY(writeCsvLog(run.buffer, out, &skipped).ok);
+        ExportCount count{-1, -1};
+        QVERIFY(writeCsvLog(run.buffer, out, &count).ok);
         QVERIFY(out.commit().ok);
-        QCOMPARE(skipped, qint64(kBlockRecords));
+        QCOMPARE(count.skipped, qint64(kBlockRecords));
+        QCOMPARE(count.records, qint64(kBlockRecords) + 2);
         const QList<QByteArray> rows = fileBytes(path).split('\n');
         QCOMPARE(rows.size(), 5);  // header, the mark, two samples, and the end
         QCOMPARE(rows[1], ",,,,-- 1000 records of the sample buffer could not be read and are left out here --,\r");

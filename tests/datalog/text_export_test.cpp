@@ -192,18 +192,21 @@ private slots:
         const QString target = log.path("log.out");
         QVERIFY(writeFile(target, "old contents\r\n"));
         const QStringList before = filesIn(log.dir.path());
+        ExportCount count{-1, -1};
         const OutcomeOf<QString> r = kind == Export::Text
-                                         ? WRITE_TEXT_LOG(log.buffer, target, log.dir.path(), nullptr, progress)
-                                         : exportCsvLog(log.buffer, target, log.dir.path(), nullptr, progress);
+                                         ? WRITE_TEXT_LOG(log.buffer, target, log.dir.path(), &count, progress)
+                                         : exportCsvLog(log.buffer, target, log.dir.path(), &count, progress);
         QCOMPARE(filesIn(log.dir.path()), before);  // no temporary left
         if (stopAt) {
             QVERIFY(!r.ok);
             QCOMPARE(r.message, QString());
             QCOMPARE(progress.told.size(), stopAt);
             QCOMPARE(fileBytes(target), QByteArray("old contents\r\n"));
+            QCOMPARE(count.records, 0);  // the file holds nothing of this log: nothing counts as saved
         } else {
             QVERIFY2(r.ok, qPrintable(r.message));
             QCOMPARE(progress.told, (QList<qint64>{1000, 2000, 2500}));
+            QCOMPARE(count.records, 2500);
             QVERIFY(fileBytes(target).endsWith(kind == Export::Text ? writtenBytes(recordForSample(2499))
                                                                     : csvSampleLine(recordForSample(2499), QDate())));
         }
@@ -271,12 +274,13 @@ private slots:
             QCOMPARE(page.text, pages[b]);
             QCOMPARE(page.complete, pages[b].contains(QStringLiteral("could not be read")) ? false : true);
         }
-        qint64 skipped = -1;
-        const OutcomeOf<QString> text = WRITE_TEXT_LOG(log.buffer, log.path("log.txt"), log.dir.path(), &skipped);
+        ExportCount count{-1, -1};
+        const OutcomeOf<QString> text = WRITE_TEXT_LOG(log.buffer, log.path("log.txt"), log.dir.path(), &count);
         QVERIFY2(text.ok, qPrintable(text.message));
         QCOMPARE(fileBytes(log.path("log.txt")), expected);
-        QCOMPARE(skipped, left);
-        skipped = -1;
+        QCOMPARE(count.skipped, left);
+        QCOMPARE(count.records, 2500);
+        count = {-1, -1};
         // The records left out count towards the progress as the written ones do.
         struct Told final : ExportProgress {
             QList<qint64> done;
@@ -286,8 +290,9 @@ private slots:
                 return total == 2500;
             }
         } progress;
-        QVERIFY(exportCsvLog(log.buffer, log.path("log.csv"), log.dir.path(), &skipped, progress).ok);
-        QCOMPARE(skipped, left);
+        QVERIFY(exportCsvLog(log.buffer, log.path("log.csv"), log.dir.path(), &count, progress).ok);
+        QCOMPARE(count.skipped, left);
+        QCOMPARE(count.records, 2500);
         QVERIFY(std::is_sorted(progress.done.cbegin(), progress.done.cend()));
         QCOMPARE(progress.done.last(), 2500);
         const QByteArray csv = fileBytes(log.path("log.csv"));
@@ -402,8 +407,9 @@ private slots:
 
     // The window lets the log go on while an export runs (it handles its events between two runs of
     // records). The file holds the log as it stood when the export came to its current block, and the
-    // last progress says how many samples that is, whatever was logged meanwhile: here the current
-    // block, cut in two by a damaged record, completes and the next one fills past the cut.
+    // export's count and its last progress say how many records that is, whatever was logged meanwhile:
+    // here the current block, cut in two by a damaged record, completes and the next one fills past the
+    // cut.
     void theLogGoingOnLeavesTheFileAsTheLogStood_data()
     {
         QTest::addColumn<Export>("kind");
@@ -413,11 +419,12 @@ private slots:
     void theLogGoingOnLeavesTheFileAsTheLogStood()
     {
         QFETCH(Export, kind);
-        const auto exported = [kind](LoggedBuffer &log, ExportProgress &progress) {
+        ExportCount count;
+        const auto exported = [&](LoggedBuffer &log, ExportProgress &progress) {
             const QString target = log.path("log.out");
             const OutcomeOf<QString> r = kind == Export::Text
-                                             ? WRITE_TEXT_LOG(log.buffer, target, log.dir.path(), nullptr, progress)
-                                             : exportCsvLog(log.buffer, target, log.dir.path(), nullptr, progress);
+                                             ? WRITE_TEXT_LOG(log.buffer, target, log.dir.path(), &count, progress)
+                                             : exportCsvLog(log.buffer, target, log.dir.path(), &count, progress);
             return r.ok ? fileBytes(target) : QByteArray("failed: ") + r.message.toUtf8();
         };
         LoggedBuffer still(1990);
@@ -441,6 +448,8 @@ private slots:
         QCOMPARE(exported(going, progress), expected);
         QVERIFY(progress.logged);
         QCOMPARE(progress.last, 1990);
+        QCOMPARE(count.records, 1990);
+        QCOMPARE(count.skipped, 1);
     }
 
     void onlyARegularFileIsATarget_data()

@@ -434,6 +434,21 @@ private slots:
             QVERIFY2(rig.err().contains(QStringLiteral("Cannot open COM 1! /dev/ttyS0: No such file")),
                      qPrintable(rig.err()));
         }
+        // A lock file left empty is offered for removal under the same first line; nobody is there to
+        // say Yes, and the port is named as --port gave it.
+        for (const QString &device : {QString(), QStringLiteral("/dev/ttyUSB3")}) {
+            LoggerOptions byPath = options;
+            byPath.devicePath = device;
+            Rig rig(byPath);
+            rig.link.openSucceeds = false;
+            rig.link.leftLock =
+                QStringLiteral("It is locked by an empty lock file. Remove that file and open the port?");
+            QVERIFY(!rig.logger->start());
+            QCOMPARE(rig.link.removeCalls, 0);
+            const QString port = device.isEmpty() ? QStringLiteral("COM 1") : device;
+            QVERIFY2(rig.err().contains(QStringLiteral("Cannot open %1! %2 No.\n").arg(port, rig.link.leftLock)),
+                     qPrintable(rig.err()));
+        }
         {
             Rig rig(options);
             QVERIFY(rig.logger->start());

@@ -281,6 +281,18 @@ void Logger::showStatus()
     console_.setStatus(status);
 }
 
+QString Logger::portNamed(const QString &text) const
+{
+    // A refused Start is told as the window tells it, "Cannot open COM 1!", alone or as the first line
+    // of a question; a device named by --port is named in its place, and the lines are one.
+    const QString com = cannotOpenComText(session_->run().COM_PORT);
+    if (!text.startsWith(com) || (text.size() > com.size() && text[com.size()] != u'\n'))
+        return text;
+    const QString port =
+        options_.devicePath.isEmpty() ? com : QStringLiteral("Cannot open %1!").arg(options_.devicePath);
+    return text.size() == com.size() ? port : port + u' ' + text.mid(com.size() + 1);
+}
+
 MessageAnswer Logger::message(const MessageRequest &request)
 {
     if (request.buttons == MessageButtons::YesNo) {
@@ -289,7 +301,7 @@ MessageAnswer Logger::message(const MessageRequest &request)
         const bool takeOver = options_.takeOverLock && request.text.endsWith(QLatin1String(kTakeOverLockQuestion));
         const MessageAnswer answer = takeOver ? MessageAnswer::Yes : request.unattendedAnswer;
         if (request.text != QLatin1String(kNoDataQuestion)) {
-            console_.say(request.text
+            console_.say(portNamed(request.text)
                          + (answer == MessageAnswer::Yes ? QStringLiteral(" Yes.") : QStringLiteral(" No.")));
             return answer;
         }
@@ -303,9 +315,7 @@ MessageAnswer Logger::message(const MessageRequest &request)
         }
         return answer;
     }
-    QString text = request.text;
-    if (!options_.devicePath.isEmpty() && text == cannotOpenComText(session_->run().COM_PORT))
-        text = QStringLiteral("Cannot open %1!").arg(options_.devicePath);
+    QString text = portNamed(request.text);
     // The window's sentence asks for its Clear command, which vantrel-log does not have: it ends, and
     // the user logs on into another file.
     if (text == QLatin1String(kBufferFullMessage))

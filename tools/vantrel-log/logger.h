@@ -51,6 +51,7 @@ private:
     void showStatus();
     void checkDeadline();
     MessageAnswer message(const MessageRequest &request) override;
+    QString portNamed(const QString &text) const;
     QString saveFileName(const SaveRequest &) override { return {}; }
     bool print(QPrinter &, const PrintRequest &, int &) override { return false; }
 

@@ -68,15 +68,15 @@ QString removeStaleLock(const QString &path, const LockHolder &holder)
     return QString();
 }
 
-// Why no file can be made in `folder`, in the system's words (a full disk, a size limit, a file system
+// Why no file can be made in `folder`, as the system's error (a full disk, a size limit, a file system
 // mounted read-only, no permission), found by writing a lock's worth of bytes to a file of no name
-// there, which leaves nothing behind; "" when such a file could be written or the system cannot make
+// there, which leaves nothing behind; 0 when such a file could be written or the system cannot make
 // files of no name.
-QString whyNoFileCanBeMade(const QString &folder)
+int whyNoFileCanBeMade(const QString &folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd < 0)
-        return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? QString() : systemErrorText(errno);
+        return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? 0 : errno;
     const char bytes[256] = {};
     int err = 0;
     for (std::size_t done = 0; done < sizeof bytes && !err;) {
@@ -85,7 +85,7 @@ QString whyNoFileCanBeMade(const QString &folder)
         done += std::size_t(std::max<ssize_t>(n, 0));
     }
     ::close(fd);
-    return err ? systemErrorText(err) : QString();
+    return err;
 }
 
 }  // namespace
@@ -134,6 +134,8 @@ Outcome BufferLock::tryLock()
     if (programDir_.isEmpty())
         return Outcome::failure(QStringLiteral("This copy has no folder for the sample buffer, so it does not log."));
     foreignHolder_.reset();
+    heldByLiveCopy_ = false;
+    noLockError_ = 0;
     const QString lockPath = this->lockPath();
     const QString folder = folderText();
     if (nameIsNoLockFile(lockPath))
@@ -157,10 +159,12 @@ Outcome BufferLock::tryLock()
             foreignHolder_ = holder;
             return Outcome::failure(lockHolderText(folder, holder));
         }
-        if (processLives(holder.pid))
+        if (processLives(holder.pid)) {
+            heldByLiveCopy_ = true;
             return Outcome::failure(QStringLiteral("Another copy of Vantrel is logging into the sample buffer in %1. "
                                                    "Close that copy, or run this one from a folder of its own.")
                                         .arg(folder));
+        }
         // Its holder has ended without removing it: the lock is stale, whatever else stands in the way.
         // The toolkit removes such a lock only once it has made a helper file beside it, which a full
         // disk does not allow; it is removed here as long as it is still the lock that was read.
@@ -170,15 +174,15 @@ Outcome BufferLock::tryLock()
     return Outcome::failure(QStringLiteral("Cannot lock the sample buffer in %1: %2.").arg(folder, whyNoLock()));
 }
 
-QString BufferLock::whyNoLock() const
+QString BufferLock::whyNoLock()
 {
     const QFileInfo dir(programDir_);
     if (!dir.exists())
         return QStringLiteral("the folder does not exist");
     if (!dir.isDir())
         return QStringLiteral("it is not a folder");
-    const QString why = whyNoFileCanBeMade(programDir_);
-    return why.isEmpty() ? QStringLiteral("the folder cannot be written") : why;
+    noLockError_ = whyNoFileCanBeMade(programDir_);
+    return noLockError_ ? systemErrorText(noLockError_) : QStringLiteral("the folder cannot be written");
 }
 
 QString BufferLock::lockPath() const

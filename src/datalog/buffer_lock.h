@@ -51,6 +51,13 @@ public:
     // copy may have ended long ago without removing it, so the user may take it over. A lock of a
     // process that is alive on this computer is never such a lock.
     const std::optional<LockHolder> &foreignHolder() const { return foreignHolder_; }
+    // After a tryLock that failed because a copy that is alive on this computer holds the lock: the
+    // buffer, and any run in it, are that copy's. False after every other failure: no lock could be
+    // made, or one of another computer stands there.
+    bool heldByLiveCopy() const { return heldByLiveCopy_; }
+    // After a tryLock that failed because no lock file could be made in the folder: the system's error
+    // behind it (ENOSPC on a full disk, EFBIG under a size limit, EROFS, EACCES), 0 where none was found.
+    int noLockError() const { return noLockError_; }
     // Removes that lock, if it is still the same one, and takes it for this copy.
     Outcome takeOver();
     // The folder, as messages name it.
@@ -61,10 +68,12 @@ private:
     QString lockFileName_ = QLatin1String(kBufferLockFileName);
     std::unique_ptr<QLockFile> lock_;
     std::optional<LockHolder> foreignHolder_;
+    bool heldByLiveCopy_ = false;
+    int noLockError_ = 0;
 
     QString lockPath() const;
-    // Why the lock file cannot be made in the folder, ending a sentence.
-    QString whyNoLock() const;
+    // Why the lock file cannot be made in the folder, ending a sentence; notes the system's error.
+    QString whyNoLock();
 };
 
 }  // namespace vantrel

@@ -7,6 +7,7 @@
 #include "datalog/sample_text.h"
 #include "platform/regular_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <sys/stat.h>
@@ -284,6 +285,26 @@ QString recoveryShortfall(const RunRecovery &recovery)
     if (!recovery.datesProblem.isEmpty())
         text += QStringLiteral(" Note: %1.").arg(recovery.datesProblem);
     return text;
+}
+
+QString recoveryPutOff(const RunRecovery &recovery, const QByteArray &bufferBytes, const QString &bufferFile,
+                       const QString &whyNoLock, bool noRoom)
+{
+    const qint64 n = recovery.recovered;
+    const QString file = QDir::toNativeSeparators(bufferFile);
+    const QString run =
+        n == 1 ? QStringLiteral("The last run did not end: its 1 sample of %1 is still in the buffer file %2, but it "
+                                "cannot be recovered now.")
+                     .arg(stampText(recovery, bufferBytes, firstRecovered(recovery)), file)
+               : QStringLiteral("The last run did not end: its %1 samples from %2 to %3 are still in the buffer file "
+                                "%4, but they cannot be recovered now.")
+                     .arg(n)
+                     .arg(stampText(recovery, bufferBytes, firstRecovered(recovery)),
+                          stampText(recovery, bufferBytes, recovery.taken - 1), file);
+    const QString todo = noRoom ? QStringLiteral("Free some space on that disk, then start Vantrel again")
+                                : QStringLiteral("Once a file can be made in that folder, start Vantrel again");
+    return QStringLiteral("%1 %2 %3 to recover %4; a run started before that writes over %4.")
+        .arg(whyNoLock, run, todo, n == 1 ? QStringLiteral("it") : QStringLiteral("them"));
 }
 
 }  // namespace vantrel

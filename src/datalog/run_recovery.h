@@ -71,4 +71,12 @@ QString recoveryShortfall(const RunRecovery &recovery);
 // on after them."
 QString recoveryTakenUp(const RunRecovery &recovery, const QByteArray &bufferBytes);
 
+// A run left behind that this start cannot take up, because `whyNoLock` (a whole sentence: why the
+// buffer cannot be locked) stands in the way: "Cannot lock the sample buffer in …: No space left on
+// device. The last run did not end: its 2345 samples from … to … are still in the buffer file …, but
+// cannot be recovered now. Free some space on that disk, then start Vantrel again to recover them; a
+// run started before that writes over them." `noRoom`: the disk is full, or the user's quota is.
+QString recoveryPutOff(const RunRecovery &recovery, const QByteArray &bufferBytes, const QString &bufferFile,
+                       const QString &whyNoLock, bool noRoom);
+
 }  // namespace vantrel

@@ -7,6 +7,8 @@
 #include "meter/serial_link.h"
 #include "platform/clock.h"
 
+#include <cerrno>
+
 namespace vantrel {
 
 LoggingSession::LoggingSession(const SessionSetup &setup, SerialLink &link, Dialogs &dialogs, const Clock &clock,
@@ -82,8 +84,23 @@ RecoveryReport LoggingSession::recoverRun(bool ask)
     // A look first: the lock is taken only when there is something to take up.
     if (!planRecovery(readRunFiles(buffer_.filePath).record, nullptr).leftBehind)
         return report;
-    if (!claimBuffer().ok)
-        return report;  // another copy logs there: the run is its own
+    if (const Outcome claimed = claimBuffer(); !claimed.ok) {
+        // Another copy logs there, or the user left a foreign lock alone: the run is not this copy's.
+        if (bufferLock_->heldByLiveCopy() || bufferLock_->foreignHolder() || claimed.message.isEmpty())
+            return report;
+        // No lock can be made (a full disk, a size limit): nobody holds the run, but this copy cannot
+        // take it up without the lock. Its samples stay in the file, which nothing here writes to; the
+        // user learns it now, and not from Start's message alone, which says nothing of the run.
+        const RunFiles files = readRunFiles(buffer_.filePath);
+        const RunRecovery plan = planRecovery(files.record, files.haveBuffer ? &files.bufferBytes : nullptr);
+        if (plan.recovered == 0)
+            return report;  // nothing to lose: told once the lock can be made
+        const int error = bufferLock_->noLockError();
+        report.text = recoveryPutOff(plan, files.bufferBytes, buffer_.filePath, claimed.message,
+                                     error == ENOSPC || error == EDQUOT);
+        heldDialogs_.message(notice(report.text, MessageIcon::Exclamation));
+        return report;
+    }
     journal_->removeLeftOvers();
     const RunFiles files = readRunFiles(buffer_.filePath);
     const RunRecovery plan = planRecovery(files.record, files.haveBuffer ? &files.bufferBytes : nullptr);

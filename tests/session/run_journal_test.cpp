@@ -2,6 +2,7 @@
 // record of the run beside it, replaced only after the records it counts were synced. A power cut may
 // keep only what was synced: at every sync point, what a start would recover of the files as they
 // stood on the disk must be records that were logged, in their places, and never more.
+#include "file_faults.h"
 #include "window_driver.h"
 
 #include "datalog/run_recovery.h"
@@ -12,8 +13,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QSysInfo>
 #include <QTest>
 #include <QTimer>
+#include <cstring>
+#include <optional>
 
 using namespace vantrel;
 
@@ -315,6 +319,86 @@ private slots:
         QCOMPARE(second.sampleBuffer().samplesLogged(), 0);
         QCOMPARE(fileBytes(first.dir.filePath(QLatin1String(kRunRecordFileName))), record);
         QCOMPARE(fileBytes(first.dir.filePath(QLatin1String(kBufferFileName))), expectedFile(log, 0, 30));
+    }
+
+    // Where no lock can be made at start (a full disk, a size limit), the run a kill left belongs to no
+    // other copy: the start says at once why it cannot be taken up now, that its samples are still in
+    // the file, and what to do, and leaves the files alone. Once there is room, the next start offers
+    // the run back.
+    void runThatCannotBeLockedIsToldAtStart_data()
+    {
+        QTest::addColumn<bool>("fullDisk");   // else: a file size limit on this process
+        QTest::addColumn<bool>("staleLock");  // the killed copy's own lock is left as well
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("todo");
+        QTest::newRow("a full disk") << true << false << ENOSPC
+                                     << "Free some space on that disk, then start Vantrel again";
+        QTest::newRow("a size limit, the killed copy's lock") << false << true << EFBIG
+                                                              << "Once a file can be made in that folder, start "
+                                                                 "Vantrel again";
+    }
+    void runThatCannotBeLockedIsToldAtStart()
+    {
+        QFETCH(bool, fullDisk);
+        QFETCH(bool, staleLock);
+        QFETCH(int, error);
+        QFETCH(QString, todo);
+        FullFilesystem disk;
+        if (fullDisk)
+            SKIP_UNLESS_MOUNTED(disk);
+        QTemporaryDir own;
+        const QString folder = fullDisk ? disk.path() : own.path();
+        WindowRig killed;
+        ExpectedLog log;
+        killed.window->START_ACQUISITION();
+        logSamples(killed, log, 30);
+        copyRunFiles(killed.dir.path(), folder);
+        const QString bufferFile = QDir(folder).filePath(QLatin1String(kBufferFileName));
+        const QString recordFile = QDir(folder).filePath(QLatin1String(kRunRecordFileName));
+        const QByteArray buffered = fileBytes(bufferFile), record = fileBytes(recordFile);
+        if (staleLock) {
+            QFile lock(QDir(folder).filePath(QLatin1String(kBufferLockFileName)));
+            const QByteArray dead = "2147483646\nvantrel\n" + QSysInfo::machineHostName().toUtf8() + '\n';
+            QVERIFY(lock.open(QIODevice::WriteOnly) && lock.write(dead) == dead.size());
+        }
+        std::optional<FileSizeLimit> limit;
+        if (fullDisk)
+            QVERIFY(disk.fill());
+        else
+            limit.emplace(8);
+
+        FakeSerialLink link;
+        ScriptedDialogs dialogs;
+        auto window = std::make_unique<MainWindow>(folder, &link, &dialogs, &killed.clock);
+        QCOMPARE(dialogs.messages.size(), 1);
+        const MessageRequest &told = dialogs.messages.first();
+        QCOMPARE(told.icon, MessageIcon::Exclamation);
+        const QString why = QStringLiteral("Cannot lock the sample buffer in %1: %2. The last run did not end: its 30 "
+                                           "samples from ")
+                                .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(std::strerror(error)));
+        QVERIFY2(told.text.startsWith(why), qPrintable(told.text));
+        QVERIFY2(told.text.endsWith(QStringLiteral(" are still in the buffer file %1, but they cannot be recovered "
+                                                   "now. %2 to recover them; a run started before that writes over "
+                                                   "them.")
+                                        .arg(QDir::toNativeSeparators(bufferFile), todo)),
+                 qPrintable(told.text));
+        QCOMPARE(window->sampleBuffer().samplesLogged(), 0);
+        QCOMPARE(fileBytes(bufferFile), buffered);
+        QCOMPARE(fileBytes(recordFile), record);
+
+        if (fullDisk)
+            QVERIFY(QFile::remove(disk.filePath(QStringLiteral(".filler"))));
+        else
+            limit.reset();
+        window->endWithoutAsking();
+        window.reset();
+        dialogs.messages.clear();
+        dialogs.answers = {MessageAnswer::Yes};
+        window = std::make_unique<MainWindow>(folder, &link, &dialogs, &killed.clock);
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY2(dialogs.messages.first().text.startsWith(QStringLiteral("The last run did not end: 30 samples")),
+                 qPrintable(dialogs.messages.first().text));
+        QCOMPARE(window->sampleBuffer().samplesLogged(), 30);
     }
 
     void powerCutAtEverySyncPoint_data()

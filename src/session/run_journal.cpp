@@ -2,9 +2,6 @@
 
 #include "platform/safe_file_writer.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 
 namespace vantrel {
@@ -102,12 +99,9 @@ Outcome RunJournal::checkpoint(SampleBuffer &buffer, int periodMs, bool ended)
 
 void RunJournal::removeLeftOvers() const
 {
-    const QFileInfo record(path_);
-    // The one writer's temporary name: a dot, the name, a dot and six characters of its own.
-    const QString pattern = u'.' + record.fileName() + QStringLiteral(".??????");
-    QDir dir = record.dir();
-    for (const QFileInfo &left : dir.entryInfoList({pattern}, QDir::Files | QDir::Hidden | QDir::NoSymLinks))
-        QFile::remove(left.filePath());
+    // By the one rule for every temporary: none that a writer may still be writing. One that cannot be
+    // removed does no harm here, as the record is read at its name; the front end's start names it.
+    (void)SafeFileWriter::removeLeftOvers(path_);
 }
 
 QString bufferGoneMessage(const QString &bufferFile, const QString &reason)

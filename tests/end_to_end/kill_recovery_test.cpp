@@ -3,6 +3,7 @@
 // the kill (the one being logged at that moment at most besides), Yes takes them up and the run goes
 // on after them. At the end the buffer holds every sample any of the runs logged, in its place, with
 // its stamp and date, and nothing else.
+#include "left_over.h"
 #include "meter_sim.h"
 #include "running_output.h"
 
@@ -175,6 +176,10 @@ private slots:
         const QStringList halfWritten =
             QDir(dir.path()).entryList({QStringLiteral(".BUFFER.RUN.*")}, QDir::Files | QDir::Hidden);
         QCOMPARE(halfWritten.size(), killAt == "record" ? 1 : 0);
+        // The next start comes a while after the kill: a temporary written in the last minute is spared,
+        // as its writer may still be at work.
+        for (const QString &left : halfWritten)
+            QVERIFY(writtenAgo(dir.filePath(left), 120));
 
         Round again(program, {});
         QVERIFY(again.waitTaken(logged));

@@ -3,6 +3,7 @@
 // keep only what was synced: at every sync point, what a start would recover of the files as they
 // stood on the disk must be records that were logged, in their places, and never more.
 #include "file_faults.h"
+#include "left_over.h"
 #include "window_driver.h"
 
 #include "datalog/run_recovery.h"
@@ -302,6 +303,24 @@ private slots:
         rig.dialogs.messages.clear();
         startWindow(rig);
         QVERIFY(rig.dialogs.messages.isEmpty());
+    }
+
+    // Taking up a run clears what a replacement of its record left when it was cut off, by the rule every
+    // temporary is cleared by: one that nobody writes goes, one written in the last minute stays, as its
+    // writer may be at work.
+    void takingUpSparesATemporaryBeingWritten()
+    {
+        WindowRig killed, rig;
+        ExpectedLog log;
+        const QString old = rig.dir.filePath(QStringLiteral(".BUFFER.RUN.a1B2c3"));
+        const QString fresh = rig.dir.filePath(QStringLiteral(".BUFFER.RUN.Zz9Yy8"));
+        QVERIFY(leaveTemporary(old));
+        QVERIFY(leaveTemporary(fresh, 0));
+        startAfterKill(killed, log, 30, rig, MessageAnswer::Yes);
+        QCOMPARE(rig.window->sampleBuffer().samplesLogged(), 30);
+        QVERIFY(!QFileInfo::exists(old));
+        QVERIFY(QFileInfo::exists(fresh));
+        QCOMPARE(rig.dialogs.messages.size(), 1);  // the question alone
     }
 
     // A second copy in the same folder never touches the run of the copy that logs there.

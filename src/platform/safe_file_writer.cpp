@@ -1,4 +1,5 @@
 #include "platform/safe_file_writer.h"
+#include "platform/program_files.h"
 #include "platform/regular_file.h"
 #include "platform/system_error.h"
 
@@ -163,6 +164,13 @@ Outcome removeLeftOverTemporaries(const QString &folder, const QStringList &name
                                              : QStringLiteral("Writes that were cut off left their temporary files "
                                                               "behind, and these cannot be removed: %1.")
                                                    .arg(kept.join(QStringLiteral("; "))));
+}
+
+Outcome removeProgramLeftOvers(const QString &programDir)
+{
+    return removeLeftOverTemporaries(programDir, {QLatin1String(kBufferFileName), QLatin1String(kRunRecordFileName),
+                                                  QLatin1String(kSettingsFileName), QLatin1String(kLimitsFileName),
+                                                  QLatin1String(kOptionsFileName)});
 }
 
 Outcome writeAllAt(int fd, qint64 offset, const char *data, qint64 size)

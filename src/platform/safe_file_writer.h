@@ -83,6 +83,9 @@ private:
 // minute. Something else at such a name is no temporary of ours and is left alone. Fails with a whole
 // message naming each temporary that could not be removed and why; succeeds when none is left.
 Outcome removeLeftOverTemporaries(const QString &folder, const QStringList &names);
+// removeLeftOverTemporaries for the files the program writes in its own folder (BUFFER.SWP, BUFFER.RUN,
+// DEFAULT.CFG, LIMITS.CFG, OPTIONS.CFG): what the window and vantrel-log clear at their start.
+Outcome removeProgramLeftOvers(const QString &programDir);
 
 // Writes all `size` bytes at `offset` of the open `fd`, going on after partial writes; a write that
 // takes nothing is a failure. The held BUFFER.SWP writes its blocks through this too.

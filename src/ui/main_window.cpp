@@ -274,11 +274,7 @@ void MainWindow::startUp()
     (void)session_->recoverRun(true);
     // A write of the folder's own files that a kill cut off left its temporary behind: one read of the
     // folder at each start clears them. Exports clear theirs at the next save to the same file.
-    if (const Outcome cleared =
-            removeLeftOverTemporaries(programDir_, {QLatin1String(kBufferFileName), QLatin1String(kRunRecordFileName),
-                                                    QLatin1String(kSettingsFileName), QLatin1String(kLimitsFileName),
-                                                    QLatin1String(kOptionsFileName)});
-        !cleared.ok)
+    if (const Outcome cleared = removeProgramLeftOvers(programDir_); !cleared.ok)
         dialogs_->message(notice(cleared.message, MessageIcon::Exclamation));
     picPRINT->hide();
 

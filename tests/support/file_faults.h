@@ -48,14 +48,16 @@ private:
     bool lifted_ = false;
 };
 
-// A 64 KiB tmpfs on a fresh folder. Put the files the test needs there, then fill() it to the last byte.
-// A test that cannot mount (no privilege, no tmpfs) skips with the reason: use SKIP_UNLESS_MOUNTED.
+// A 64 KiB tmpfs on a fresh folder (or one of `size`, room for a program). Put the files the test needs
+// there, then fill() it to the last byte. A test that cannot mount (no privilege, no tmpfs) skips with
+// the reason: use SKIP_UNLESS_MOUNTED.
 class FullFilesystem {
 public:
-    FullFilesystem()
+    explicit FullFilesystem(const char *size = "64k")
     {
         const QByteArray where = QFile::encodeName(dir_.path());
-        if (::mount("vantrel-test", where.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0755") == 0)
+        const QByteArray options = QByteArray("size=") + size + ",mode=0755";
+        if (::mount("vantrel-test", where.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) == 0)
             mounted_ = true;
         else
             why_ = QStringLiteral("cannot mount a small tmpfs to fill up (%1)")

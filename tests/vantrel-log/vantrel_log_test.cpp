@@ -1,7 +1,9 @@
 // vantrel-log end to end: the program itself against the meter simulator on a pseudo-terminal, with
 // the real clock: its lines in both formats, its endings and its exit statuses.
 #include "csv_rows.h"
+#include "file_faults.h"
 #include "folder_entries.h"
+#include "left_over.h"
 #include "meter_sim.h"
 
 #include <QDir>
@@ -243,6 +245,45 @@ private slots:
         QCOMPARE(after.out.count("\r\n"), kept + 2 + 1);  // the header, the run taken up and two more
         QVERIFY2(QString::fromLocal8Bit(after.err).contains(QStringLiteral("of a run that ended")),
                  after.err.constData());
+    }
+
+    // At its start vantrel-log clears what cut-off writes of its folder's own files left, as the window
+    // does, and says nothing of it; a temporary that cannot be removed is named on standard error. One
+    // written in the last minute, and a file of no name of the program's, are left alone.
+    void leftOverTemporariesAreClearedAtStart_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("removable") << false;
+        QTest::newRow("a read-only folder") << true;
+    }
+    void leftOverTemporariesAreClearedAtStart()
+    {
+        QFETCH(bool, readOnly);
+        FullFilesystem disk("48m");  // a folder of its own for the program, to be mounted read-only
+        SKIP_UNLESS_MOUNTED(disk);
+        const QString program = disk.filePath(QStringLiteral("vantrel-log"));
+        QVERIFY(QFile::copy(logger(), program));
+        const QString old = disk.filePath(QStringLiteral(".DEFAULT.CFG.a1B2c3"));
+        const QString fresh = disk.filePath(QStringLiteral(".BUFFER.SWP.Zz9Yy8"));
+        const QString other = disk.filePath(QStringLiteral(".notes.txt.a1B2c3"));
+        QVERIFY(leaveTemporary(old) && leaveTemporary(fresh, 0) && leaveTemporary(other));
+        if (readOnly)
+            QCOMPARE(
+                ::mount(nullptr, QFile::encodeName(disk.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr),
+                0);
+        QProcess run;
+        run.start(program, {QStringLiteral("--port"), com1(), QStringLiteral("-n"), QStringLiteral("1")});
+        QVERIFY(run.waitForFinished(30000));
+        const QString said = QString::fromLocal8Bit(run.readAllStandardError());
+        QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, qPrintable(said));
+        const QString told = QStringLiteral("A write that was cut off left its temporary file behind, and it cannot "
+                                            "be removed: %1 (%2).")
+                                 .arg(old, QString::fromLocal8Bit(std::strerror(EROFS)));
+        QCOMPARE(said.contains(told), readOnly);
+        QVERIFY2(readOnly || !said.contains(QStringLiteral("temporary")), qPrintable(said));
+        QCOMPARE(QFileInfo::exists(old), readOnly);
+        QVERIFY(QFileInfo::exists(fresh));
+        QVERIFY(QFileInfo::exists(other));
     }
 
     void refusals_data()

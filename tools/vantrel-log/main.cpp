@@ -11,6 +11,7 @@
 #include "platform/meter_lock.h"
 #include "platform/program_files.h"
 #include "platform/program_version.h"
+#include "platform/safe_file_writer.h"
 #include "platform/signal_watch.h"
 
 #include <QCoreApplication>
@@ -96,6 +97,11 @@ int main(int argc, char *argv[])
 
     if (!options.dump.isEmpty())
         return dumpRun(options.dump, options.format, *output, console);
+
+    // As the window does at its start: what the writes of the folder's own files left when a kill cut
+    // them off. Nothing is said unless one cannot be removed.
+    if (const Outcome cleared = removeProgramLeftOvers(folders.programDir); !cleared.ok)
+        console.say(cleared.message);
 
     QtSerialLink link(folders.programDir);
     link.setDevicePath(options.devicePath);

@@ -22,6 +22,10 @@ struct MeterHolder {
     bool onThisComputer() const;
 };
 
+// How often a holder looks whether its lock is still at its name (MeterLock::keepAtName): as often as
+// the window looks at the other meters for its title.
+inline constexpr int kMeterLockLookMs = 2000;
+
 class MeterLock {
 public:
     ~MeterLock();  // the meter is free again

@@ -24,9 +24,6 @@ namespace vantrel {
 
 namespace {
 
-// As often as the window looks at the other meters for its title.
-constexpr int kMeterLockLookMs = 2000;
-
 QStringList argumentsOf(int argc, char *argv[])
 {
     QStringList arguments;

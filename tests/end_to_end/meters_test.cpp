@@ -212,6 +212,44 @@ private slots:
         QCOMPARE(after.holder->pid, first.process.processId());
     }
 
+    // vantrel-log holding meter 1 does as the window does: a METER.lock removed from outside is locked
+    // again, and a start that took meter 1 in between is said once on standard error.
+    void vantrelLogTakesItsMeterLockAgain()
+    {
+        QProcess log;
+        log.setProcessEnvironment(programEnvironment());
+        log.start(logger, {QStringLiteral("--meter"), QStringLiteral("1")});
+        QByteArray err;
+        QVERIFY(QTest::qWaitFor(
+            [&] { return log.readAllStandardOutput().contains("V\r\n") || log.state() == QProcess::NotRunning; },
+            30000));
+        QCOMPARE(log.state(), QProcess::Running);
+        const QString lockPath = copy->filePath(QStringLiteral("METER.lock"));
+        QVERIFY(QFile::remove(lockPath));
+        QVERIFY(QTest::qWaitFor([&] { return openMeters(copy->path()).contains(1); }, 10000));
+
+        QVERIFY(QFile::remove(lockPath));
+        MeterClaim between = claimMeter(portableFolders(copy->path()), 1);
+        QVERIFY(between.taken());
+        const QByteArray told = QStringLiteral("The lock file of meter 1, %1, was removed or replaced from outside")
+                                    .arg(QDir::toNativeSeparators(lockPath))
+                                    .toLocal8Bit();
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                err += log.readAllStandardError();
+                return err.contains(told);
+            },
+            10000));
+        QTest::qWait(5000);  // two more looks at the lock
+        err += log.readAllStandardError();
+        QCOMPARE(err.count(told), 1);
+        between.lock.reset();
+        QVERIFY(QTest::qWaitFor([&] { return openMeters(copy->path()).contains(1); }, 10000));
+        log.terminate();
+        QVERIFY(log.waitForFinished(30000));
+        QCOMPARE(log.exitCode(), 0);
+    }
+
     void afterACrashEachMeterTakesUpItsOwnRun()
     {
         // Meter 2 samples every 2 s, as its own DEFAULT.CFG says, so that the two runs differ in length.

@@ -15,6 +15,7 @@
 #include "platform/signal_watch.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <csignal>
 #include <cstdio>
 
@@ -118,5 +119,19 @@ int main(int argc, char *argv[])
         &logger, &Logger::finished, &app, [](int status) { QCoreApplication::exit(status); }, Qt::QueuedConnection);
     if (!logger.start())
         return logger.exitStatus();
+    // As a window does: a METER.lock removed or replaced from outside is locked again at its name, and a
+    // meter that another start has taken meanwhile is said once each time it is lost.
+    QTimer meterLockWatch;
+    bool meterLost = false;
+    if (meter.lock) {
+        QObject::connect(&meterLockWatch, &QTimer::timeout, &logger, [&meter, &meterLost, &console] {
+            const Outcome kept = meter.lock->keepAtName();
+            const bool toldAlready = meterLost;
+            meterLost = !kept.ok;
+            if (!kept.ok && !toldAlready)
+                console.say(kept.message);
+        });
+        meterLockWatch.start(kMeterLockLookMs);
+    }
     return app.exec();
 }

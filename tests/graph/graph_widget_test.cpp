@@ -553,31 +553,6 @@ private slots:
         QVERIFY(hasColour(graph.plot()->grab().toImage(), QColor(0, 255, 0)));
     }
 
-    // A window is built, filled and sized (the window manager maximizes it) before its first frame:
-    // nothing is drawn before the plot is first painted, and then it is drawn once, at the size shown.
-    void theFirstFrameIsDrawnOnceAtTheSizeShown()
-    {
-        GraphWidget graph;
-        graph.resize(300, 200);
-        int replots = 0;
-        QSize drawnAt;
-        connect(graph.plot(), &QCustomPlot::afterReplot, this, [&] {
-            ++replots;
-            drawnAt = graph.plot()->size();
-        });
-        appendAll(graph, {1, 2, 3});
-        QTest::qWait(20);
-        QCOMPARE(replots, 0);
-        graph.resize(500, 350);
-        graph.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&graph));
-        QTRY_COMPARE(replots, 1);
-        QTest::qWait(50);
-        QCOMPARE(replots, 1);
-        QCOMPARE(drawnAt, graph.plot()->size());
-        QCOMPARE(graph.plot()->viewport(), graph.plot()->rect());
-    }
-
     // The screen is drawn through the plot's own paint buffers, the image straight onto a picture: the two
     // must agree pixel for pixel (antialiased edges within a step of rounding), with the cursors' layer
     // buffered on its own and after the background changes colour. The screen keeps tick labels as cached

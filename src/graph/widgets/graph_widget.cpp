@@ -92,13 +92,7 @@ GraphWidget::GraphWidget(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("GRAPH_CWGraph"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *strip = new StripPlot(this);
-    plot_ = strip;
-    // Drawn first by its first paint, at the size of the window's first frame (replotBeforePaint): the
-    // window is shown at one size and often given another (maximized) before it is exposed, and a redraw
-    // when the event loop first comes round would draw a picture at a size never shown.
-    strip->dropQueuedReplot();
-    replotPending_ = true;
+    plot_ = new StripPlot(this);
     // QCustomPlot redraws on every resize; at a size of zero its layer buffers cannot be painted on.
     plot_->setMinimumSize(1, 1);
     plot_->installEventFilter(this);
@@ -718,8 +712,7 @@ void GraphWidget::scheduleReplot()
     QMetaObject::invokeMethod(
         this,
         [this] {
-            // Until the plot is first painted, its first paint draws it, at the size it is shown at.
-            if (replotPending_ && painted_)
+            if (replotPending_)
                 plot_->replot();
         },
         Qt::QueuedConnection);
@@ -731,7 +724,7 @@ void GraphWidget::replotBeforePaint(const QPaintEvent &event)
     // exposure) draws it first: it would otherwise show the old picture, a picture of the plot's old size
     // in the first frame, and paint everything again as soon as the redraw had run. The redraw's own
     // request for a paint is not needed, as this paint is that one.
-    if (!replotPending_ || (painted_ && !QRegion(plot_->rect()).subtracted(event.region()).isEmpty()))
+    if (!replotPending_ || !QRegion(plot_->rect()).subtracted(event.region()).isEmpty())
         return;
     plot_->setAttribute(Qt::WA_UpdatesDisabled, true);
     plot_->replot(QCustomPlot::rpQueuedRefresh);

@@ -60,14 +60,6 @@ StripPlot::StripPlot(QWidget *parent) : QCustomPlot(parent)
         QSharedPointer<QCPAbstractPaintBuffer>(new OpaqueBuffer(*this, viewport().size(), bufferDevicePixelRatio())));
 }
 
-void StripPlot::dropQueuedReplot()
-{
-    // The queued redraw is a queued call of replot() to the plot, the flag what keeps it from queueing
-    // another while it waits.
-    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
-    mReplotQueued = false;
-}
-
 void StripPlot::paintEvent(QPaintEvent *)
 {
     QCPPainter painter(this);

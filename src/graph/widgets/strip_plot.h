@@ -14,10 +14,6 @@ class StripPlot : public QCustomPlot {
 public:
     explicit StripPlot(QWidget *parent = nullptr);
 
-    // The plot queues a redraw of its own as it is made; its owner may draw it itself instead, when it
-    // knows the size the plot is first shown at.
-    void dropQueuedReplot();
-
 protected:
     void paintEvent(QPaintEvent *event) override;
 
